@@ -1,0 +1,19 @@
+// Entry: engine start, the hidden main window, its created event, the message loop.
+#include <windows.h>
+#include <objbase.h>
+
+#include "app/main_window.h"
+#include "ui/core/drawing.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  xh::startEngine();
+  HWND window = xh::create_main_window();
+  if (!window) return 0;
+  xh::compose_main_window(window);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}

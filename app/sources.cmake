@@ -1,0 +1,2 @@
+xh_app(main.cpp)
+xh_win(shell.cpp main_window.cpp)

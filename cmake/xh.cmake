@@ -1,0 +1,41 @@
+# Registration helpers used by every folder's sources.cmake and tests.cmake.
+#   xh_neutral(files...)        platform-neutral code (no windows.h): built natively too
+#   xh_win(files...)            Windows-only code of the engine, content and shell
+#   xh_app(files...)            only in xinghe.exe (the entry)
+#   xh_neutral_test(files...)   tests of neutral code: native sanitizer build and under Wine
+#   xh_win_test(group files...) Windows tests, one executable per group
+#   xh_bench(name files...)     a benchmark program
+function(_xh_add prop)
+  foreach(f IN LISTS ARGN)
+    set_property(GLOBAL APPEND PROPERTY ${prop} ${CMAKE_CURRENT_LIST_DIR}/${f})
+  endforeach()
+endfunction()
+function(xh_neutral)
+  _xh_add(XH_NEUTRAL ${ARGN})
+endfunction()
+function(xh_win)
+  _xh_add(XH_WIN ${ARGN})
+endfunction()
+function(xh_app)
+  _xh_add(XH_APP ${ARGN})
+endfunction()
+function(xh_neutral_test)
+  _xh_add(XH_NEUTRAL_TESTS ${ARGN})
+endfunction()
+function(xh_win_test group)
+  set_property(GLOBAL APPEND PROPERTY XH_WIN_TEST_GROUPS ${group})
+  _xh_add(XH_WIN_TESTS_${group} ${ARGN})
+endfunction()
+function(xh_bench name)
+  set_property(GLOBAL APPEND PROPERTY XH_BENCHES ${name})
+  _xh_add(XH_BENCH_${name} ${ARGN})
+endfunction()
+#   xh_native_tool(name files...) a Linux command-line tool built by the native build only
+function(xh_native_tool name)
+  set_property(GLOBAL APPEND PROPERTY XH_NATIVE_TOOLS ${name})
+  _xh_add(XH_TOOL_${name} ${ARGN})
+endfunction()
+#   xh_native_only(files...)    code for the native build only (a POSIX twin of a Windows file)
+function(xh_native_only)
+  _xh_add(XH_NATIVE_ONLY ${ARGN})
+endfunction()

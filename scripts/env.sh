@@ -1,0 +1,74 @@
+# Shared set-up for the project's scripts: sourced, not run.
+# Installs what is missing, prepares the project's own Wine prefix and a display.
+set -euo pipefail
+XH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export XH_ROOT
+export WINEPREFIX="${WINEPREFIX_XH:-$XH_ROOT/.wine}"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko downloads: the machine has no way out and the program needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xh_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool x11-utils
+             fonts-wqy-zenhei imagemagick python3 python3-pil googletest xauth)
+
+xh_install_packages() {
+  local missing=()
+  for p in "${xh_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null
+    apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+xh_wine() { wine "$@"; }
+
+xh_prepare_prefix() {
+  local stamp="$WINEPREFIX/.xh-ready"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(sha1sum "$XH_ROOT/scripts/fonts.reg" | cut -c1-40)" ]; then
+    return 0
+  fi
+  echo "preparing Wine prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+  wine regedit /S "$(winepath -w "$XH_ROOT/scripts/fonts.reg" 2>/dev/null)" >/dev/null 2>&1
+  wineserver -w
+  sha1sum "$XH_ROOT/scripts/fonts.reg" | cut -c1-40 >"$stamp"
+}
+
+# Starts Xvfb when there is no display; the caller's EXIT trap may call xh_stop_display.
+xh_ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+    XH_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    kill "$XH_XVFB_PID" 2>/dev/null || true
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+xh_stop_display() {
+  if [ -n "${XH_XVFB_PID:-}" ]; then kill "$XH_XVFB_PID" 2>/dev/null || true; fi
+}
+
+xh_build_win() {
+  local dir="${XH_BUILD_WIN:-$XH_ROOT/build/win}"
+  cmake -S "$XH_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$XH_ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+  cmake --build "$dir"
+}
+
+xh_build_native() {
+  local dir="${XH_BUILD_NATIVE:-$XH_ROOT/build/native}"
+  cmake -S "$XH_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXH_SANITIZE=ON >/dev/null
+  cmake --build "$dir"
+}

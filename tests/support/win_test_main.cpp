@@ -1,0 +1,12 @@
+// Entry of every Windows test program: the engine is started once, as the program does.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include "ui/core/drawing.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  CoInitialize(nullptr);
+  xh::startEngine();
+  return RUN_ALL_TESTS();
+}

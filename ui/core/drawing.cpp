@@ -1,0 +1,723 @@
+// Drawing primitives on the GDI+ flat API.
+//   Fills and lines, paths and frames, pictures, text, clipping, surfaces, engine start.
+#include "ui/core/drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if __has_include("assets/picture_ids.h")
+#include "assets/picture_ids.h"
+#endif
+
+namespace xh {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+Gdiplus::RectF toGp(const RectF& r) { return Gdiplus::RectF(r.x, r.y, r.width, r.height); }
+
+// The colour matrix that scales alpha only; shared by drawImageAlpha and drawNineGrid.
+GdipPtr<GpImageAttributes> alphaAttributes(int alpha) {
+  GpImageAttributes* attributes = nullptr;
+  if (GdipCreateImageAttributes(&attributes) != Ok) return nullptr;
+  ColorMatrix m{};
+  for (int i = 0; i < 5; ++i) m.m[i][i] = 1.0f;
+  m.m[3][3] = static_cast<float>(alpha) / 255.0f;
+  GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeDefault, TRUE, &m, nullptr,
+                                    ColorMatrixFlagsDefault);
+  return GdipPtr<GpImageAttributes>(attributes);
+}
+
+void drawImagePart(GpGraphics* g, GpImage* image, float dx, float dy, float dw, float dh, float sx,
+                   float sy, float sw, float sh, GpImageAttributes* attributes) {
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  GdipDrawImageRectRect(g, image, dx, dy, dw, dh, sx, sy, sw, sh, UnitPixel, attributes, nullptr,
+                        nullptr);
+}
+
+float luminance(ColourWord c) {
+  return 0.299f * static_cast<float>(redOf(c)) + 0.587f * static_cast<float>(greenOf(c)) +
+         0.114f * static_cast<float>(blueOf(c));
+}
+
+EngineState& engineState() {
+  static EngineState state;
+  return state;
+}
+
+}  // namespace
+
+// --- Fills and lines -------------------------------------------------------------------------
+
+GdipPtr<GpBrush> solidBrush(ColourWord colour) {
+  GpSolidFill* brush = nullptr;
+  GdipCreateSolidFill(colour, &brush);
+  return GdipPtr<GpBrush>(brush);
+}
+
+GdipPtr<GpPen> pen(ColourWord colour, float width, Unit unit) {
+  GpPen* p = nullptr;
+  GdipCreatePen1(colour, width, unit, &p);
+  return GdipPtr<GpPen>(p);
+}
+
+void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour) {
+  auto brush = solidBrush(colour);
+  if (!g || !brush) return;
+  GdipFillRectangle(g, brush.get(), rect.x, rect.y, rect.width - 1, rect.height - 1);
+}
+
+void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode) {
+  if (!g) return;
+  Gdiplus::RectF r = toGp(rect);
+  GpLineGradient* brush = nullptr;
+  if (GdipCreateLineBrushFromRect(&r, from, to, static_cast<LinearGradientMode>(mode),
+                                  WrapModeTileFlipXY, &brush) != Ok)
+    return;
+  GdipFillRectangle(g, brush, rect.x, rect.y, rect.width - 1, rect.height - 1);
+  GdipDeleteBrush(brush);
+}
+
+void drawLine(GpGraphics* g, ColourWord colour, float x1, float y1, float x2, float y2, float width) {
+  auto p = pen(colour, width);
+  if (!g || !p) return;
+  GdipDrawLine(g, p.get(), x1, y1, x2, y2);
+}
+
+// --- Paths and frames ------------------------------------------------------------------------
+
+PathPtr roundedRectPath(const RectF& rect, float d) {
+  GpPath* path = nullptr;
+  if (GdipCreatePath(FillModeAlternate, &path) != Ok) return nullptr;
+  const float far_x = rect.x + rect.width - d - 1;
+  const float far_y = rect.y + rect.height - d - 1;
+  GdipAddPathArc(path, rect.x, rect.y, d, d, 180, 90);
+  GdipAddPathArc(path, far_x, rect.y, d, d, 270, 90);
+  GdipAddPathArc(path, far_x, far_y, d, d, 0, 90);
+  GdipAddPathArc(path, rect.x, far_y, d, d, 90, 90);
+  GdipClosePathFigure(path);
+  return PathPtr(path);
+}
+
+void drawRoundedRect(GpGraphics* g, const RectF& rect, float diameter, ColourWord colour,
+                     int dashStyle, float width) {
+  auto path = roundedRectPath(rect, diameter);
+  auto p = pen(colour, width);
+  if (!g || !path || !p) return;
+  if (dashStyle) GdipSetPenDashStyle(p.get(), static_cast<DashStyle>(dashStyle));
+  GdipDrawPath(g, p.get(), path.get());
+}
+
+void fillRoundedRect(GpGraphics* g, const RectF& rect, float diameter, ColourWord colour) {
+  auto path = roundedRectPath(rect, diameter);
+  auto brush = solidBrush(colour);
+  if (!g || !path || !brush) return;
+  GdipFillPath(g, brush.get(), path.get());
+}
+
+void drawFrame(GpGraphics* g, const RectF& rect, std::int64_t style,
+               std::optional<ColourWord> colour, float width) {
+  if (!g || style == kFrameNone) return;
+  const float l = rect.x, t = rect.y;
+  const float r = rect.x + rect.width - 1, b = rect.y + rect.height - 1;
+  const ColourWord black160 = argb(0, 160), white245 = argb(0xFFFFFF, 245);
+  switch (style) {
+    case kFrameSunken:
+      drawLine(g, black160, l, t, r, t, width);
+      drawLine(g, black160, l, t, l, b, width);
+      drawLine(g, white245, l, b, r, b, width / 2);
+      drawLine(g, white245, r, t, r, b, width / 2);
+      return;
+    case kFrameRaised: {
+      const ColourWord black168 = argb(0, 168);
+      drawLine(g, white245, l, t, r - 2, t, width / 2);
+      drawLine(g, white245, l, t, l, b - 2, width / 2);
+      drawLine(g, black168, l, b, r, b, width);
+      drawLine(g, black168, r, t, r, b, width);
+      return;
+    }
+    case kFramePlain:
+    case kFrameDotted: {
+      ColourWord c = colour ? *colour
+                            : (style == kFramePlain ? argb(rgb(100, 100, 100)) : argb(0, 120));
+      auto p = pen(c, width);
+      if (!p) return;
+      if (style == kFrameDotted) GdipSetPenDashStyle(p.get(), DashStyleDash);
+      GdipDrawRectangle(g, p.get(), rect.x, rect.y, rect.width - 1, rect.height - 1);
+      return;
+    }
+    default: {
+      auto p = pen(static_cast<ColourWord>(style), width);
+      if (p) GdipDrawRectangle(g, p.get(), rect.x, rect.y, rect.width - 1, rect.height - 1);
+    }
+  }
+}
+
+void drawSoftShadow(GpGraphics* g, const RectF& rect, bool largeCorners, ColourWord colour) {
+  static constexpr float kSmall[4] = {1, 4, 7, 11};
+  static constexpr float kLarge[4] = {10, 12, 15, 18};
+  static constexpr int kAlphas[4] = {45, 25, 10, 5};
+  const ColourWord rgbPart = colour & 0x00FFFFFFu;
+  RectF r = rect;
+  for (int i = 0; i < 4; ++i) {
+    drawRoundedRect(g, r, largeCorners ? kLarge[i] : kSmall[i],
+                    (static_cast<ColourWord>(kAlphas[i]) << 24) | rgbPart);
+    r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+  }
+}
+
+void paintWindowFrame(GpGraphics* g, int width, int height) {
+  const RectF shadow = rectF(5, 5, width - 10, height - 10);
+  drawSoftShadow(g, shadow, false, argb(0));
+  drawSoftShadow(g, shadow, false, argb(0));
+  const RectF body = rectF(6, 6, width - 12, height - 12);
+  fillRect(g, body, argb(0xFFFFFF, 240));
+  drawFrame(g, body, kFramePlain, argb(0xFFFFFF));
+}
+
+// --- Pictures --------------------------------------------------------------------------------
+
+OwnedImage::OwnedImage(OwnedImage&& o) noexcept
+    : image_(std::exchange(o.image_, nullptr)),
+      block_(std::exchange(o.block_, nullptr)),
+      stream_(std::exchange(o.stream_, nullptr)) {}
+
+OwnedImage& OwnedImage::operator=(OwnedImage&& o) noexcept {
+  if (this != &o) {
+    reset();
+    image_ = std::exchange(o.image_, nullptr);
+    block_ = std::exchange(o.block_, nullptr);
+    stream_ = std::exchange(o.stream_, nullptr);
+  }
+  return *this;
+}
+
+void OwnedImage::reset() { releaseImage(image_, block_, stream_); }
+
+void releaseImage(GpImage*& image, HGLOBAL& memoryBlock, IStream*& stream) {
+  if (image) GdipDisposeImage(image);
+  if (stream) stream->Release();
+  if (memoryBlock) GlobalFree(memoryBlock);
+  image = nullptr;
+  stream = nullptr;
+  memoryBlock = nullptr;
+}
+
+OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded) {
+  if (bytes.empty()) return {};
+  const size_t prefix = addPngSignature ? sizeof(kPngSignature) : 0;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() + prefix);
+  if (!block) return {};
+  if (void* p = GlobalLock(block)) {
+    if (prefix) std::memcpy(p, kPngSignature, prefix);
+    std::memcpy(static_cast<char*>(p) + prefix, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+  }
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, FALSE, &stream) != S_OK) {
+    GlobalFree(block);
+    return {};
+  }
+  GpImage* decoded = nullptr;
+  if (GdipLoadImageFromStream(stream, &decoded) != Ok || !decoded) {
+    stream->Release();
+    GlobalFree(block);
+    return {};
+  }
+  if (keepDecoded) return OwnedImage(decoded, block, stream);
+
+  UINT w = 0, h = 0;
+  GdipGetImageWidth(decoded, &w);
+  GdipGetImageHeight(decoded, &h);
+  GpBitmap* copy = nullptr;
+  if (w && h && GdipCreateBitmapFromScan0(static_cast<INT>(w), static_cast<INT>(h), 0,
+                                          PixelFormat32bppPARGB, nullptr, &copy) == Ok) {
+    GpGraphics* g = nullptr;
+    if (GdipGetImageGraphicsContext(copy, &g) == Ok) {
+      GdipDrawImageRectI(g, decoded, 0, 0, static_cast<INT>(w), static_cast<INT>(h));
+      GdipDeleteGraphics(g);
+    }
+  }
+  GdipDisposeImage(decoded);
+  stream->Release();
+  GlobalFree(block);
+  return OwnedImage(copy, nullptr, nullptr);
+}
+
+std::string_view resourceBytes(int id) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (!res) return {};
+  HGLOBAL loaded = LoadResource(module, res);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return {};
+  return {static_cast<const char*>(data), SizeofResource(module, res)};
+}
+
+OwnedImage pictureFromResource(int id, bool keepDecoded) {
+  return imageFromBytes(resourceBytes(id), false, keepDecoded);
+}
+
+int imageWidth(GpImage* image) {
+  UINT w = 0;
+  if (image) GdipGetImageWidth(image, &w);
+  return static_cast<int>(w);
+}
+
+int imageHeight(GpImage* image) {
+  UINT h = 0;
+  if (image) GdipGetImageHeight(image, &h);
+  return static_cast<int>(h);
+}
+
+ColourWord pixelAt(GpImage* image, int x, int y) {
+  ARGB c = 0;
+  if (image) GdipBitmapGetPixel(static_cast<GpBitmap*>(image), x, y, &c);
+  return c;
+}
+
+void drawImage(GpGraphics* g, GpImage* image, const RectF& rect) {
+  if (g && image) GdipDrawImageRect(g, image, rect.x, rect.y, rect.width, rect.height);
+}
+
+void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha) {
+  if (!g || !image) return;
+  if (alpha == 255) return drawImage(g, image, rect);
+  auto attributes = alphaAttributes(alpha);
+  drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0,
+                static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image)),
+                attributes.get());
+}
+
+void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred) {
+  if (!g || !image) return;
+  const float w = static_cast<float>(imageWidth(image));
+  const float h = static_cast<float>(imageHeight(image));
+  float x = rect.x, y = rect.y;
+  if (centred) {
+    x = std::round(rect.x - (w - rect.width) / 2);
+    y = std::round(rect.y - (h - rect.height) / 2);
+  }
+  GdipDrawImageRect(g, image, x, y, w, h);
+}
+
+void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& m,
+                  std::optional<int> alpha) {
+  if (!g || !image) return;
+  GdipPtr<GpImageAttributes> attributes;
+  if (alpha && *alpha >= 0 && *alpha <= 254) attributes = alphaAttributes(*alpha);
+  const float sw = static_cast<float>(imageWidth(image)), sh = static_cast<float>(imageHeight(image));
+  const float l = static_cast<float>(m.left), t = static_cast<float>(m.top);
+  const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
+  const float sx[3] = {0, l, sw - r}, sWidth[3] = {l, sw - l - r, r};
+  const float sy[3] = {0, t, sh - b}, sHeight[3] = {t, sh - t - b, b};
+  const float dx[3] = {rect.x, rect.x + l, rect.x + rect.width - r};
+  const float dWidth[3] = {l, rect.width - l - r, r};
+  const float dy[3] = {rect.y, rect.y + t, rect.y + rect.height - b};
+  const float dHeight[3] = {t, rect.height - t - b, b};
+  // Stretched parts sample past their edges unless the wrap mode clamps them.
+  GpImageAttributes* a = attributes.get();
+  GdipPtr<GpImageAttributes> clamp;
+  if (!a) {
+    GpImageAttributes* c = nullptr;
+    if (GdipCreateImageAttributes(&c) == Ok) clamp.reset(c);
+    a = clamp.get();
+  }
+  if (a) GdipSetImageAttributesWrapMode(a, WrapModeTileFlipXY, 0, FALSE);
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      drawImagePart(g, image, dx[col], dy[row], dWidth[col], dHeight[row], sx[col], sy[row],
+                    sWidth[col], sHeight[row], a);
+}
+
+int frameCount(GpImage* image) {
+  if (!image) return 1;
+  UINT count = 0;
+  GUID time = FrameDimensionTime;
+  if (GdipImageGetFrameCount(image, &time, &count) != Ok || count == 0) return 1;
+  return static_cast<int>(count);
+}
+
+bool selectFrame(GpImage* image, int index) {
+  if (!image) return false;
+  GUID time = FrameDimensionTime;
+  return GdipImageSelectActiveFrame(image, &time, static_cast<UINT>(index)) == Ok;
+}
+
+std::vector<int> frameDelays(GpImage* image) {
+  std::vector<int> delays;
+  if (!image) return delays;
+  UINT size = 0;
+  if (GdipGetPropertyItemSize(image, PropertyTagFrameDelay, &size) != Ok || size < sizeof(PropertyItem))
+    return delays;
+  std::vector<unsigned char> buffer(size);
+  auto* item = reinterpret_cast<PropertyItem*>(buffer.data());
+  if (GdipGetPropertyItem(image, PropertyTagFrameDelay, size, item) != Ok || !item->value) return delays;
+  const size_t n = item->length / sizeof(LONG);
+  const auto* values = static_cast<const LONG*>(item->value);
+  delays.assign(values, values + n);
+  return delays;
+}
+
+// --- Text ------------------------------------------------------------------------------------
+
+inline constexpr UINT kGbk = 936;
+
+std::wstring widen(std::string_view gbk) {
+  if (gbk.empty()) return {};
+  int n = MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  int n = WideCharToMultiByte(kGbk, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    WideCharToMultiByte(kGbk, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr,
+                        nullptr);
+  return out;
+}
+
+namespace {
+
+GdipPtr<GpFontFamily> familyByName(std::string_view name) {
+  GpFontFamily* family = nullptr;
+  std::wstring wide = widen(name);
+  if (wide.empty() || GdipCreateFontFamilyFromName(wide.c_str(), nullptr, &family) != Ok) return nullptr;
+  return GdipPtr<GpFontFamily>(family);
+}
+
+GdipPtr<GpFontFamily> familyOf(GpFont* font) {
+  GpFontFamily* family = nullptr;
+  if (!font || GdipGetFamily(font, &family) != Ok) return nullptr;
+  return GdipPtr<GpFontFamily>(family);
+}
+
+FontPtr fontOf(GpFontFamily* family, float emSize, int style) {
+  GpFont* font = nullptr;
+  if (!family || GdipCreateFont(family, emSize, style, UnitPixel, &font) != Ok) return nullptr;
+  return FontPtr(font);
+}
+
+}  // namespace
+
+FontPtr createFont(std::string_view familyName, float emSize, int style) {
+  auto family = familyByName(familyName);
+  if (!family) family = familyOf(engineState().defaultFont.get());
+  return fontOf(family.get(), emSize, style);
+}
+
+std::string fontFamilyName(GpFont* font) {
+  auto family = familyOf(font);
+  WCHAR name[LF_FACESIZE] = {};
+  if (!family || GdipGetFamilyName(family.get(), name, LANG_NEUTRAL) != Ok) return {};
+  return narrow(name);
+}
+
+TextFormat::~TextFormat() {
+  if (ownsFormat_) release();
+}
+
+void TextFormat::release() {
+  if (format_) GdipDeleteStringFormat(format_);
+  format_ = nullptr;
+}
+
+bool TextFormat::create(int formatFlags, LANGID language, bool ownsFormat) {
+  if (format_ && ownsFormat_) release();
+  format_ = nullptr;
+  ownsFormat_ = ownsFormat;
+  return GdipCreateStringFormat(formatFlags, language, &format_) == Ok;
+}
+
+int TextFormat::alignment(std::optional<int> value) {
+  if (!format_) return 0;
+  if (value) {
+    GdipSetStringFormatAlign(format_, static_cast<StringAlignment>(*value));
+    return *value;
+  }
+  StringAlignment a = StringAlignmentNear;
+  GdipGetStringFormatAlign(format_, &a);
+  return a;
+}
+
+int TextFormat::lineAlignment(std::optional<int> value) {
+  if (!format_) return 0;
+  if (value) {
+    GdipSetStringFormatLineAlign(format_, static_cast<StringAlignment>(*value));
+    return *value;
+  }
+  StringAlignment a = StringAlignmentNear;
+  GdipGetStringFormatLineAlign(format_, &a);
+  return a;
+}
+
+int TextFormat::trimming(std::optional<int> value) {
+  if (!format_) return 0;
+  if (value) {
+    GdipSetStringFormatTrimming(format_, static_cast<StringTrimming>(*value));
+    return *value;
+  }
+  StringTrimming t = StringTrimmingNone;
+  GdipGetStringFormatTrimming(format_, &t);
+  return t;
+}
+
+int TextFormat::hotkeyPrefix(std::optional<int> value) {
+  if (!format_) return 0;
+  if (value) {
+    GdipSetStringFormatHotkeyPrefix(format_, *value);
+    return *value;
+  }
+  INT h = 0;
+  GdipGetStringFormatHotkeyPrefix(format_, &h);
+  return h;
+}
+
+int TextFormat::formatFlags(std::optional<int> value) {
+  if (!format_) return 0;
+  if (value) {
+    GdipSetStringFormatFlags(format_, *value);
+    return *value;
+  }
+  INT f = 0;
+  GdipGetStringFormatFlags(format_, &f);
+  return f;
+}
+
+bool measureText(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,
+                 GpStringFormat* format, RectF* bounds) {
+  if (!g || !font) return false;
+  std::wstring wide = widen(text);
+  Gdiplus::RectF in = toGp(layout), out;
+  if (GdipMeasureString(g, wide.c_str(), -1, font, &in, format, &out, nullptr, nullptr) != Ok)
+    return false;
+  if (bounds) *bounds = {out.X, out.Y, out.Width, out.Height};
+  return true;
+}
+
+bool measureCharRange(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,
+                      GpStringFormat* format, int first, int length, RectF* bounds) {
+  if (!g || !font || first < 1 || length < 1) return false;
+  std::wstring wide = widen(text);
+  GpStringFormat* f = nullptr;
+  if (format ? GdipCloneStringFormat(format, &f) != Ok : GdipCreateStringFormat(0, LANG_NEUTRAL, &f) != Ok)
+    return false;
+  GdipPtr<GpStringFormat> owned(f);
+  CharacterRange range(first - 1, length);
+  if (GdipSetStringFormatMeasurableCharacterRanges(f, 1, &range) != Ok) return false;
+  GpRegion* region = nullptr;
+  if (GdipCreateRegion(&region) != Ok) return false;
+  RegionPtr ownedRegion(region);
+  Gdiplus::RectF in = toGp(layout);
+  if (GdipMeasureCharacterRanges(g, wide.c_str(), -1, font, in, f, 1, &region) != Ok) return false;
+  Gdiplus::RectF out;
+  if (GdipGetRegionBounds(region, g, &out) != Ok) return false;
+  if (bounds) *bounds = {out.X, out.Y, out.Width, out.Height};
+  return true;
+}
+
+ColourWord autoHaloColour(ColourWord textColour) {
+  return luminance(textColour) < 192.0f ? argb(0xFFFFFF, 85) : argb(0, 75);
+}
+
+namespace {
+
+// Draws the text five times around its place into a scratch bitmap, shrinks it by the factor
+// and stretches it back: shrinking by three blurs the halo, factor one keeps it crisp.
+void drawHalo(GpGraphics* g, const RectF& rect, const std::wstring& text, GpFont* font,
+              GpStringFormat* format, ColourWord haloColour, float factor) {
+  const int w = static_cast<int>(rect.width) + 7, h = static_cast<int>(rect.height) + 7;
+  BitmapPtr first = createSurface(w, h);
+  auto g1 = graphicsFor(first.get());
+  auto brush = solidBrush(haloColour);
+  if (!first || !g1 || !brush) return;
+  static constexpr float kOffsets[5][2] = {{5, 4}, {3, 4}, {4, 3}, {4, 5}, {4, 4}};
+  for (const auto& o : kOffsets) {
+    Gdiplus::RectF layout(o[0], o[1], rect.width, rect.height);
+    GdipDrawString(g1.get(), text.c_str(), -1, font, &layout, format, brush.get());
+  }
+  const int w2 = static_cast<int>(static_cast<float>(w) / factor);
+  const int h2 = static_cast<int>(static_cast<float>(h) / factor);
+  if (w2 < 1 || h2 < 1) return;
+  BitmapPtr second = createSurface(w2, h2);
+  auto g2 = graphicsFor(second.get());
+  if (!second || !g2) return;
+  GdipSetCompositingQuality(g2.get(), CompositingQualityGammaCorrected);
+  GdipSetInterpolationMode(g2.get(), InterpolationModeHighQualityBilinear);
+  GdipDrawImageRectI(g2.get(), first.get(), 0, 0, w2, h2);
+  GdipDrawImageRect(g, second.get(), rect.x - 4, rect.y - 4, rect.width + 7, rect.height + 7);
+}
+
+}  // namespace
+
+void drawText(GpGraphics* g, const RectF& rect, std::string_view text, GpFont* font,
+              ColourWord colour, GpStringFormat* format, int effect,
+              std::optional<ColourWord> effectColour) {
+  if (!g || !font || text.empty()) return;
+  const RectF r{std::round(rect.x), std::round(rect.y), std::round(rect.width), std::round(rect.height)};
+  const std::wstring wide = widen(text);
+  if (effect == kEffectHalo || effect == kEffectOutline) {
+    drawHalo(g, r, wide, font, format, effectColour ? *effectColour : autoHaloColour(colour),
+             effect == kEffectHalo ? 3.0f : 1.0f);
+  }
+  auto brush = solidBrush(colour);
+  Gdiplus::RectF layout = toGp(r);
+  if (brush) GdipDrawString(g, wide.c_str(), -1, font, &layout, format, brush.get());
+}
+
+// --- Clipping --------------------------------------------------------------------------------
+
+namespace {
+CombineMode combineOf(int mode) { return mode == kClipIntersect ? CombineModeIntersect : CombineModeReplace; }
+}  // namespace
+
+void clipToRect(GpGraphics* g, const RectF& rect, int mode) {
+  if (g) GdipSetClipRect(g, rect.x, rect.y, rect.width, rect.height, combineOf(mode));
+}
+void clipToRegion(GpGraphics* g, GpRegion* region, int mode) {
+  if (g && region) GdipSetClipRegion(g, region, combineOf(mode));
+}
+void clipToPath(GpGraphics* g, GpPath* path, int mode) {
+  if (g && path) GdipSetClipPath(g, path, combineOf(mode));
+}
+void resetClip(GpGraphics* g) {
+  if (g) GdipResetClip(g);
+}
+RectF visibleClipBounds(GpGraphics* g) {
+  Gdiplus::RectF r;
+  if (!g || GdipGetVisibleClipBounds(g, &r) != Ok) return {};
+  return {r.X, r.Y, r.Width, r.Height};
+}
+
+// --- Surfaces --------------------------------------------------------------------------------
+
+BitmapPtr createSurface(int width, int height) {
+  GpBitmap* bitmap = nullptr;
+  GdipCreateBitmapFromScan0(width < 1 ? 1 : width, height < 1 ? 1 : height, 0, PixelFormat32bppPARGB,
+                            nullptr, &bitmap);
+  return BitmapPtr(bitmap);
+}
+
+GraphicsPtr graphicsFor(GpImage* image) {
+  GpGraphics* g = nullptr;
+  if (!image || GdipGetImageGraphicsContext(image, &g) != Ok) return nullptr;
+  GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+  GdipSetTextRenderingHint(g, TextRenderingHintAntiAliasGridFit);
+  return GraphicsPtr(g);
+}
+
+// --- Engine ----------------------------------------------------------------------------------
+
+EngineState& engine() { return engineState(); }
+
+std::string systemFontFace(int choice) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return {};
+  switch (choice) {
+    case 1: return narrow(metrics.lfMenuFont.lfFaceName);
+    case 3: return narrow(metrics.lfMessageFont.lfFaceName);
+    default: return narrow(metrics.lfCaptionFont.lfFaceName);
+  }
+}
+
+namespace {
+
+inline constexpr char kSongTi[] = "宋体";
+
+FontPtr buildDefaultFont() {
+  std::string caption = systemFontFace(2);
+  if (caption == "Tahoma") caption = kSongTi;
+  if (caption.empty() || !fontOf(familyByName(caption).get(), 12, 0)) caption = kSongTi;
+  for (const std::string& name : {std::string(kSongTi), caption}) {
+    if (auto family = familyByName(name)) return fontOf(family.get(), 12, 0);
+  }
+  // A machine with neither family still needs a font for every default text.
+  GpFontFamily* generic = nullptr;
+  if (GdipGetGenericFontFamilySansSerif(&generic) != Ok) return nullptr;
+  return fontOf(generic, 12, 0);  // generic families are shared and never deleted
+}
+
+DWORD osMajorVersion() {
+  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+    auto fn = reinterpret_cast<RtlGetVersionFn>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    if (fn && fn(&info) == 0) return info.dwMajorVersion;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool startEngine(WNDPROC windowProc, HICON icon, UINT classStyle) {
+  EngineState& s = engineState();
+  if (s.gdiplusToken) return true;
+  GdiplusStartupInput input;
+  input.GdiplusVersion = 1;
+  if (GdiplusStartup(&s.gdiplusToken, &input, nullptr) != Ok) return false;
+  s.osMajorVersion = osMajorVersion();
+  s.defaultFont = buildDefaultFont();
+  s.defaultCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+#ifdef IDR_ICON_STRIP
+  // Stored without its PNG signature.
+  s.iconStrip = imageFromBytes(resourceBytes(IDR_ICON_STRIP), true);
+#endif
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = classStyle;
+  wc.lpfnWndProc = windowProc ? windowProc : DefWindowProcW;
+  wc.hInstance = module;
+  wc.hIcon = icon ? icon : LoadIconW(module, MAKEINTRESOURCEW(kModuleIconId));
+  wc.hIconSm = wc.hIcon;
+  wc.hCursor = s.defaultCursor;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = kEngineClassName;
+  RegisterClassExW(&wc);
+  return true;
+}
+
+DibSurface& ensureScratchBuffer(int width, int height) {
+  DibSurface& scratch = engineState().scratch;
+  if (!scratch.valid() || width > scratch.width() || height > scratch.height()) {
+    int w = std::max(width, scratch.width()), h = std::max(height, scratch.height());
+    scratch = DibSurface(w, h);
+  }
+  return scratch;
+}
+
+HWND createTopWindow(HWND owner, std::string_view title, const TopWindowOptions& o) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int x = o.x ? *o.x : (work.right - work.left - o.width) / 2;
+  const int y = o.y ? *o.y : (work.bottom - work.top - o.height) / 2;
+  const DWORD style = o.style ? *o.style
+                              : (WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
+  HWND hwnd = CreateWindowExW(o.exStyle.value_or(0), o.className.c_str(), widen(title).c_str(), style,
+                              x, y, o.width, o.height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) return nullptr;
+  auto small = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+  if (!small) small = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
+  auto big = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
+  if (!big) big = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (o.show) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+  }
+  return hwnd;
+}
+
+}  // namespace xh

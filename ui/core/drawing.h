@@ -1,0 +1,211 @@
+#pragma once
+// The engine's drawing vocabulary on GDI+: brushes and fills, rounded paths, frames and
+// shadows, pictures decoded from memory, fonts, measured text with halos, clipping, the
+// engine start and the shared transition buffer. Text arguments are GBK.
+//
+//   Geometry ........ geometry.h (argb, RectF, pointInRect, rectsOverlap, loWord/hiWord)
+//   Fills, lines .... solidBrush, pen, fillRect, fillGradient, drawLine
+//   Paths, frames ... roundedRectPath, drawRoundedRect, fillRoundedRect, drawFrame,
+//                     drawSoftShadow, paintWindowFrame
+//   Pictures ........ OwnedImage, imageFromBytes, releaseImage, resourceBytes, drawImage*,
+//                     drawNineGrid, frameCount, selectFrame, frameDelays
+//   Text ............ createFont, fontFamilyName, TextFormat, measureText, measureCharRange,
+//                     drawText
+//   Clipping ........ clipToRect, clipToRegion, clipToPath, resetClip, visibleClipBounds
+//   Engine .......... startEngine, engine(), createTopWindow, ensureScratchBuffer
+#include "ui/core/gdi_handles.h"
+#include "ui/core/geometry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xh {
+
+inline constexpr int kPixelFormatPArgb = PixelFormat32bppPARGB;  // 0x26200A
+
+// --- Fills and lines -------------------------------------------------------------------------
+
+GdipPtr<GpBrush> solidBrush(ColourWord colour);
+GdipPtr<GpPen> pen(ColourWord colour, float width = 1.0f, Gdiplus::Unit unit = Gdiplus::UnitWorld);
+// Fills width - 1 by height - 1: the engine's rectangles include their far edge.
+void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour);
+// mode 0 horizontal, 1 vertical, 2 and 3 diagonal.
+void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode = 1);
+void drawLine(GpGraphics* g, ColourWord colour, float x1, float y1, float x2, float y2,
+              float width = 1.0f);
+
+// --- Paths and frames ------------------------------------------------------------------------
+
+PathPtr roundedRectPath(const RectF& rect, float diameter);
+void drawRoundedRect(GpGraphics* g, const RectF& rect, float diameter, ColourWord colour,
+                     int dashStyle = 0, float width = 1.0f);
+void fillRoundedRect(GpGraphics* g, const RectF& rect, float diameter, ColourWord colour);
+
+enum FrameStyle { kFrameNone = 0, kFrameSunken = 1, kFrameRaised = 2, kFramePlain = 3, kFrameDotted = 4 };
+// Any style value above 4 is itself taken as the colour of a plain frame.
+void drawFrame(GpGraphics* g, const RectF& rect, std::int64_t style,
+               std::optional<ColourWord> colour = std::nullopt, float width = 1.0f);
+void drawSoftShadow(GpGraphics* g, const RectF& rect, bool largeCorners, ColourWord colour);
+void paintWindowFrame(GpGraphics* g, int width, int height);
+
+// --- Pictures --------------------------------------------------------------------------------
+
+// An image and, when it was kept decoded (animated pictures need their frames), the stream
+// and memory block behind it; all of them are released together.
+class OwnedImage {
+ public:
+  OwnedImage() = default;
+  OwnedImage(GpImage* image, HGLOBAL block, IStream* stream)
+      : image_(image), block_(block), stream_(stream) {}
+  OwnedImage(OwnedImage&& o) noexcept;
+  OwnedImage& operator=(OwnedImage&& o) noexcept;
+  OwnedImage(const OwnedImage&) = delete;
+  OwnedImage& operator=(const OwnedImage&) = delete;
+  ~OwnedImage() { reset(); }
+
+  GpImage* get() const { return image_; }
+  explicit operator bool() const { return image_ != nullptr; }
+  bool keptDecoded() const { return stream_ != nullptr; }
+  void reset();
+
+ private:
+  GpImage* image_ = nullptr;
+  HGLOBAL block_ = nullptr;
+  IStream* stream_ = nullptr;
+};
+
+// Dispose the image, release the stream, free the block (each if present) and empty them.
+void releaseImage(GpImage*& image, HGLOBAL& memoryBlock, IStream*& stream);
+
+inline constexpr unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Empty or undecodable bytes give an empty image. Without keepDecoded the result is a fresh
+// 32-bpp PARGB copy and nothing else is kept.
+OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature = false,
+                          bool keepDecoded = false);
+// The bytes of an embedded RCDATA resource of this module (empty when there is none).
+std::string_view resourceBytes(int id);
+// An embedded picture decoded into a PARGB copy.
+OwnedImage pictureFromResource(int id, bool keepDecoded = false);
+
+int imageWidth(GpImage* image);
+int imageHeight(GpImage* image);
+ColourWord pixelAt(GpImage* image, int x, int y);
+
+void drawImage(GpGraphics* g, GpImage* image, const RectF& rect);
+void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha);
+void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred);
+
+struct Margins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+// Corners keep their size, edges stretch one way, the centre both ways. An alpha of 0..254
+// goes through the same colour matrix as drawImageAlpha.
+void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& margins,
+                  std::optional<int> alpha = std::nullopt);
+
+int frameCount(GpImage* image);  // at least 1
+bool selectFrame(GpImage* image, int index);  // index is 0-based, as GDI+ counts frames
+// Delay of each frame in hundredths of a second; empty for a still picture.
+std::vector<int> frameDelays(GpImage* image);
+
+// --- Text ------------------------------------------------------------------------------------
+
+std::wstring widen(std::string_view gbk);
+std::string narrow(std::wstring_view wide);
+
+enum FontStyleBits { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4, kFontStrikeout = 8 };
+// Size in pixels. An unknown family falls back to the default font's family.
+FontPtr createFont(std::string_view familyName, float emSize, int style = 0);
+std::string fontFamilyName(GpFont* font);
+
+// A GDI+ string format; properties read back from the format when no value is given.
+class TextFormat {
+ public:
+  TextFormat() = default;
+  TextFormat(const TextFormat&) = delete;
+  TextFormat& operator=(const TextFormat&) = delete;
+  ~TextFormat();
+
+  void release();
+  bool create(int formatFlags = 0, LANGID language = 0, bool ownsFormat = true);
+  int alignment(std::optional<int> value = std::nullopt);
+  int trimming(std::optional<int> value = std::nullopt);
+  int hotkeyPrefix(std::optional<int> value = std::nullopt);
+  int formatFlags(std::optional<int> value = std::nullopt);
+  int lineAlignment(std::optional<int> value = std::nullopt);
+  GpStringFormat* nativeFormat() const { return format_; }
+  bool ownsFormat() const { return ownsFormat_; }
+
+ private:
+  GpStringFormat* format_ = nullptr;
+  bool ownsFormat_ = true;
+};
+
+bool measureText(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,
+                 GpStringFormat* format, RectF* bounds);
+// first is 1-based, in characters of the UTF-16 text.
+bool measureCharRange(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,
+                      GpStringFormat* format, int first, int length, RectF* bounds);
+
+enum TextEffect { kEffectNone = 0, kEffectHalo = 3, kEffectOutline = 4 };
+// Effect 3 draws a soft halo behind the text and 4 a crisp outline; without an effect colour
+// the halo is white on dark text and black on light text.
+void drawText(GpGraphics* g, const RectF& rect, std::string_view text, GpFont* font,
+              ColourWord colour, GpStringFormat* format = nullptr, int effect = 0,
+              std::optional<ColourWord> effectColour = std::nullopt);
+// The halo colour used when none is given.
+ColourWord autoHaloColour(ColourWord textColour);
+
+// --- Clipping --------------------------------------------------------------------------------
+
+enum ClipMode { kClipReplace = 0, kClipIntersect = 1 };
+void clipToRect(GpGraphics* g, const RectF& rect, int mode = kClipReplace);
+void clipToRegion(GpGraphics* g, GpRegion* region, int mode = kClipReplace);
+void clipToPath(GpGraphics* g, GpPath* path, int mode = kClipReplace);
+void resetClip(GpGraphics* g);
+RectF visibleClipBounds(GpGraphics* g);
+
+// --- Surfaces --------------------------------------------------------------------------------
+
+// A 32-bpp PARGB bitmap (at least 1 x 1).
+BitmapPtr createSurface(int width, int height);
+// A graphics on an image with anti-aliased smoothing and anti-aliased grid-fit text.
+GraphicsPtr graphicsFor(GpImage* image);
+
+// --- Engine ----------------------------------------------------------------------------------
+
+inline constexpr wchar_t kEngineClassName[] = L"Ri_RuduroVU";
+inline constexpr int kModuleIconId = 129;
+
+struct EngineState {
+  ULONG_PTR gdiplusToken = 0;
+  DWORD osMajorVersion = 0;
+  FontPtr defaultFont;
+  HCURSOR defaultCursor = nullptr;
+  OwnedImage iconStrip;  // caption-button glyphs, 729 x 20
+  DibSurface scratch;    // shared by every host window for transition frames
+};
+
+// Once per process, before any window: GDI+, default font and cursor, the icon strip and the
+// default window class. Later calls do nothing and return true.
+bool startEngine(WNDPROC windowProc = nullptr, HICON icon = nullptr, UINT classStyle = CS_DBLCLKS);
+EngineState& engine();
+// Grows the shared transition buffer to at least width x height.
+DibSurface& ensureScratchBuffer(int width, int height);
+
+// Face name of a system font: 1 menu, 2 caption, 3 message box.
+std::string systemFontFace(int choice);
+
+struct TopWindowOptions {
+  std::optional<int> x, y;
+  int width = 380, height = 250;
+  std::wstring className = kEngineClassName;
+  std::optional<DWORD> style, exStyle;
+  bool show = false;
+};
+HWND createTopWindow(HWND owner, std::string_view title, const TopWindowOptions& options = {});
+
+}  // namespace xh

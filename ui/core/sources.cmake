@@ -1,0 +1,1 @@
+xh_win(drawing.cpp gdi_handles.cpp)
