@@ -327,10 +327,27 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
     a = clamp.get();
   }
   if (a) GdipSetImageAttributesWrapMode(a, WrapModeTileFlipXY, 0, FALSE);
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col)
-      drawImagePart(g, image, dx[col], dy[row], dWidth[col], dHeight[row], sx[col], sy[row],
-                    sWidth[col], sHeight[row], a);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const bool stretched = dWidth[col] != sWidth[col] || dHeight[row] != sHeight[row];
+      if (!stretched) {
+        drawImagePart(g, image, dx[col], dy[row], dWidth[col], dHeight[row], sx[col], sy[row],
+                      sWidth[col], sHeight[row], a);
+        continue;
+      }
+      // A stretched part is cut out first: sampling a region of the whole picture pulls the
+      // neighbouring part's colours into its far edge.
+      GpBitmap* part = nullptr;
+      if (sWidth[col] < 1 || sHeight[row] < 1 ||
+          GdipCloneBitmapAreaI(static_cast<INT>(sx[col]), static_cast<INT>(sy[row]),
+                               static_cast<INT>(sWidth[col]), static_cast<INT>(sHeight[row]),
+                               PixelFormat32bppPARGB, static_cast<GpBitmap*>(image), &part) != Ok)
+        continue;
+      BitmapPtr owned(part);
+      drawImagePart(g, part, dx[col], dy[row], dWidth[col], dHeight[row], 0, 0, sWidth[col],
+                    sHeight[row], a);
+    }
+  }
 }
 
 int frameCount(GpImage* image) {

@@ -1,0 +1,268 @@
+#include "ui/core/drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/fixtures.h"
+
+#if __has_include("assets/picture_ids.h")
+#include "assets/picture_ids.h"
+#endif
+
+namespace xh {
+namespace {
+
+using Gdiplus::DllExports::GdipGraphicsClear;
+
+struct Canvas {
+  BitmapPtr bitmap;
+  GraphicsPtr g;
+  Canvas(int w, int h) : bitmap(createSurface(w, h)), g(graphicsFor(bitmap.get())) {}
+  ColourWord at(int x, int y) const { return pixelAt(bitmap.get(), x, y); }
+  int countWhere(const std::function<bool(ColourWord)>& test) const {
+    int n = 0;
+    for (int y = 0; y < imageHeight(bitmap.get()); ++y)
+      for (int x = 0; x < imageWidth(bitmap.get()); ++x) n += test(at(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+bool opaqueRed(ColourWord c) { return alphaOf(c) >= 250 && redOf(c) >= 250 && greenOf(c) < 5; }
+
+TEST(Fills, FillRectCoversOnePixelLessEachWay) {
+  Canvas c(20, 20);
+  fillRect(c.g.get(), rectF(2, 3, 10, 10), argb(rgb(255, 0, 0)));
+  EXPECT_TRUE(opaqueRed(c.at(2, 3)));
+  EXPECT_TRUE(opaqueRed(c.at(10, 11)));
+  EXPECT_EQ(alphaOf(c.at(11, 12)), 0);
+  EXPECT_EQ(alphaOf(c.at(11, 5)), 0);
+  EXPECT_EQ(alphaOf(c.at(1, 3)), 0);
+  EXPECT_EQ(c.countWhere(opaqueRed), 81);
+}
+
+TEST(Fills, GradientRunsFromFirstColourToSecond) {
+  Canvas c(40, 40);
+  fillGradient(c.g.get(), rectF(0, 0, 40, 40), argb(rgb(255, 0, 0)), argb(rgb(0, 0, 255)), 1);
+  EXPECT_GT(redOf(c.at(20, 1)), 200);  // vertical: top is the first colour
+  EXPECT_GT(blueOf(c.at(20, 37)), 200);
+  EXPECT_NEAR(redOf(c.at(3, 20)), redOf(c.at(36, 20)), 2);  // and rows are uniform
+}
+
+TEST(Frames, PlainFrameUsesGreyByDefaultAndStyleAsColour) {
+  Canvas c(20, 20);
+  GraphicsPtr& g = c.g;
+  Gdiplus::DllExports::GdipSetSmoothingMode(g.get(), Gdiplus::SmoothingModeNone);
+  drawFrame(g.get(), rectF(0, 0, 10, 10), kFramePlain);
+  EXPECT_EQ(redOf(c.at(0, 5)), 100);
+  EXPECT_EQ(redOf(c.at(9, 5)), 100);
+  EXPECT_EQ(alphaOf(c.at(5, 5)), 0);  // only the outline
+  drawFrame(g.get(), rectF(10, 10, 10, 10), static_cast<std::int64_t>(argb(rgb(0, 255, 0))));
+  EXPECT_GE(greenOf(c.at(10, 15)), 250);
+  drawFrame(g.get(), rectF(0, 10, 10, 10), kFrameNone);
+  EXPECT_EQ(alphaOf(c.at(0, 15)), 0);
+}
+
+TEST(Frames, SoftShadowFadesOutward) {
+  Canvas c(60, 60);
+  drawSoftShadow(c.g.get(), rectF(10, 10, 40, 40), false, argb(0));
+  const int inner = alphaOf(c.at(30, 10)), outer = alphaOf(c.at(30, 7));
+  EXPECT_GT(inner, outer);
+  EXPECT_GT(outer, 0);
+  EXPECT_EQ(alphaOf(c.at(30, 30)), 0);
+}
+
+TEST(Pictures, EmptyOrGarbageBytesGiveNoImage) {
+  EXPECT_FALSE(imageFromBytes(""));
+  EXPECT_FALSE(imageFromBytes("definitely not a picture"));
+  EXPECT_FALSE(imageFromBytes("GIF89a\x01", false, true));
+}
+
+TEST(Pictures, SignatureIsAddedForStrippedPng) {
+  std::string png = test::readFixture("pictures/nine_grid.png");
+  ASSERT_GT(png.size(), 8u);
+  OwnedImage stripped = imageFromBytes(std::string_view(png).substr(8), true);
+  ASSERT_TRUE(stripped);
+  EXPECT_EQ(imageWidth(stripped.get()), 30);
+  EXPECT_FALSE(imageFromBytes(std::string_view(png).substr(8), false));
+  OwnedImage whole = imageFromBytes(png);
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(opaqueRed(pixelAt(whole.get(), 1, 1)));
+  EXPECT_FALSE(whole.keptDecoded());
+}
+
+TEST(Pictures, NineGridKeepsCornersAtTheirSize) {
+  OwnedImage grid = imageFromBytes(test::readFixture("pictures/nine_grid.png"));
+  ASSERT_TRUE(grid);
+  Canvas c(100, 60);
+  drawNineGrid(c.g.get(), grid.get(), rectF(0, 0, 100, 60), {10, 10, 10, 10});
+  auto green = [&](int x, int y) { return greenOf(c.at(x, y)) > 200 && redOf(c.at(x, y)) < 50; };
+  auto blue = [&](int x, int y) { return blueOf(c.at(x, y)) > 200 && redOf(c.at(x, y)) < 50; };
+  // Corners stay 10 x 10 in every corner...
+  for (auto [x, y] : {std::pair{2, 2}, {8, 8}, {97, 2}, {91, 8}, {2, 57}, {97, 57}})
+    EXPECT_TRUE(opaqueRed(c.at(x, y))) << x << "," << y;
+  // ...while the edges and the centre stretch.
+  for (auto [x, y] : {std::pair{12, 5}, {50, 5}, {80, 54}, {5, 30}, {95, 30}})
+    EXPECT_TRUE(green(x, y)) << x << "," << y;
+  EXPECT_TRUE(blue(50, 30));
+  EXPECT_TRUE(blue(12, 12));
+}
+
+TEST(Pictures, AlphaGoesThroughTheColourMatrix) {
+  OwnedImage grid = imageFromBytes(test::readFixture("pictures/nine_grid.png"));
+  ASSERT_TRUE(grid);
+  Canvas c(60, 30);
+  drawImageAlpha(c.g.get(), grid.get(), rectF(0, 0, 30, 30), 102);
+  drawImageAlpha(c.g.get(), grid.get(), rectF(30, 0, 30, 30), 255);
+  EXPECT_NEAR(alphaOf(c.at(15, 15)), 102, 2);
+  EXPECT_GE(alphaOf(c.at(45, 15)), 254);
+  Canvas n(60, 60);
+  drawNineGrid(n.g.get(), grid.get(), rectF(0, 0, 60, 60), {10, 10, 10, 10}, 51);
+  EXPECT_NEAR(alphaOf(n.at(3, 3)), 51, 2);
+  EXPECT_NEAR(alphaOf(n.at(30, 30)), 51, 2);
+}
+
+TEST(Pictures, NaturalSizeCentres) {
+  OwnedImage grid = imageFromBytes(test::readFixture("pictures/nine_grid.png"));
+  Canvas c(50, 50);
+  drawImageNatural(c.g.get(), grid.get(), rectF(0, 0, 50, 50), true);  // at (10, 10)
+  EXPECT_EQ(alphaOf(c.at(9, 9)), 0);
+  EXPECT_TRUE(opaqueRed(c.at(11, 11)));
+  EXPECT_TRUE(opaqueRed(c.at(38, 38)));
+  EXPECT_EQ(alphaOf(c.at(41, 41)), 0);
+}
+
+TEST(Pictures, AnimatedGifFramesAndDelays) {
+  OwnedImage gif = imageFromBytes(test::readFixture("pictures/three_frames.gif"), false, true);
+  ASSERT_TRUE(gif);
+  EXPECT_TRUE(gif.keptDecoded());
+  EXPECT_EQ(frameCount(gif.get()), 3);
+  EXPECT_EQ(frameDelays(gif.get()), (std::vector<int>{10, 0, 20}));
+  ASSERT_TRUE(selectFrame(gif.get(), 1));
+  Canvas c(16, 12);
+  drawImage(c.g.get(), gif.get(), rectF(0, 0, 16, 12));
+  EXPECT_GT(greenOf(c.at(15, 0)), 150);
+  EXPECT_LT(redOf(c.at(15, 0)), 100);
+}
+
+TEST(Pictures, StillPictureHasOneFrame) {
+  OwnedImage still = imageFromBytes(test::readFixture("pictures/nine_grid.png"), false, true);
+  ASSERT_TRUE(still);
+  EXPECT_EQ(frameCount(still.get()), 1);
+  EXPECT_TRUE(frameDelays(still.get()).empty());
+}
+
+TEST(Text, MissingFamilyFallsBackToDefaultFamily) {
+  ASSERT_TRUE(engine().defaultFont);
+  const std::string fallback = fontFamilyName(engine().defaultFont.get());
+  EXPECT_FALSE(fallback.empty());
+  FontPtr font = createFont("No Such Family 7f3a", 14);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(fontFamilyName(font.get()), fallback);
+}
+
+TEST(Text, GbkRoundTripsThroughWideText) {
+  const std::string text = "星河助手 丨 Beta1.1.0820";
+  EXPECT_EQ(widen(text), L"星河助手 丨 Beta1.1.0820");
+  EXPECT_EQ(narrow(widen(text)), text);
+}
+
+TEST(Text, FormatPropertiesReadBack) {
+  TextFormat f;
+  ASSERT_TRUE(f.create());
+  EXPECT_EQ(f.alignment(1), 1);
+  EXPECT_EQ(f.alignment(), 1);
+  EXPECT_EQ(f.hotkeyPrefix(1), 1);
+  EXPECT_EQ(f.hotkeyPrefix(), 1);
+  f.formatFlags(0x1000);
+  EXPECT_EQ(f.formatFlags(), 0x1000);
+}
+
+int coveredPixels(const Canvas& c) {
+  return c.countWhere([](ColourWord p) { return alphaOf(p) > 0; });
+}
+
+TEST(Text, HaloSurroundsTheTextInTheAutomaticColour) {
+  FontPtr font = createFont("宋体", 16);
+  ASSERT_TRUE(font);
+  Canvas plain(80, 30), outline(80, 30), halo(80, 30), light(80, 30);
+  const RectF r = rectF(6, 6, 70, 20);
+  drawText(plain.g.get(), r, "星河", font.get(), argb(0));
+  drawText(outline.g.get(), r, "星河", font.get(), argb(0), nullptr, kEffectOutline);
+  drawText(halo.g.get(), r, "星河", font.get(), argb(0), nullptr, kEffectHalo);
+  drawText(light.g.get(), r, "星河", font.get(), argb(0xFFFFFF), nullptr, kEffectOutline);
+  const int bare = coveredPixels(plain);
+  ASSERT_GT(bare, 20);
+  EXPECT_GT(coveredPixels(outline), bare);
+  EXPECT_GT(coveredPixels(halo), bare);
+  // Dark text gets a white halo, light text a dark one.
+  EXPECT_GT(outline.countWhere([](ColourWord p) { return alphaOf(p) > 0 && redOf(p) > 200; }), 0);
+  EXPECT_GT(light.countWhere([](ColourWord p) { return alphaOf(p) > 0 && redOf(p) < 60; }), 0);
+  EXPECT_EQ(autoHaloColour(argb(0)), argb(0xFFFFFF, 85));
+  EXPECT_EQ(autoHaloColour(argb(0xFFFFFF)), argb(0, 75));
+}
+
+TEST(Text, MeasuresCharacterRanges) {
+  FontPtr font = createFont("宋体", 12);
+  Canvas c(10, 10);
+  RectF whole, second;
+  ASSERT_TRUE(measureText(c.g.get(), "AB", font.get(), rectF(0, 0, 200, 40), nullptr, &whole));
+  ASSERT_TRUE(measureCharRange(c.g.get(), "AB", font.get(), rectF(0, 0, 200, 40), nullptr, 2, 1, &second));
+  EXPECT_GT(whole.width, second.width);
+  EXPECT_GT(second.x, 0);
+  EXPECT_FALSE(measureCharRange(c.g.get(), "AB", font.get(), rectF(0, 0, 200, 40), nullptr, 0, 1, &second));
+}
+
+TEST(Clipping, ClipLimitsFills) {
+  Canvas c(20, 20);
+  clipToRect(c.g.get(), rectF(0, 0, 5, 5));
+  fillRect(c.g.get(), rectF(0, 0, 20, 20), argb(rgb(255, 0, 0)));
+  EXPECT_TRUE(opaqueRed(c.at(2, 2)));
+  EXPECT_EQ(alphaOf(c.at(8, 8)), 0);
+  EXPECT_EQ(visibleClipBounds(c.g.get()), rectF(0, 0, 5, 5));
+  resetClip(c.g.get());
+  fillRect(c.g.get(), rectF(0, 0, 20, 20), argb(rgb(255, 0, 0)));
+  EXPECT_TRUE(opaqueRed(c.at(8, 8)));
+}
+
+TEST(Engine, StartedStateIsComplete) {
+  EngineState& s = engine();
+  EXPECT_NE(s.gdiplusToken, 0u);
+  EXPECT_NE(s.defaultCursor, nullptr);
+  EXPECT_TRUE(startEngine());  // a second start changes nothing
+#ifdef IDR_ICON_STRIP
+  ASSERT_TRUE(s.iconStrip);
+  EXPECT_EQ(imageWidth(s.iconStrip.get()), 729);
+  EXPECT_EQ(imageHeight(s.iconStrip.get()), 20);
+#endif
+  WNDCLASSEXW wc{sizeof(wc)};
+  ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), kEngineClassName, &wc));
+  EXPECT_EQ(wc.style, static_cast<UINT>(CS_DBLCLKS));
+}
+
+TEST(Engine, ScratchBufferOnlyGrows) {
+  DibSurface& a = ensureScratchBuffer(100, 50);
+  EXPECT_GE(a.width(), 100);
+  ensureScratchBuffer(40, 200);
+  EXPECT_GE(engine().scratch.width(), 100);
+  EXPECT_GE(engine().scratch.height(), 200);
+}
+
+TEST(Engine, TopWindowDefaultsCentreInTheWorkArea) {
+  HWND w = createTopWindow(nullptr, "关于");
+  ASSERT_NE(w, nullptr);
+  RECT r{}, work{};
+  GetWindowRect(w, &r);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(r.right - r.left, 380);
+  EXPECT_EQ(r.bottom - r.top, 250);
+  EXPECT_EQ(r.left, (work.right - work.left - 380) / 2);
+  EXPECT_FALSE(IsWindowVisible(w));
+  wchar_t title[16] = {};
+  GetWindowTextW(w, title, 16);
+  EXPECT_STREQ(title, L"关于");
+  DestroyWindow(w);
+}
+
+}  // namespace
+}  // namespace xh
