@@ -1,0 +1,1 @@
+xh_win_test(app shell_test.cpp single_instance_test.cpp)
