@@ -1,0 +1,50 @@
+// Text with each effect and a full-window nine-grid, against the floor of touching every pixel
+// of the window once (one full-window drawImage).
+#include <objbase.h>
+
+#include "harness.h"
+#include "ui/core/drawing.h"
+
+#if __has_include("assets/picture_ids.h")
+#include "assets/picture_ids.h"
+#endif
+
+using namespace xh;
+
+int main() {
+  CoInitialize(nullptr);
+  startEngine();
+  constexpr int kW = 742, kH = 547;
+  BitmapPtr target = createSurface(kW, kH);
+  GraphicsPtr g = graphicsFor(target.get());
+  BitmapPtr full = createSurface(kW, kH);
+  {
+    GraphicsPtr fg = graphicsFor(full.get());
+    fillGradient(fg.get(), rectF(0, 0, kW + 1, kH + 1), argb(rgb(30, 40, 90)), argb(rgb(90, 50, 140)));
+  }
+  const RectF window = rectF(0, 0, kW, kH);
+  auto floor = bench::measure("drawImage 742x547 (floor)", [&] { drawImage(g.get(), full.get(), window); });
+  bench::print(floor);
+
+  FontPtr font = createFont("宋体", 12);
+  const char* line = "星河助手 本周限免 游戏直播 活动礼包 更多数据";
+  for (int effect : {0, 3, 4}) {
+    auto f = bench::measure("drawText 12px Chinese line, effect " + std::to_string(effect), [&] {
+      drawText(g.get(), rectF(10, 10, 300, 16), line, font.get(), argb(0xFFFFFF), nullptr, effect, argb(0, 50));
+    }, 51, 10);
+    bench::printRatio(f, floor);
+  }
+
+#ifdef IDR_MAIN_FRAME
+  OwnedImage frame = pictureFromResource(IDR_MAIN_FRAME);
+#else
+  OwnedImage frame;
+#endif
+  BitmapPtr fallback = createSurface(154, 155);
+  GpImage* picture = frame ? frame.get() : fallback.get();
+  auto nine = bench::measure("drawNineGrid 154x155 -> 742x547", [&] {
+    drawNineGrid(g.get(), picture, window, {44, 69, 62, 92});
+  });
+  bench::printRatio(nine, floor);
+  return 0;
+}

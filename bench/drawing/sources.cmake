@@ -1,0 +1,1 @@
+xh_bench(drawing drawing_bench.cpp)
