@@ -1,0 +1,1 @@
+"""Generators for the pictures embedded in the program (see tools/make_assets.py)."""
