@@ -247,8 +247,9 @@ LATENCY = [
 def latency_icon(colour, lit):
     s = 16
     img = blank(s, s)
+    # bars end one column short of the right edge: the delay text starts right after the icon
     for i in range(4):
-        x = 1 + 4 * i
+        x = 4 * i
         top = 11 - 3 * i
         bar = blank(3, 15 - top)
         if i < lit:
