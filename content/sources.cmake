@@ -1,1 +1,10 @@
-xh_neutral(endpoints.cpp)
+xh_neutral(
+  endpoints.cpp
+  feed_cipher.cpp
+  activity_feed.cpp
+  home_feeds.cpp
+  news.cpp
+  live_search.cpp
+  live_card_text.cpp
+  latency.cpp
+)

@@ -1,0 +1,23 @@
+#include "content/activity_feed.h"
+
+#include "content/text/text.h"
+
+namespace xh {
+
+std::vector<std::string> feed_records(std::string_view plain) { return split_text(plain, CRLF); }
+
+ActivityRow activity_row(std::string_view record) {
+  const std::vector<std::string> fields = split_text(record, FIELD_SEPARATOR);
+  auto field = [&](std::size_t n) { return n <= fields.size() ? fields[n - 1] : std::string(); };
+  ActivityRow row{field(1), field(2), field(3), {}};
+  for (int k = 0; k < ACTIVITY_PICTURE_COUNT; ++k) row.picture_addresses[k] = field(4 + k);
+  return row;
+}
+
+std::vector<ActivityRow> activity_rows_of(std::string_view plain) {
+  std::vector<ActivityRow> rows;
+  for (const std::string& record : feed_records(plain)) rows.push_back(activity_row(record));
+  return rows;
+}
+
+}  // namespace xh

@@ -1,0 +1,25 @@
+#pragma once
+// Rows of the deciphered activity feed: one record per activity, eight fields.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xh {
+
+inline constexpr int ACTIVITY_PICTURE_COUNT = 5;
+
+struct ActivityRow {
+  std::string title;
+  std::string subtitle;
+  std::string action;  // a link, or a notice text that begins with a Chinese character
+  std::array<std::string, ACTIVITY_PICTURE_COUNT> picture_addresses;
+};
+
+// The records of a plain feed text, split at CRLF.
+std::vector<std::string> feed_records(std::string_view plain);
+// A record's fields; missing fields read as empty, extra fields are ignored.
+ActivityRow activity_row(std::string_view record);
+std::vector<ActivityRow> activity_rows_of(std::string_view plain);
+
+}  // namespace xh

@@ -1,0 +1,75 @@
+#include "content/home_feeds.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "content/activity_feed.h"
+#include "content/text/text.h"
+
+namespace xh {
+
+std::vector<BannerEntry> banner_entries(std::string_view plain) {
+  std::vector<BannerEntry> entries;
+  for (const std::string& record : feed_records(plain)) {
+    entries.push_back({text_between(record, FIELD_SEPARATOR, FIELD_SEPARATOR),
+                       text_before(record, FIELD_SEPARATOR) + FIELD_SEPARATOR +
+                           text_after_last(record, FIELD_SEPARATOR)});
+  }
+  return entries;
+}
+
+std::string banner_caption(std::string_view link_record) { return text_before(link_record, FIELD_SEPARATOR); }
+std::string banner_link(std::string_view link_record) { return text_after_last(link_record, FIELD_SEPARATOR); }
+
+std::vector<FreeHero> parse_free_heroes(std::string_view page) {
+  const std::string section = text_between(page, "本周限免", "</dd>");
+  const std::vector<std::string> names = all_between(section, "\"span_txt\">", "</span>");
+  const std::vector<std::string> pictures = all_between(section, "<img src=\"//", "\" alt=");
+  if (names.size() < FREE_HERO_COUNT) return {};
+  std::vector<FreeHero> heroes(FREE_HERO_COUNT);
+  for (std::size_t k = 0; k < heroes.size(); ++k) {
+    heroes[k].name = names[k];
+    if (k < pictures.size()) heroes[k].picture_address = pictures[k];
+  }
+  return heroes;
+}
+
+float leading_number(std::string_view text) {
+  std::size_t end = 0;
+  if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+  const std::size_t digits_from = end;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  bool any_digit = end > digits_from;
+  if (end + 1 < text.size() && text[end] == '.' && text[end + 1] >= '0' && text[end + 1] <= '9') {
+    ++end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    any_digit = true;
+  }
+  if (!any_digit) return 0.0f;
+  // from_chars takes no leading '+'.
+  std::size_t from = text[0] == '+' ? 1 : 0;
+  double value = 0;
+  std::from_chars(text.data() + from, text.data() + end, value);
+  return static_cast<float>(value);
+}
+
+std::optional<UpdateOffer> update_offer(std::string_view version_feed, std::string_view program_version) {
+  if (version_feed.empty()) return std::nullopt;
+  if (!(leading_number(program_version) < leading_number(line_at(version_feed, 1)))) return std::nullopt;
+  UpdateOffer offer;
+  offer.message = std::string(UPDATE_MESSAGE_PREFIX) + std::string(version_feed);
+  // Only a web address is handed to the shell: a feed must not make the program start a
+  // local file or command.
+  std::string last = line_at(version_feed, line_count(version_feed));
+  if (is_web_address(last)) offer.address = std::move(last);
+  return offer;
+}
+
+std::string script_time_ms() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+std::string beacon_header() { return std::string("Referer:") + STATS_PAGE_ADDRESS; }
+
+}  // namespace xh

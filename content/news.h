@@ -1,0 +1,27 @@
+#pragma once
+// The official home page's announcement and news tabs, cut into row text
+// (title丨date丨link per record, CRLF between records).
+#include <string>
+#include <string_view>
+
+#include "content/endpoints.h"
+
+namespace xh {
+
+inline constexpr char ANNOUNCEMENT_MARK[] = "[公告]";
+inline constexpr char NEWS_MARK[] = "[新闻]";
+
+// site: scheme and host without a trailing "/", put in front of each entry's link.
+std::string parse_announcements(std::string_view page,
+                                std::string_view site = endpoints().official_site);
+std::string parse_news(std::string_view page, std::string_view site = endpoints().official_site);
+
+// One record's fields as the home-page lists show them.
+struct NewsEntry {
+  std::string title;
+  std::string date;
+  std::string link;
+};
+NewsEntry news_entry(std::string_view record);
+
+}  // namespace xh

@@ -1,0 +1,65 @@
+#include "content/live_search.h"
+
+#include <gtest/gtest.h>
+
+#include "content/live_card_text.h"
+#include "content_fixtures.h"
+
+namespace xh {
+namespace {
+
+TEST(LiveSearch, SixColumnsFromResultPages) {
+  const std::string html = fixtures::live_page_html(1, 3) + fixtures::live_page_html(2, 2);
+  const LiveResults r = parse_live_results(html);
+  ASSERT_EQ(r.picture_urls.size(), 5u);
+  for (const auto* list : {&r.titles, &r.links, &r.sources, &r.anchors, &r.audiences}) {
+    EXPECT_EQ(list->size(), 5u);
+  }
+  const fixtures::LiveResult fourth = fixtures::sample_live_result(2, 1);
+  EXPECT_EQ(r.picture_urls[3], fourth.picture);
+  EXPECT_EQ(r.links[3], fourth.link);
+  EXPECT_EQ(r.sources[3], fourth.source);
+  EXPECT_EQ(r.anchors[3], fourth.anchor);
+  EXPECT_EQ(r.audiences[3], fourth.audience);
+  EXPECT_EQ(card_caption(r.titles[3]), "主播21的团战直播间 ");  // 11 characters
+}
+
+TEST(LiveSearch, PictureMarkerNeedsTheExactLayout) {
+  // The picture column depends on the tabs and CRLFs around the image; a page that moved the
+  // image one tab deeper yields no pictures while the other columns survive.
+  std::string html = fixtures::live_page_html(1, 2);
+  const std::string exact = "\r\n" + fixtures::tabs(10) + "<img src=";
+  for (std::size_t at; (at = html.find(exact)) != std::string::npos;) html.insert(at + 2, "\t");
+  const LiveResults r = parse_live_results(html);
+  EXPECT_TRUE(r.picture_urls.empty());
+  EXPECT_EQ(r.titles.size(), 2u);
+}
+
+TEST(LiveSearch, EmptyOrForeignPageGivesEmptyLists) {
+  for (const char* page : {"", "<html><body>没有结果</body></html>"}) {
+    const LiveResults r = parse_live_results(page);
+    EXPECT_TRUE(r.picture_urls.empty() && r.titles.empty() && r.links.empty() && r.sources.empty() &&
+                r.anchors.empty() && r.audiences.empty());
+  }
+}
+
+TEST(PlatformOf, DomainOfTheLink) {
+  struct Case {
+    const char* link;
+    const char* platform;
+  } cases[] = {
+      {"http://www.huya.com/123", "虎牙直播"},
+      {"https://a.b.live.bilibili.com/5", "哔哩哔哩直播"},  // any number of leading labels
+      {"http://www.douyu.com:8080/9", "斗鱼直播"},          // a port
+      {"HTTP://WWW.PANDA.TV/1", "熊猫直播"},
+      {"zhanqi.tv/abc", "战旗直播"},                        // no scheme
+      {"http://live.other-site.example/1", ""},
+      {"http://huya.com.evil.example/1", ""},
+      {"http://nothuya.com/1", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform_of(c.link), c.platform) << c.link;
+}
+
+}  // namespace
+}  // namespace xh

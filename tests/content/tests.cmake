@@ -1,0 +1,10 @@
+xh_neutral_test(
+  endpoints_test.cpp
+  feed_cipher_test.cpp
+  activity_feed_test.cpp
+  home_feeds_test.cpp
+  news_test.cpp
+  live_search_test.cpp
+  live_card_text_test.cpp
+  latency_test.cpp
+)

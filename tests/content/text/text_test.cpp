@@ -1,0 +1,208 @@
+#include "content/text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+
+namespace xh {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(TextBetween, QuoteMarkerStandsForADoubleQuote) {
+  EXPECT_EQ(text_between("a\"b\"c", "a#引号", "#引号c"), "b");
+}
+
+TEST(TextBetween, MarkersAndPositions) {
+  struct Case {
+    const char* text;
+    const char* left;
+    const char* right;
+    int start;
+    bool case_sensitive;
+    const char* expected;
+  } cases[] = {
+      {"<b>x</b>", "<b>", "</b>", 1, false, "x"},
+      {"<B>x</b>", "<b>", "</B>", 1, false, "x"},           // case ignored by default
+      {"<B>x</b>", "<b>", "</b>", 1, true, ""},             // unless asked
+      {"[a]..[b]", "[", "]", 2, false, "b"},                // start position skips the first
+      {"x[a]", "[", "]", 3, false, ""},                     // start beyond the only left marker
+      {"[a]", "[", "]", -5, false, "a"},                    // positions below 1 count as 1
+      {"[a", "[", "]", 1, false, ""},                       // right marker missing
+      {"a]", "[", "]", 1, false, ""},                       // left marker missing
+      {"[]", "[", "]", 1, false, ""},
+      {"[a]", "[", "]", 99, false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text_between(c.text, c.left, c.right, c.start, c.case_sensitive), c.expected)
+        << c.text << " " << c.left << " " << c.right << " from " << c.start;
+  }
+}
+
+// B0 D8 and AD 40 are two characters; the bytes D8 AD between them are not "丨".
+constexpr char kSeparatorBytesAcrossTwoChars[] = "\xB0\xD8\xAD\x40";
+// 81 41 is one character whose second byte is the letter A.
+constexpr char kCharWithLetterTrail[] = "\x81\x41";
+
+TEST(TextSearch, MarkersOnlyMatchWhereACharacterStarts) {
+  EXPECT_EQ(split_text(kSeparatorBytesAcrossTwoChars, FIELD_SEPARATOR), Strings{kSeparatorBytesAcrossTwoChars});
+  EXPECT_EQ(text_before(std::string(kCharWithLetterTrail) + "xAy", "A"), std::string(kCharWithLetterTrail) + "x");
+  EXPECT_EQ(text_before(std::string(kCharWithLetterTrail) + "xay", "A", 1, true), std::string(kCharWithLetterTrail) + "x");
+  EXPECT_EQ(text_after_last(std::string("za") + kCharWithLetterTrail, "a", true), kCharWithLetterTrail);
+  EXPECT_EQ(text_between(std::string(kCharWithLetterTrail) + "[a]", "\x41", "]"), "");
+}
+
+TEST(AllBetween, ExtractionEndsAtTheFirstBlankItem) {
+  EXPECT_EQ(all_between("x[1]y[2]z[ ]w[3]", "[", "]"), (Strings{"1", "2"}));
+}
+
+TEST(AllBetween, EqualMarkersShareTheSeparator) {
+  EXPECT_EQ(all_between("丨a丨b丨", FIELD_SEPARATOR, FIELD_SEPARATOR), (Strings{"a", "b"}));
+}
+
+TEST(AllBetween, Options) {
+  AllBetweenOptions wrap;
+  wrap.prefix = "<";
+  wrap.suffix = ">";
+  wrap.keep_left = true;
+  wrap.keep_right = true;
+  EXPECT_EQ(all_between("[ a ][b]", "[", "]", wrap), (Strings{"[<a>]", "[<b>]"}));
+
+  AllBetweenOptions limited;
+  limited.max_length = 2;
+  EXPECT_EQ(all_between("[ab][abc][d]", "[", "]", limited), Strings{"ab"});
+
+  AllBetweenOptions exact_case;
+  exact_case.case_sensitive = true;
+  EXPECT_EQ(all_between("<I>1</i><i>2</i>", "<i>", "</i>", exact_case), Strings{"2"});
+  EXPECT_EQ(all_between("<I>1</i><i>2</I>", "<i>", "</i>"), (Strings{"1", "2"}));
+
+  AllBetweenOptions later;
+  later.start = 4;
+  EXPECT_EQ(all_between("[1][2]", "[", "]", later), Strings{"2"});
+
+  EXPECT_TRUE(all_between("", "[", "]").empty());
+  EXPECT_TRUE(all_between("[1", "[", "]").empty());
+}
+
+TEST(AllBetween, EmptyMarkersStillEnd) {
+  EXPECT_EQ(all_between("abc", "", ""), Strings{});
+  EXPECT_EQ(all_between("a]b]", "", "]"), Strings{"a"});
+}
+
+TEST(TextBeforeAndAfterLast, Table) {
+  EXPECT_EQ(text_before("a丨b丨c", FIELD_SEPARATOR), "a");
+  EXPECT_EQ(text_before("a丨b丨c", FIELD_SEPARATOR, 3), "a丨b");
+  EXPECT_EQ(text_before("abc", "x"), "");
+  EXPECT_EQ(text_before("aXb", "x"), "");
+  EXPECT_EQ(text_before("aXb", "x", 1, true), "a");
+  EXPECT_EQ(text_after_last("a丨b丨c", FIELD_SEPARATOR), "c");
+  EXPECT_EQ(text_after_last("a丨b丨", FIELD_SEPARATOR), "");
+  EXPECT_EQ(text_after_last("abc", FIELD_SEPARATOR), "");
+  EXPECT_EQ(text_after_last("t=\"x\">y\">z", "\">"), "z");
+  EXPECT_EQ(text_after_last("aaa", "aa"), "");  // overlapping occurrences: the last starts at 2
+  EXPECT_EQ(text_after_last("abc", ""), "");
+}
+
+TEST(Trim, OnlySpacesAndFullWidthSpaces) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"  a b  ", "a b"},
+      {"　a　", "a"},                    // full-width spaces
+      {" 　\ta\r\n 　", "\ta\r\n"},      // tabs and line breaks survive
+      {"\xB0\xA1\xA1\xA1", "\xB0\xA1"},  // a character and a full-width space
+      {"\xB0\xA1\xA1", "\xB0\xA1\xA1"},  // A1 A1 across a character boundary is no space
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trim(c.text), c.expected) << c.text;
+}
+
+TEST(SplitText, RowTextRules) {
+  struct Case {
+    const char* text;
+    Strings expected;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a丨b", {"a", "b"}},
+      {"a丨丨b", {"a", "", "b"}},
+      {"丨a", {"", "a"}},
+      {"a丨", {"a"}},
+      {"a丨丨", {"a", ""}},
+      {"丨", {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(split_text(c.text, FIELD_SEPARATOR), c.expected) << c.text;
+}
+
+TEST(Lines, CountAndLineAt) {
+  struct Case {
+    const char* text;
+    int count;
+  } cases[] = {
+      {"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"a\r\n\r\nb", 3}, {"\r\n", 1}, {"a\nb", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(line_count(c.text), c.count) << c.text;
+
+  const char* text = "one\r\n\r\nthree\r\n";
+  EXPECT_EQ(line_at(text, 0), "");
+  EXPECT_EQ(line_at(text, 1), "one");
+  EXPECT_EQ(line_at(text, 2), "");
+  EXPECT_EQ(line_at(text, 3), "three");
+  EXPECT_EQ(line_at(text, 4), "");
+  EXPECT_EQ(line_at(text, -1), "");
+}
+
+TEST(FirstChars, CountsCharactersNotBytes) {
+  const std::string five = "星河助手啊";
+  EXPECT_EQ(first_chars(five, 3), "星河助");
+  EXPECT_EQ(first_chars(five, 3).size(), 6u);
+  EXPECT_EQ(first_chars(five, 11), five);
+  EXPECT_EQ(first_chars("ab星c", 3), "ab星");
+  EXPECT_EQ(first_chars("a\r\nbc", 3), "a\r\nb");  // CRLF is one character
+  EXPECT_EQ(first_chars("ab\xB0", 3), "ab\xB0");   // a lone lead byte at the end stands alone
+  EXPECT_EQ(first_chars("abc", 0), "");
+  EXPECT_EQ(first_chars("abc", -2), "");
+  EXPECT_EQ(first_chars("\r\nab", 2), "a");        // then blank lines go
+}
+
+TEST(RemoveBlankLines, DropsEmptyAndBlankLines) {
+  EXPECT_EQ(remove_blank_lines("a\r\n\r\n   \r\nb"), "a\r\nb");
+  EXPECT_EQ(remove_blank_lines("\r\na\r\n"), "a");
+  EXPECT_EQ(remove_blank_lines("\r\n\r\na\r\n\r\n"), "\r\na\r\n");  // only one CRLF each end
+  EXPECT_EQ(remove_blank_lines("a\nb"), "a\nb");
+  EXPECT_EQ(remove_blank_lines(""), "");
+}
+
+// The hand-written pass must give what the regular expression gives, over many small texts
+// made of the characters that matter to it.
+TEST(RemoveBlankLines, SameAsTheRegularExpression) {
+  const std::regex blank("\n\\s*\r");
+  const char alphabet[] = {'\r', '\n', ' ', '\t', '\f', '\v', 'a', 'b'};
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 16);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
+    std::string stripped = text;
+    if (stripped.starts_with("\r\n")) stripped.erase(0, 2);
+    if (stripped.ends_with("\r\n")) stripped.resize(stripped.size() - 2);
+    ASSERT_EQ(remove_blank_lines(text), std::regex_replace(stripped, blank, "")) << testing::PrintToString(text);
+  }
+}
+
+TEST(WebAddress, OnlyHttpAndHttps) {
+  EXPECT_TRUE(is_web_address("http://a.example/x"));
+  EXPECT_TRUE(is_web_address("HTTPS://a.example"));
+  EXPECT_FALSE(is_web_address("http://"));
+  EXPECT_FALSE(is_web_address("file:///c:/windows/system32/cmd.exe"));
+  EXPECT_FALSE(is_web_address("C:\\Windows\\notepad.exe"));
+  EXPECT_FALSE(is_web_address(" http://a.example"));
+  EXPECT_FALSE(is_web_address(""));
+}
+
+}  // namespace
+}  // namespace xh
