@@ -1,0 +1,1 @@
+xh_native_tool(xhfeed xhfeed.cpp)

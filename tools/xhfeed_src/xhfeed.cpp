@@ -1,0 +1,77 @@
+// xhfeed: turns a plain row-text feed into the served, enciphered form and back.
+//
+//   xhfeed encode [--key KEY] < plain.txt > served.txt
+//   xhfeed decode [--key KEY] < served.txt > plain.txt
+//
+// Bytes are passed through unchanged (the plain feed is GBK). decode ignores line breaks at
+// the end of its input, so a file saved by an editor still decodes.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "content/endpoints.h"
+#include "content/feed_cipher.h"
+
+namespace {
+
+int usage() {
+  std::fputs("usage: xhfeed encode|decode [--key KEY]  (reads stdin, writes stdout)\n", stderr);
+  return 2;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "xhfeed: %s\n", message.c_str());
+  return 1;
+}
+
+std::string read_all(std::FILE* in) {
+  std::string data;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) data.append(buffer, n);
+  return data;
+}
+
+bool write_all(const std::string& data) {
+  return std::fwrite(data.data(), 1, data.size(), stdout) == data.size() && std::fflush(stdout) == 0;
+}
+
+std::string first_non_hex(const std::string& body) {
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    const bool digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!digit) return "a character that is not a hexadecimal digit at byte " + std::to_string(i + 1);
+  }
+  return "an odd number of digits (" + std::to_string(body.size()) + ")";
+}
+
+int decode(std::string feed, const std::string& key) {
+  while (!feed.empty() && (feed.back() == '\n' || feed.back() == '\r')) feed.pop_back();
+  const std::size_t tag_length = xh::FEED_TAG_LENGTH;
+  const std::string tag = xh::feed_tag(key);
+  if (feed.size() < tag_length) return fail("input is shorter than the 9-character tag");
+  if (feed.compare(feed.size() - tag_length, tag_length, tag) != 0) {
+    return fail("wrong tag: the feed was not made with this key (expected tag " + tag + ")");
+  }
+  const std::string body = feed.substr(0, feed.size() - tag_length);
+  if (!xh::is_strict_hex(body)) return fail("bad hex in the body: " + first_non_hex(body));
+  return write_all(xh::decode_feed(feed, key)) ? 0 : fail("cannot write the output");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 4) return usage();
+  const std::string command = argv[1];
+  std::string key = xh::FEED_KEY;
+  if (argc == 4) {
+    if (std::string(argv[2]) != "--key") return usage();
+    key = argv[3];
+  }
+  const std::string input = read_all(stdin);
+  if (command == "encode") {
+    return write_all(xh::encode_feed(input, key)) ? 0 : fail("cannot write the output");
+  }
+  if (command == "decode") return decode(input, key);
+  return usage();
+}
