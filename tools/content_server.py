@@ -1,0 +1,647 @@
+#!/usr/bin/env python3
+"""Local stand-in for every web source of the program, for tests and demos.
+
+Serves on 127.0.0.1, in the formats and with the markers the fetchers cut:
+
+  /                         official home page (GBK), newsList2 news, newsList3 announcements
+  <SEARCH_PATH>?...page=N   live-search result pages 1..5 (UTF-8, declared in the page)
+  /live/pic/<n>.png         card pictures, 227 x 130
+  <ACTIVITY_FEED_PATH>      enciphered activity feed (made with tools/xhfeed encode)
+  <BANNER_FEED_PATH>        enciphered banner feed, three banners
+  <VERSION_FEED_PATH>       plain version feed (GBK)
+  /feed/pic/item_<n>.png    activity item pictures, 38 x 38
+  /feed/pic/banner_<n>.png  banner pictures, 598 x 250
+  <guide page path>         free-hero guide page (UTF-8, declared only in the headers)
+  /heroes/pic/<n>.png       hero pictures, 70 x 70
+  <STATS_PATH>...           statistics beacon; each hit is recorded
+
+Paths and cipher values are read from content/endpoints.h. Control and inspection:
+
+  /__hits        JSON list of beacon hits (target, header lines in arrival order)
+  /__requests    JSON list of every request (request line, header lines in order, body)
+                 either with ?format=text: one block per record, first line, headers, blank line
+  /__fault?mode=M[&delay_ms=N]   switch the fault mode while running
+  /__quit        stop the server
+  /http/...      fixed responses for the HTTP client's own tests (see HTTP_ROUTES)
+
+Fault modes: none, down (start-up only: reserve a port and never listen), empty, garbage,
+wrong-tag, truncated, slow, broken-pictures. Faults apply to the content paths above, not to
+/__ and /http/ paths.
+
+The server stops on /__quit, when its --port-file is deleted, after --idle-exit seconds
+without a request, or on SIGTERM/SIGINT. Python 3 standard library only.
+"""
+import argparse
+import http.server
+import json
+import os
+import random
+import re
+import signal
+import socket
+import socketserver
+import struct
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FAULTS = ("none", "down", "empty", "garbage", "wrong-tag", "truncated", "slow", "broken-pictures")
+MAX_DELAY_MS = 10000
+TRUNCATE_FRACTION = 0.4
+SEP = "丨"  # field separator of row text
+WRONG_KEY = "zz"  # a key other than the program's, for feeds that must be rejected
+
+
+# --- Constants shared with the program ---------------------------------------------------------
+
+def read_endpoints(path):
+    """String and integer constants and the platform domains of content/endpoints.h."""
+    text = open(path, encoding="utf-8").read()
+    consts = {}
+    for name, value in re.findall(r'constexpr\s+char\s+(\w+)\[\]\s*=\s*"([^"]*)"', text):
+        consts[name] = value
+    for name, value in re.findall(r'constexpr\s+(?:int|unsigned char)\s+(\w+)\s*=\s*(0x[0-9A-Fa-f]+|\d+)', text):
+        consts[name] = int(value, 0)
+    consts["PLATFORMS"] = re.findall(r'\{"([a-z0-9.-]+)",\s*"([^"]*)",\s*"[^"]*"\}', text)
+    return consts
+
+
+def path_of(address):
+    parts = urllib.parse.urlsplit(address)
+    return parts.path or "/"
+
+
+# --- Pictures ------------------------------------------------------------------------------------
+
+def png(width, height, seed):
+    """A small opaque PNG: a two-colour diagonal gradient with a band, different per seed."""
+    rnd = random.Random(seed)
+    c1 = [rnd.randrange(40, 230) for _ in range(3)]
+    c2 = [rnd.randrange(40, 230) for _ in range(3)]
+    band = rnd.randrange(0, max(1, height))
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)  # filter: none
+        row = bytearray(width * 3)
+        for x in range(width):
+            t = (x + y) / float(width + height)
+            for i in range(3):
+                row[x * 3 + i] = int(c1[i] + (c2[i] - c1[i]) * t)
+        if abs(y - band) < 3:
+            row = bytearray(b"\xff\xff\xff" * width)
+        raw += row
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b""))
+
+
+PIXEL_GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00"
+             b"\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+
+
+# --- Fixture content -----------------------------------------------------------------------------
+
+NEWS = [  # (title, date) of the news tab, newsList2
+    ("团战手游全新版本「星河之约」今日上线", "08/20"),
+    ("  夏日赛季总决赛：冠军诞生  ", "08/19"),  # spaces around the title: the parser trims them
+    ("新英雄爆料：银河守望者", "08/18"),
+    ("开发者访谈 vol.12", "08/16"),
+    ("全国大赛报名开启", "08/15"),
+    ("周年庆典回顾", "08/12"),
+]
+ANNOUNCEMENTS = [  # newsList3
+    ("8月20日全服停机更新公告", "08/20"),
+    ("关于近期账号安全的提醒", "08/19"),
+    ("排位赛规则调整说明", "08/17"),
+    ("外挂封禁名单（第32期）", "08/16"),
+    ("服务器合并公告", "08/14"),
+]
+
+ANCHOR_NAMES = ["小明", "A", "星河一号主播", "Nightfall_Gaming", "阿Q", "团战老司机带你上分", "Lucy",
+                "无敌的大魔王", "K", "国服第一刺客", "ZeroCool99", "江南", "青",
+                "Extremely_Long_Anchor_Name_For_Layout", "清风徐来水波不兴", "Max", "喵喵", "李"]
+TITLE_WORDS = ["国服排位", "五排开黑", "Road to Top 1", "新英雄首秀", "教学局", "巅峰赛冲分",
+               "深夜档", "欢乐斗", "!", "上分上分上分上分上分上分上分上分", "GG", "今天也要加油鸭",
+               "Pro scrims with the team, come and watch"]
+# Links per platform, in the table's order; the last one is on a domain outside the table.
+LINK_SHAPES = ["https://www.{d}/{n}", "http://live.{d}/{n}", "https://www.{d}/room/{n}",
+               "http://www.{d}/v/{n}", "https://{d}/room/{n}.htm", "http://star.{d}/{n}",
+               "https://www.{d}/{n}", "http://m.www.{d}/{n}"]
+UNKNOWN_LINK = "http://tv.unknown-live.example/{n}"
+RESULTS_PER_PAGE = 20
+SEARCH_PAGES = 5
+
+ACTIVITIES = [  # title, subtitle, action ("LINK" is replaced by a link on this server)
+    ("星河庆典签到礼", "08/20-08/31", "LINK"),
+    ("新英雄限时体验", "限时三天", "活动说明：活动期间登录游戏即可体验新英雄，无需报名。"),
+    ("充值返利", "首充双倍", "LINK"),
+    ("Weekend Boost", "x2 EXP", "LINK"),
+    ("公会争霸赛", "报名中", "请在游戏内公会界面报名，名额有限。"),
+    ("每日任务加倍", "长期", "LINK"),
+]
+BANNERS = [
+    ("星河之约版本上线", "http://www.game-official.example/act/galaxy/"),
+    ("夏日赛季总决赛", "http://www.game-official.example/match/summer/"),
+    ("周年庆典 好礼相送", "http://www.game-official.example/act/anniversary/"),
+]
+HEROES = ["银河守望者", "赤焰", "Luna", "影刃", "雷霆之锤", "小乔", "Titan", "冰霜女巫", "风行者"]
+VERSION_FEED = "1.2.0901\r\n1. 新增活动礼包页面\r\n2. 修复已知问题\r\n{base}/download/xinghe-1.2.0901.zip"
+
+
+class Fixtures:
+    def __init__(self, base, consts, xhfeed):
+        self.base = base
+        self.c = consts
+        self.xhfeed = xhfeed
+        self.pictures = {}
+        self.lock = threading.Lock()
+        self.feeds = {}
+
+    # Pages
+
+    def official_home(self):
+        def entries(items, kind, tag):
+            out = []
+            for i, (title, date) in enumerate(items, 1):
+                out.append('<li><a href="javascript:;" class="news-type">%s</a>\n'
+                           '  <a href="/web/%s/%03d.shtml" target="_blank" '
+                           'onclick="report(\'%s\',\'%d\');">%s</a>'
+                           '<em class="fr news-time">%s</em></li>\r\n'
+                           % (kind, tag, i, tag, i, title, date))
+            return "".join(out)
+
+        page = ('<!DOCTYPE html>\r\n<html><head><meta http-equiv="Content-Type" content="text/html; '
+                'charset=gbk"><title>团战手游官方网站</title></head>\r\n<body>\r\n'
+                '<div class="news-box">\r\n'
+                '<ul class="news-list" id="newsList1"><li>综合：欢迎来到团战手游</li></ul>\r\n'
+                '<ul class="news-list" id="newsList2">\r\n' + entries(NEWS, "新闻", "news") + '</ul>\r\n'
+                '<ul class="news-list" id="newsList3">\r\n' + entries(ANNOUNCEMENTS, "公告", "notice") +
+                '</ul>\r\n'
+                '<ul class="news-list" id="newsList4"><li>活动：敬请期待</li></ul>\r\n'
+                '</div>\r\n</body></html>\r\n')
+        return page.encode("gbk")
+
+    def search_results(self, page):
+        """Result entries of page 1..5, each a dict; the same every run."""
+        platforms = self.c["PLATFORMS"]
+        results = []
+        for k in range(RESULTS_PER_PAGE):
+            n = (page - 1) * RESULTS_PER_PAGE + k + 1
+            which = (n - 1) % (len(platforms) + 1)
+            if which < len(platforms):
+                domain, source = platforms[which]
+                link = LINK_SHAPES[which % len(LINK_SHAPES)].format(d=domain, n=1000 + n)
+            else:
+                link, source = UNKNOWN_LINK.format(n=1000 + n), "其他直播"
+            title = TITLE_WORDS[n % len(TITLE_WORDS)]
+            if n % 4 == 0:
+                title = "%s %s" % (title, TITLE_WORDS[(n * 7) % len(TITLE_WORDS)])
+            results.append({
+                "n": n, "link": link, "title": title,
+                "anchor": ANCHOR_NAMES[n % len(ANCHOR_NAMES)],
+                "source": source,
+                "audience": ("%d.%d万" % (n % 40, n % 10)) if n % 3 else str(100 + n * 37),
+                "picture": "%s/live/pic/%d.png" % (self.base, n),
+            })
+        return results
+
+    def search_page(self, page):
+        t = lambda count: "\t" * count  # noqa: E731
+        body = []
+        if 1 <= page <= SEARCH_PAGES:
+            for r in self.search_results(page):
+                body.append(
+                    t(8) + '<li class="game-live-item">\r\n' +
+                    t(9) + '<div class="play"><div class="bg"></div>\r\n' +
+                    t(11) + '<em></em>\r\n' +
+                    t(10) + '</div>\r\n' +
+                    t(10) + '<img src="%s" height="130" width="227" alt="">\r\n' % r["picture"] +
+                    t(9) + '<p class="title"><a href="%s" target="_blank" title="%s">%s</a></p>\r\n'
+                    % (r["link"], r["title"], r["title"]) +
+                    t(9) + '<a href="%s" class="img" target="_blank"></a>\r\n' % r["link"] +
+                    t(9) + '<p class="info"><span class="source2">%s</span>' % r["source"] +
+                    '<i class="zbm">%s</i><span><em></em>%s</span></p>\r\n' % (r["anchor"], r["audience"]) +
+                    t(8) + '</li>\r\n')
+        page_html = ('<!DOCTYPE html>\r\n<html><head><meta charset="utf-8">'
+                     '<meta name="viewport" content="width=device-width">\r\n'
+                     '<title>直播搜索</title></head>\r\n<body>\r\n'
+                     '<ul class="live-list">\r\n' + "".join(body) + '</ul>\r\n'
+                     '<div class="pager">第%d页</div>\r\n</body></html>\r\n' % page)
+        return page_html.encode("utf-8")
+
+    def guide_page(self):
+        host = self.base.split("://", 1)[1]
+        items = "".join(
+            '<li><a href="/heroes/%d.shtml"><img src="//%s/heroes/pic/%d.png" alt="%s" width="70">'
+            '<span class="span_txt">%s</span></a></li>\r\n' % (i, host, i, name, name)
+            for i, name in enumerate(HEROES, 1))
+        page = ('<!DOCTYPE html>\r\n<html><head><title>英雄攻略</title></head>\r\n<body>\r\n'
+                '<dl class="hero-free"><dt>本周限免</dt>\r\n<dd><ul>\r\n' + items +
+                '</ul></dd></dl>\r\n'
+                '<dl class="hero-new"><dt>新英雄</dt><dd><span class="span_txt">不算</span></dd></dl>\r\n'
+                '</body></html>\r\n')
+        return page.encode("utf-8")
+
+    def version_feed(self):
+        return VERSION_FEED.format(base=self.base).encode("gbk")
+
+    # Feeds
+
+    def activity_plain(self):
+        rows = []
+        for i, (title, subtitle, action) in enumerate(ACTIVITIES, 1):
+            if action == "LINK":
+                action = "%s/act/%d.html" % (self.base, i)
+            pictures = ["%s/feed/pic/item_%d.png" % (self.base, (i - 1) * 5 + j) for j in range(1, 6)]
+            if i == len(ACTIVITIES):
+                pictures[-1] = ""  # a row with only four item pictures
+            rows.append(SEP.join([title, subtitle, action] + pictures))
+        return "\r\n".join(rows)
+
+    def banner_plain(self):
+        return "\r\n".join(SEP.join([caption, "%s/feed/pic/banner_%d.png" % (self.base, i), link])
+                           for i, (caption, link) in enumerate(BANNERS, 1))
+
+    def make_feeds(self):
+        """Enciphers both feeds once, with the program's key and with another key (the
+        wrong-tag fault). Done at start-up: the first use of xhfeed may build the tool."""
+        plain = {"activity": self.activity_plain(), "banner": self.banner_plain()}
+        for name, text in plain.items():
+            for other_key in (None, WRONG_KEY):
+                self.feeds[(name, other_key is not None)] = self.encipher(text.encode("gbk"), other_key)
+
+    def feed(self, name, wrong_tag=False):
+        return self.feeds.get((name, wrong_tag))
+
+    def encipher(self, plain, other_key=None):
+        """The served feed, made by tools/xhfeed encode; None when the tool is missing or fails."""
+        if not self.xhfeed:
+            return None
+        command = [self.xhfeed, "encode"] + (["--key", other_key] if other_key else [])
+        done = subprocess.run(command, input=plain, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if done.returncode != 0:
+            sys.stderr.write("xhfeed failed: %s\n" % done.stderr.decode(errors="replace"))
+            return None
+        return done.stdout.strip()
+
+    # Pictures
+
+    def picture(self, kind, n):
+        sizes = {"live": (227, 130), "item": (38, 38), "banner": (598, 250), "hero": (70, 70)}
+        key = (kind, n)
+        with self.lock:
+            if key not in self.pictures:
+                width, height = sizes[kind]
+                self.pictures[key] = png(width, height, "%s-%d" % key)
+            return self.pictures[key]
+
+
+def find_xhfeed(explicit):
+    tool = explicit or os.environ.get("XH_XHFEED") or os.path.join(ROOT, "tools", "xhfeed")
+    return tool if os.path.isfile(tool) and os.access(tool, os.X_OK) else None
+
+
+# --- Responses for the HTTP client's own tests ------------------------------------------------
+
+def http_routes(handler, name):
+    """(status, header list, body, cut_at) for /http/<name>, or None."""
+    if name == "echo":  # the request head byte for byte, then the request body
+        return (200, [("Content-Type", "text/plain")],
+                handler.recorded_head().encode("latin-1") + handler.request_body, None)
+    if name == "gbk":
+        return 200, [("Content-Type", "text/html")], "<p>国服排位</p>".encode("gbk"), None
+    if name == "utf8":
+        body = '<html><head><meta charset="utf-8"></head><body>国服排位</body></html>'
+        return 200, [("Content-Type", "text/html")], body.encode("utf-8"), None
+    if name == "utf8-bom":
+        body = '<meta charset="utf-8">国服'
+        return 200, [("Content-Type", "text/html")], b"\xef\xbb\xbf" + body.encode("utf-8"), None
+    if name == "utf8-upper":
+        body = '<meta charset="UTF-8">国服排位'
+        return 200, [("Content-Type", "text/html")], body.encode("utf-8"), None
+    if name == "utf8-header":
+        return 200, [("Content-Type", "text/html; charset=UTF-8")], "国服排位".encode("utf-8"), None
+    if name == "big-headers":
+        fillers = [("X-Filler-%02d" % i, "f" * 90) for i in range(70)]
+        return (200, fillers + [("Content-Type", "text/html; charset=utf-8")],
+                "国服排位".encode("utf-8"), None)
+    if name == "cookies":
+        return (200, [("Set-Cookie", "a=1; path=/"), ("Set-Cookie", "b=2; path=/"),
+                      ("Content-Type", "text/plain")], b"cookies", None)
+    if name == "redirect":
+        return 302, [("Location", "/http/gbk"), ("Content-Type", "text/plain")], b"moved", None
+    if name == "missing":
+        return 404, [("Content-Type", "text/plain")], b"no such page", None
+    if name == "cut":
+        body = bytes((i * 7) % 251 + 1 for i in range(4096))
+        return 200, [("Content-Type", "application/octet-stream")], body, 1000
+    if name == "zero":
+        return 200, [("Content-Type", "text/plain")], b"before\x00after", None
+    return None
+
+
+# --- Server --------------------------------------------------------------------------------------
+
+class State:
+    def __init__(self, fault, delay_ms):
+        self.lock = threading.Lock()
+        self.fault = fault
+        self.delay_ms = delay_ms
+        self.requests = []
+        self.hits = []
+        self.last_activity = time.time()
+
+
+class HeadRecorder:
+    """Reads like the socket file it wraps and keeps the request head's lines byte for byte, so
+    that tests see exactly what arrived (spacing and order included)."""
+
+    def __init__(self, inner):
+        self.inner = inner
+        self.lines = []
+        self.recording = True
+
+    def start(self):
+        self.lines = []
+        self.recording = True
+
+    def readline(self, *args):
+        line = self.inner.readline(*args)
+        if self.recording:
+            self.lines.append(line)
+            if line in (b"\r\n", b"\n", b""):
+                self.recording = False
+        return line
+
+    def read(self, *args):
+        return self.inner.read(*args)
+
+    def close(self):
+        self.inner.close()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "ContentFixture/1.0"
+
+    def setup(self):
+        super().setup()
+        self.rfile = HeadRecorder(self.rfile)
+
+    def handle_one_request(self):
+        self.rfile.start()
+        super().handle_one_request()
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            sys.stderr.write("%s\n" % (fmt % args))
+
+    def head_lines(self):
+        """The header lines as they arrived, without the request line and the blank line."""
+        lines = [line.decode("latin-1").rstrip("\r\n") for line in self.rfile.lines[1:]]
+        return [line for line in lines if line]
+
+    def recorded_head(self):
+        return b"".join(self.rfile.lines).decode("latin-1")
+
+    def do_GET(self):
+        self.handle_request()
+
+    def do_POST(self):
+        self.handle_request()
+
+    def handle_request(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        self.request_body = body
+        state = self.server.state
+        target = urllib.parse.urlsplit(self.path)
+        with state.lock:
+            state.last_activity = time.time()
+            if not target.path.startswith("/__"):
+                state.requests.append({"request_line": self.requestline,
+                                       "headers": self.head_lines(),
+                                       "body": body.decode("latin-1")})
+        if target.path.startswith("/__"):
+            return self.control(target)
+        if target.path.startswith("/http/"):
+            route = http_routes(self, target.path[len("/http/"):])
+            if route is None:
+                return self.reply(404, [("Content-Type", "text/plain")], b"unknown test route")
+            status, headers, payload, cut_at = route
+            return self.reply(status, headers, payload, cut_at)
+        return self.content(target)
+
+    def control(self, target):
+        state = self.server.state
+        query = urllib.parse.parse_qs(target.query)
+        if target.path in ("/__hits", "/__requests"):
+            with state.lock:
+                records = list(state.hits if target.path == "/__hits" else state.requests)
+            if (query.get("format") or [""])[0] == "text":
+                # One block per record: its first line, its header lines, a blank line.
+                text = "".join("\r\n".join([r.get("request_line") or r["target"]] + r["headers"]) +
+                               "\r\n\r\n" for r in records)
+                return self.reply(200, [("Content-Type", "text/plain")], text.encode("latin-1"))
+            data = json.dumps(records, ensure_ascii=True)
+            return self.reply(200, [("Content-Type", "application/json")], data.encode())
+        if target.path == "/__fault":
+            mode = (query.get("mode") or ["none"])[0]
+            if mode not in FAULTS or mode == "down":
+                return self.reply(400, [("Content-Type", "text/plain")], b"unknown or start-up only mode")
+            with state.lock:
+                state.fault = mode
+                if "delay_ms" in query:
+                    state.delay_ms = min(MAX_DELAY_MS, max(0, int(query["delay_ms"][0])))
+            return self.reply(200, [("Content-Type", "text/plain")], mode.encode())
+        if target.path == "/__quit":
+            self.reply(200, [("Content-Type", "text/plain")], b"bye")
+            threading.Thread(target=self.server.shutdown, daemon=True).start()
+            return None
+        return self.reply(404, [("Content-Type", "text/plain")], b"unknown control")
+
+    def content(self, target):
+        server = self.server
+        fx = server.fixtures
+        c = fx.c
+        with server.state.lock:
+            fault, delay_ms = server.state.fault, server.state.delay_ms
+        path = target.path
+        query = urllib.parse.parse_qs(target.query)
+        picture = None
+        ctype = "text/html"
+        m = re.fullmatch(r"/(live|feed|heroes)/pic/(?:(item|banner)_)?(\d+)\.png", path)
+        if m:
+            kind = m.group(2) or ("live" if m.group(1) == "live" else "hero")
+            picture = fx.picture(kind, int(m.group(3)))
+            payload, ctype = picture, "image/png"
+        elif path == "/":
+            payload, ctype = fx.official_home(), "text/html"
+        elif path == c["SEARCH_PATH"]:
+            page = int((query.get("page") or ["0"])[0] or 0)
+            payload = fx.search_page(page)
+        elif path == c["ACTIVITY_FEED_PATH"] or path == c["BANNER_FEED_PATH"]:
+            name = "activity" if path == c["ACTIVITY_FEED_PATH"] else "banner"
+            payload = fx.feed(name, wrong_tag=(fault == "wrong-tag"))
+            if payload is None:
+                return self.reply(503, [("Content-Type", "text/plain")], b"tools/xhfeed not found")
+            ctype = "text/plain"
+        elif path == c["VERSION_FEED_PATH"]:
+            payload, ctype = fx.version_feed(), "text/plain"
+        elif path == path_of(c["GUIDE_PAGE"]):
+            payload, ctype = fx.guide_page(), "text/html; charset=utf-8"
+        elif path == path_of(c["STATS_HOST"] + c["STATS_PATH"]):
+            with server.state.lock:
+                server.state.hits.append({"target": self.path,
+                                          "headers": self.head_lines()})
+            payload, ctype = PIXEL_GIF, "image/gif"
+        elif re.fullmatch(r"/act/\d+\.html|/download/.*", path):
+            payload = b"<html><body>ok</body></html>"
+        else:
+            return self.reply(404, [("Content-Type", "text/html")], b"<html>404</html>")
+
+        cut_at = None
+        if fault == "slow":
+            time.sleep(delay_ms / 1000.0)
+        elif fault == "empty":
+            payload = b""
+        elif fault == "garbage":
+            payload = random.Random(path).randbytes(3000)
+        elif fault == "truncated":
+            cut_at = int(len(payload) * TRUNCATE_FRACTION)
+        elif fault == "broken-pictures" and picture is not None:
+            payload = picture[:len(picture) // 3]  # a PNG that ends inside its image data
+        return self.reply(200, [("Content-Type", ctype)], payload, cut_at)
+
+    def reply(self, status, headers, payload, cut_at=None):
+        """Sends a response; with cut_at the full length is announced but only that many bytes
+        are sent before the connection is closed."""
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(payload)))
+        if cut_at is not None:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(payload if cut_at is None else payload[:cut_at])
+        self.wfile.flush()
+        if cut_at is not None:
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        return None
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def write_port_file(path, port):
+    if not path:
+        return
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("%d\n" % port)
+    os.replace(tmp, path)
+
+
+def watch(stop, port_file, idle_exit, state):
+    """Calls stop() when the port file disappears or the server has been idle too long."""
+    while True:
+        time.sleep(0.2)
+        if port_file and not os.path.exists(port_file):
+            break
+        if idle_exit > 0:
+            with state.lock:
+                idle = time.time() - state.last_activity
+            if idle > idle_exit:
+                break
+    stop()
+
+
+def detach_output(log_path):
+    """Points stdin, stdout and stderr away from whatever started us, so that a test runner
+    waiting on those pipes is not held open by the server."""
+    devnull = os.open(os.devnull, os.O_RDWR)
+    out = os.open(log_path, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644) if log_path else devnull
+    os.dup2(devnull, 0)
+    os.dup2(out, 1)
+    os.dup2(out, 2)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Local fixture server for the program's web sources.")
+    parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1; 0 picks a free one")
+    parser.add_argument("--fault", default="none", choices=FAULTS)
+    parser.add_argument("--delay-ms", type=int, default=1500, help="delay of the slow mode (max 10000)")
+    parser.add_argument("--port-file", help="write the port here; the server stops when it is deleted")
+    parser.add_argument("--idle-exit", type=float, default=0, help="stop after this many idle seconds")
+    parser.add_argument("--detach", action="store_true", help="release stdin/stdout/stderr at start")
+    parser.add_argument("--log", help="with --detach, append output to this file")
+    parser.add_argument("--xhfeed", help="path of the xhfeed tool (default: $XH_XHFEED, else tools/xhfeed)")
+    parser.add_argument("--endpoints", default=os.path.join(ROOT, "content", "endpoints.h"))
+    parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
+    args = parser.parse_args()
+    if args.detach:
+        detach_output(args.log)
+
+    state = State(args.fault, min(MAX_DELAY_MS, max(0, args.delay_ms)))
+    stop_event = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stop_event.set())
+    signal.signal(signal.SIGINT, lambda *_: stop_event.set())
+
+    if args.fault == "down":
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", args.port))
+        port = probe.getsockname()[1]
+        probe.close()  # nothing listens: connections are refused
+        write_port_file(args.port_file, port)
+        print("PORT %d" % port, flush=True)
+        threading.Thread(target=watch, args=(stop_event.set, args.port_file, args.idle_exit, state),
+                         daemon=True).start()
+        stop_event.wait()
+        return 0
+
+    server = Server(("127.0.0.1", args.port), Handler)
+    port = server.server_address[1]
+    server.state = state
+    server.verbose = args.verbose
+    server.fixtures = Fixtures("http://127.0.0.1:%d" % port, read_endpoints(args.endpoints),
+                               find_xhfeed(args.xhfeed))
+    if not server.fixtures.xhfeed:
+        sys.stderr.write("content_server: tools/xhfeed not found; the enciphered feeds answer 503\n")
+    server.fixtures.make_feeds()
+
+    def stop():
+        stop_event.set()
+
+    threading.Thread(target=watch, args=(stop, args.port_file, args.idle_exit, state), daemon=True).start()
+    threading.Thread(target=lambda: (stop_event.wait(), server.shutdown()), daemon=True).start()
+    write_port_file(args.port_file, port)
+    print("PORT %d" % port, flush=True)
+    try:
+        server.serve_forever(poll_interval=0.1)
+    finally:
+        server.server_close()
+        if args.port_file and os.path.exists(args.port_file):
+            try:
+                os.remove(args.port_file)
+            except OSError:
+                pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
