@@ -12,7 +12,8 @@ namespace xh {
 namespace {
 
 inline constexpr wchar_t kMainClassName[] = L"XingheMainWindow";
-inline constexpr Margins kFrameMargins{44, 69, 62, 92};
+// The margins rectangle {44, 69, 62, 92} read as left, top, right - left, bottom - top.
+inline constexpr Margins kFrameMargins{44, 69, 18, 23};
 
 // The window's face until the engine's host takes it over: the frame picture, the first skin
 // and the logo, drawn once into a buffer.

@@ -43,7 +43,7 @@ int main() {
   BitmapPtr fallback = createSurface(154, 155);
   GpImage* picture = frame ? frame.get() : fallback.get();
   auto nine = bench::measure("drawNineGrid 154x155 -> 742x547", [&] {
-    drawNineGrid(g.get(), picture, window, {44, 69, 62, 92});
+    drawNineGrid(g.get(), picture, window, {44, 69, 18, 23});
   });
   bench::printRatio(nine, floor);
   return 0;

@@ -38,6 +38,31 @@ void drawImagePart(GpGraphics* g, GpImage* image, float dx, float dy, float dw, 
                         nullptr);
 }
 
+// A copy of the picture's region (x, y, w, h) with one more pixel on every side that repeats
+// the nearest edge pixel of the region.
+BitmapPtr paddedPart(GpImage* image, int x, int y, int w, int h) {
+  if (w < 1 || h < 1) return nullptr;
+  Gdiplus::Rect area(x, y, w, h);
+  BitmapData source{};
+  auto* bitmap = static_cast<GpBitmap*>(image);
+  if (GdipBitmapLockBits(bitmap, &area, ImageLockModeRead, PixelFormat32bppPARGB, &source) != Ok)
+    return nullptr;
+  BitmapPtr part = createSurface(w + 2, h + 2);
+  Gdiplus::Rect all(0, 0, w + 2, h + 2);
+  BitmapData target{};
+  if (part && GdipBitmapLockBits(part.get(), &all, ImageLockModeWrite, PixelFormat32bppPARGB, &target) == Ok) {
+    for (int ty = 0; ty < h + 2; ++ty) {
+      const int sy = std::clamp(ty - 1, 0, h - 1);
+      const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(source.Scan0) + sy * source.Stride);
+      auto* to = reinterpret_cast<std::uint32_t*>(static_cast<char*>(target.Scan0) + ty * target.Stride);
+      for (int tx = 0; tx < w + 2; ++tx) to[tx] = from[std::clamp(tx - 1, 0, w - 1)];
+    }
+    GdipBitmapUnlockBits(part.get(), &target);
+  }
+  GdipBitmapUnlockBits(bitmap, &source);
+  return part;
+}
+
 float luminance(ColourWord c) {
   return 0.299f * static_cast<float>(redOf(c)) + 0.587f * static_cast<float>(greenOf(c)) +
          0.114f * static_cast<float>(blueOf(c));
@@ -318,15 +343,19 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
   const float dWidth[3] = {l, rect.width - l - r, r};
   const float dy[3] = {rect.y, rect.y + t, rect.y + rect.height - b};
   const float dHeight[3] = {t, rect.height - t - b, b};
-  // Stretched parts sample past their edges unless the wrap mode clamps them.
-  GpImageAttributes* a = attributes.get();
-  GdipPtr<GpImageAttributes> clamp;
-  if (!a) {
-    GpImageAttributes* c = nullptr;
-    if (GdipCreateImageAttributes(&c) == Ok) clamp.reset(c);
-    a = clamp.get();
+  // Without a reflecting wrap mode a stretched part's first row and column can sample just
+  // outside its source rectangle and come out transparent.
+  if (!attributes) {
+    GpImageAttributes* plain = nullptr;
+    if (GdipCreateImageAttributes(&plain) == Ok) attributes.reset(plain);
   }
+  GpImageAttributes* a = attributes.get();
   if (a) GdipSetImageAttributesWrapMode(a, WrapModeTileFlipXY, 0, FALSE);
+  RegionPtr savedClip;
+  if (GpRegion* region = nullptr; GdipCreateRegion(&region) == Ok) {
+    savedClip.reset(region);
+    GdipGetClip(g, region);
+  }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const bool stretched = dWidth[col] != sWidth[col] || dHeight[row] != sHeight[row];
@@ -335,17 +364,20 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
                       sWidth[col], sHeight[row], a);
         continue;
       }
-      // A stretched part is cut out first: sampling a region of the whole picture pulls the
-      // neighbouring part's colours into its far edge.
-      GpBitmap* part = nullptr;
-      if (sWidth[col] < 1 || sHeight[row] < 1 ||
-          GdipCloneBitmapAreaI(static_cast<INT>(sx[col]), static_cast<INT>(sy[row]),
-                               static_cast<INT>(sWidth[col]), static_cast<INT>(sHeight[row]),
-                               PixelFormat32bppPARGB, static_cast<GpBitmap*>(image), &part) != Ok)
-        continue;
-      BitmapPtr owned(part);
-      drawImagePart(g, part, dx[col], dy[row], dWidth[col], dHeight[row], 0, 0, sWidth[col],
-                    sHeight[row], a);
+      // A stretched part is cut out with a border that repeats its edge pixels: sampling a
+      // region of the whole picture pulls in the neighbouring part's colours, and sampling past
+      // a bitmap's edge fades to transparent.
+      BitmapPtr part = paddedPart(image, static_cast<int>(sx[col]), static_cast<int>(sy[row]),
+                                  static_cast<int>(sWidth[col]), static_cast<int>(sHeight[row]));
+      if (!part) continue;
+      // The whole padded part is drawn, scaled so that its inside lands on the part's place,
+      // and clipped to that place: some renderers leave the first row of a sub-rectangle
+      // draw transparent.
+      const float scaleX = dWidth[col] / sWidth[col], scaleY = dHeight[row] / sHeight[row];
+      GdipSetClipRect(g, dx[col], dy[row], dWidth[col], dHeight[row], CombineModeIntersect);
+      drawImagePart(g, part.get(), dx[col] - scaleX, dy[row] - scaleY, dWidth[col] + 2 * scaleX,
+                    dHeight[row] + 2 * scaleY, 0, 0, sWidth[col] + 2, sHeight[row] + 2, a);
+      if (savedClip) GdipSetClipRegion(g, savedClip.get(), CombineModeReplace);
     }
   }
 }

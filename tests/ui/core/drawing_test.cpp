@@ -108,6 +108,18 @@ TEST(Pictures, NineGridKeepsCornersAtTheirSize) {
   EXPECT_TRUE(blue(12, 12));
 }
 
+TEST(Pictures, NineGridOfAnOpaquePictureLeavesNoSeams) {
+  // Odd scale factors once left the first row and column of stretched parts transparent.
+  BitmapPtr source = createSurface(154, 155);
+  {
+    GraphicsPtr sg = graphicsFor(source.get());
+    Gdiplus::DllExports::GdipGraphicsClear(sg.get(), 0xFF203060);
+  }
+  Canvas c(742, 547);
+  drawNineGrid(c.g.get(), source.get(), rectF(0, 0, 742, 547), {44, 69, 18, 23});
+  EXPECT_EQ(c.countWhere([](ColourWord p) { return alphaOf(p) < 250; }), 0);
+}
+
 TEST(Pictures, AlphaGoesThroughTheColourMatrix) {
   OwnedImage grid = imageFromBytes(test::readFixture("pictures/nine_grid.png"));
   ASSERT_TRUE(grid);
