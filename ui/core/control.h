@@ -1,0 +1,298 @@
+#pragma once
+// Control: the base of every element the engine draws. A control is a retained object with a
+// rectangle, its own off-screen surface, a place in the tree of controls of one host window,
+// flags, bound event handlers and an optional transition between two pictures of itself.
+//
+// Coordinates: every rectangle is window-absolute, in client pixels of the host window. A
+// child's rectangle is not relative to its parent; moving a parent shifts its descendants.
+// Surface coordinates (paint rectangles) start at the control's top-left corner: `toLocal`
+// is the one conversion between the two.
+//
+// Handles: a control is referred to by its own address, so control objects live on the heap
+// (or in some other place they never leave) from `create` to `destroy`. nullptr means none.
+// The control's own timer uses the handle as its identifier, the transition timer handle + 1.
+//
+//   Life ............ create, destroy, handle
+//   Tree ............ setParent, setZOrder, unlink, firstChild ... nextSibling
+//   Geometry ........ bounds, move, left, top, width, height
+//   Flags ........... visible, disabled, focusable, hasFocus, alpha, cursor, tipText, tagText
+//   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
+//   Painting ........ repaint, invalidate, beginPaint/endPaint (free), suspendRedraw
+//   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
+//   Composition ..... composeArea, composeChildren, hitTest (free; used by the host)
+#include "ui/core/events.h"
+#include "ui/core/gdi_handles.h"
+#include "ui/core/geometry.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace xh {
+
+class HostWindow;
+class Control;
+
+enum ControlKind : int {
+  kKindPlain = 0,
+  kKindCaptionButton = 1,  // never reached by Tab
+  kKindButton = 2,         // a button turns this into kKindButtonCreated once created
+  kKindLabel = 3,
+  kKindImageBox = 4,
+  kKindButtonCreated = 6,
+  kKindListControl = 8,
+  kKindScrollBar = 19,
+  kKindMenuItem = 20,
+  kKindNoSurface = 21,  // keeps a 1 x 1 surface that is never resized
+  kKindCellList = 130,
+  kKindTileGrid = 88888,
+};
+
+enum TransitionDirection : int {
+  kCrossFade = 0,
+  kSlideDown = 1,
+  kSlideUp = 2,
+  kSlideRight = 3,
+  kSlideLeft = 4,
+};
+
+enum ZOrderPlace : int { kZOrderTop = 1, kZOrderBottom = 2 };
+
+// A handler bound to an event. The handler of a child control gets the parent first, so that
+// a handler written for the containing control is handed that control; at top level the
+// parent is nullptr. Handlers that do not care take the short form.
+using EventHandler = std::function<void(Control* control, int event, WPARAM wparam, LPARAM lparam)>;
+using ChildEventHandler =
+    std::function<void(Control* parent, Control* control, int event, WPARAM wparam, LPARAM lparam)>;
+
+struct ControlOptions {
+  bool visible = true;
+  bool focusable = true;
+  int systemCursor = 0;      // a system cursor number (32512 arrow, 32649 hand ...), loaded
+  HCURSOR cursor = nullptr;  // or a cursor handle, kept as it is
+  int transitionInterval = 0;
+  int transitionFrames = 0;
+  int transitionDirection = kCrossFade;
+};
+
+// Filled by beginPaint: everything a class needs to draw into its surface.
+struct PaintRecord {
+  HostWindow* host = nullptr;
+  HDC windowDC = nullptr;
+  HDC frameDC = nullptr;
+  GpGraphics* frameGraphics = nullptr;
+  GpBitmap* surface = nullptr;
+  HWND window = nullptr;
+  GpGraphics* graphics = nullptr;  // draw here: it is on the control's surface
+  RectF paintRect;                 // surface coordinates
+  bool clear = false;
+};
+
+// Handed with kEventTransitionFrame to a class that wants to draw its own transition frames.
+struct TransitionContext {
+  HDC frameDC = nullptr;
+  GpGraphics* frameGraphics = nullptr;
+  HDC scratchDC = nullptr;
+  GpGraphics* scratchGraphics = nullptr;
+  GpBitmap* surface = nullptr;
+  GpBitmap* previousSurface = nullptr;
+  RectF rect;  // window-absolute
+  int frame = 0, frames = 0, direction = 0, alpha = 255;
+};
+
+class Control {
+ public:
+  Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  // Destroys the control if it is still created, so no host keeps its address. A class that
+  // wants to see kEventDestroying must be destroyed before its own destructor has run.
+  virtual ~Control();
+
+  // --- Life ------------------------------------------------------------------------------------
+
+  // Top level on the window's host, or the last child of `parent`. Returns the handle, or
+  // nullptr when the window has no host or the parent is not on its window's host.
+  Control* create(HWND hostWindow, const RectF& rect, int kind, const ControlOptions& options = {});
+  Control* create(Control* parent, const RectF& rect, int kind, const ControlOptions& options = {});
+  void destroy();
+  Control* handle() const { return self_; }
+  bool created() const { return self_ != nullptr; }
+  HWND hostWindow() const { return hostWindow_; }
+  HostWindow* host() const { return host_; }
+  int kind() const { return kind_; }
+
+  // --- Tree ------------------------------------------------------------------------------------
+
+  Control* parentControl() const { return parent_; }
+  // nullptr puts the control last at top level. Refused for a parent on another host and for
+  // the control itself or one of its descendants (the tree would become a loop).
+  void setParent(Control* parent);
+  void setZOrder(int where = kZOrderTop, bool redraw = true);
+  void unlink();
+  Control* firstChild() const { return firstChild_; }
+  Control* lastChild() const { return lastChild_; }
+  Control* prevSibling() const { return prevSibling_; }
+  Control* nextSibling() const { return nextSibling_; }
+
+  // --- Geometry --------------------------------------------------------------------------------
+
+  RectF bounds() const { return rect_; }
+  RectF bounds(const RectF& rect);
+  const RectF& previousRect() const { return previousRect_; }
+  void move(std::optional<float> x, std::optional<float> y, std::optional<float> width = std::nullopt,
+            std::optional<float> height = std::nullopt, bool redraw = true);
+  float left() const { return rect_.x; }
+  float left(float x);
+  float top() const { return rect_.y; }
+  float top(float y);
+  float width() const { return rect_.width; }
+  float width(float w);
+  float height() const { return rect_.height; }
+  float height(float h);
+  // A window-absolute rectangle in surface coordinates.
+  RectF toLocal(const RectF& windowRect) const;
+
+  // --- Flags and properties --------------------------------------------------------------------
+
+  bool visible() const { return visible_; }
+  bool visible(bool value);
+  bool disabled() const { return disabled_; }
+  bool disabled(bool value);
+  bool focusable() const { return focusable_; }
+  bool focusable(bool value);
+  bool hasFocus();
+  int alpha() const { return alpha_; }
+  int alpha(int value, bool redraw = true);
+  HCURSOR cursor() const { return cursor_; }
+  HCURSOR cursor(int systemCursor);
+  HCURSOR cursor(HCURSOR handle);
+  const std::string& tipText() const { return tipText_; }
+  const std::string& tipText(std::string text, bool notify = false);
+  void tipTextChanged(const std::string& text);
+  const std::string& tagText() const { return tagText_; }
+  const std::string& tagText(std::string text);
+  LPARAM identity(LPARAM value) const { return value; }
+
+  // --- Events ----------------------------------------------------------------------------------
+
+  // Binding an event that already has a handler replaces that handler in its place.
+  void bindEvent(int event, EventHandler handler);
+  void bindEvent(int event, ChildEventHandler handler);
+  // Through the host window's message queue, so any thread may call them.
+  LRESULT sendEvent(int event, WPARAM wparam = 0, LPARAM lparam = 0);
+  bool postEvent(int event, WPARAM wparam = 0, LPARAM lparam = 0);
+  // The class's event procedure; kDefaultHandling leaves the event to the engine.
+  virtual LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam);
+
+  // --- Painting --------------------------------------------------------------------------------
+
+  virtual void repaint();
+  void invalidate();
+  bool redrawEnabled() const { return redrawEnabled_; }
+  void suspendRedraw() { redrawEnabled_ = false; }
+  void resumeRedraw() { redrawEnabled_ = true; }
+  virtual void beforePaint(PaintRecord& record) {}
+  virtual void afterPaint(PaintRecord& record) {}
+  GpBitmap* surface() const { return surface_.get(); }
+  GpGraphics* surfaceGraphics() const { return surfaceGraphics_.get(); }
+  GpBitmap* previousSurface() const { return previousSurface_.get(); }
+
+  // --- Transitions -----------------------------------------------------------------------------
+
+  int transitionFrames() const { return transitionFrames_; }
+  int transitionFrames(int frames, std::optional<int> interval = std::nullopt);
+  int transitionInterval() const { return transitionInterval_; }
+  int transitionInterval(int ms);
+  int transitionFrame() const { return transitionFrame_; }
+  int transitionDirection() const { return transitionDirection_; }
+  int transitionDirection(int direction);
+  bool hasTransition() const { return transitionFrames_ != 0 && transitionInterval_ != 0; }
+  // Only a started transition draws intermediate frames: a control given frames while idle,
+  // or shown after being painted hidden, keeps drawing its picture.
+  bool inTransition() const {
+    return transitionRunning_ && hasTransition() && transitionFrame_ != transitionFrames_;
+  }
+  void transitionTick();
+
+ protected:
+  // A class whose kind changes once it exists (a button).
+  void setKind(int kind) { kind_ = kind; }
+
+ private:
+  friend class HostWindow;
+  friend LRESULT fireEvent(Control* control, int event, WPARAM wparam, LPARAM lparam);
+  friend bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect,
+                         bool clear);
+  friend void endPaint(Control* control, PaintRecord& record);
+
+  Control* createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect, int kind,
+                    const ControlOptions& options);
+  void makeSurface();
+  void stopTransition();
+  // The sibling list the control belongs to: its parent's children or the host's top level.
+  Control** listFirst();
+  Control** listLast();
+  bool inOwnList();
+  void linkLast();
+  void linkFirst();
+  void shiftDescendants(float dx, float dy);
+  UINT_PTR transitionTimerId() const { return reinterpret_cast<UINT_PTR>(this) + 1; }
+
+  HWND hostWindow_ = nullptr;
+  Control* self_ = nullptr;
+  Control* parent_ = nullptr;
+  bool visible_ = true;
+  bool disabled_ = false;
+  bool focusable_ = true;
+  bool redrawEnabled_ = true;
+  HCURSOR cursor_ = nullptr;
+  std::vector<std::pair<int, ChildEventHandler>> eventTable_;
+  RectF rect_;
+  std::string tipText_;
+  std::string tagText_;
+  int kind_ = 0;
+  Control* firstChild_ = nullptr;
+  Control* lastChild_ = nullptr;
+  Control* prevSibling_ = nullptr;
+  Control* nextSibling_ = nullptr;
+  int transitionFrame_ = 0;
+  BitmapPtr surface_;
+  GraphicsPtr surfaceGraphics_;
+  HostWindow* host_ = nullptr;
+  int alpha_ = 255;
+  BitmapPtr previousSurface_;
+  int transitionInterval_ = 0;
+  RectF previousRect_;
+  int transitionFrames_ = 0;
+  int transitionDirection_ = kCrossFade;
+  bool transitionRunning_ = false;  // the transition timer is set
+};
+
+// The class procedure first (its answer is the answer), then the first matching bound
+// handler. A handler bound to kEventDoubleClick matches only kEventLeftDown with
+// kDoubleClickMark. nullptr answers 0.
+LRESULT fireEvent(Control* control, int event, WPARAM wparam = 0, LPARAM lparam = 0);
+
+// The painting protocol. Without a paint rectangle the whole surface is meant. A clearing
+// paint snapshots the old picture for the transition and clears the rectangle to
+// transparent; endPaint then hands the control to the host. beginPaint fails (false) for a
+// control that is not attached to a host; the class then draws nothing.
+bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect = std::nullopt,
+                bool clear = true);
+void endPaint(Control* control, PaintRecord& record);
+
+// Draws the visible controls of one sibling list that overlap `area` onto `target`, each with
+// its children clipped to its rectangle.
+void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target);
+// Rebuilds one area of the host's frame from the background and the controls; with
+// `present` the area then reaches the screen.
+void composeArea(HWND window, const RectF& area, HostWindow* host, GpGraphics* target, bool present);
+
+// The topmost visible, enabled control under the point, searching a sibling list from its
+// last element and descending into children; hidden or disabled controls hide their subtree.
+Control* hitTest(Control* last, float x, float y);
+
+}  // namespace xh

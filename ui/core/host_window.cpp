@@ -1,0 +1,847 @@
+// HostWindow: attach and detach, the window procedure, mouse and keyboard routing, focus,
+// redraw requests and the background.
+//
+//   Blocks and lookup ...... postRedrawRequest, sendRedrawRequest, fromWindow, owns
+//   Attach and detach ...... attach, makeBuffers, onDestroy, onSize
+//   Window procedure ....... handleMessage (a case per message)
+//   Mouse .................. onMouse, onBorder, onMouseLeave, drag and maximise
+//   Keyboard and focus ..... onKeyDown, onSystemCharacter, setMnemonic, focus
+//   Drawing ................ queueRedraw, present, rebuildBackground, and the window-look
+//                            seams (caption, tooltip, animations) filled in later
+#include "ui/core/host_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace xh {
+
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+// The sizing zones, numbered like the Windows sizing edges.
+constexpr int kZoneLeft = 1, kZoneRight = 2, kZoneTop = 3, kZoneTopLeft = 4, kZoneTopRight = 5,
+              kZoneBottom = 6, kZoneBottomLeft = 7, kZoneBottomRight = 8;
+
+// Maximised borderless windows hang their shadow margin over the work area's edges.
+constexpr int kMaximisedOverhang = 7;
+constexpr int kMinTrackHeight = 38;
+constexpr int kDoubleClickCaptionHeight = 30;
+
+LPCWSTR sizingCursor(int zone) {
+  switch (zone) {
+    case kZoneLeft:
+    case kZoneRight: return IDC_SIZEWE;
+    case kZoneTop:
+    case kZoneBottom: return IDC_SIZENS;
+    case kZoneTopLeft:
+    case kZoneBottomRight: return IDC_SIZENWSE;
+    default: return IDC_SIZENESW;
+  }
+}
+
+wchar_t upperCase(WPARAM code) {
+  return static_cast<wchar_t>(
+      reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(code & 0xFFFF)))));
+}
+
+// The average colour of a picture: sums over the pixels from (1, 1) to the far edges, divided
+// by the whole pixel count, as the window look has always computed it.
+RgbValue averageColour(GpImage* image) {
+  const int w = imageWidth(image), h = imageHeight(image);
+  if (w <= 0 || h <= 0) return 0;
+  Gdiplus::Rect whole(0, 0, w, h);
+  Gdiplus::BitmapData data{};
+  auto* bitmap = static_cast<GpBitmap*>(image);
+  if (GdipBitmapLockBits(bitmap, &whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) !=
+      Gdiplus::Ok) {
+    return 0;
+  }
+  double r = 0, g = 0, b = 0;
+  for (int y = 1; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
+                                                             static_cast<std::ptrdiff_t>(y) * data.Stride);
+    for (int x = 1; x < w; ++x) {
+      r += redOf(row[x]);
+      g += greenOf(row[x]);
+      b += blueOf(row[x]);
+    }
+  }
+  GdipBitmapUnlockBits(bitmap, &data);
+  const double n = static_cast<double>(w) * h;
+  return rgb(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
+}
+
+struct PixelBox {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+PixelBox pixelBox(const RectF& r) {
+  const int l = static_cast<int>(std::floor(r.x)), t = static_cast<int>(std::floor(r.y));
+  return {l, t, static_cast<int>(std::ceil(r.right())) - l, static_cast<int>(std::ceil(r.bottom())) - t};
+}
+
+POINT toScreen(HWND window, LPARAM lparam) {
+  POINT p{loWord(lparam), hiWord(lparam)};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+}  // namespace
+
+// --- Blocks and lookup -----------------------------------------------------------------------
+
+bool postRedrawRequest(HWND window, const RectF& rect, int mode) {
+  auto* request = new RedrawRequest{rect, true};
+  if (PostMessageW(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), reinterpret_cast<LPARAM>(request))) {
+    return true;
+  }
+  delete request;
+  return false;
+}
+
+LRESULT sendRedrawRequest(HWND window, const RectF& rect, int mode) {
+  RedrawRequest request{rect, false};
+  return SendMessageW(window, kMsgRedrawRequest, static_cast<WPARAM>(mode),
+                      reinterpret_cast<LPARAM>(&request));
+}
+
+HostWindow* HostWindow::fromWindow(HWND window) {
+  if (!window) return nullptr;
+  return static_cast<HostWindow*>(GetPropW(window, kHostProperty));
+}
+
+bool HostWindow::owns(const Control* control) const {
+  return control && controls_.count(control) != 0;
+}
+
+void HostWindow::adopt(Control* control) { controls_.insert(control); }
+
+void HostWindow::forget(Control* control) {
+  if (pressed_ == control) {
+    pressed_ = nullptr;
+    pressing_ = false;
+  }
+  if (focused_ == control) focused_ = nullptr;
+  if (hovered_ == control) hovered_ = nullptr;
+  if (keyboardFocus_ == control) keyboardFocus_ = nullptr;
+  // A mnemonic naming a destroyed control would click a control that no longer exists.
+  std::erase_if(mnemonics_, [control](const auto& entry) { return entry.first == control; });
+  controls_.erase(control);
+}
+
+// --- Attach and detach -----------------------------------------------------------------------
+
+HostWindow::~HostWindow() {
+  if (window_) onDestroy(window_);
+}
+
+bool HostWindow::attach(HWND window, const HostOptions& o) {
+  if (!window || !IsWindow(window) || window_ || fromWindow(window)) return false;
+  window_ = window;
+  layered_ = o.layered;
+  cornerStyle_ = o.cornerStyle;
+  backgroundMode_ = o.backgroundMode;
+  dragAnywhere_ = o.dragAnywhere;
+  fadeEdges_ = o.fadeEdges;
+  presentOnAttach_ = o.presentOnAttach;
+  nineGridMargins_ = o.nineGridMargins;
+  backgroundSource_ = o.backgroundSource;
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  resizable_ = o.resizable.value_or((style & WS_THICKFRAME) != 0);
+  blurBehind_ = o.blurBehind.value_or(engine().osMajorVersion == 6);
+
+  int flags = o.styleFlags.value_or(0);
+  if (!o.styleFlags || (flags & kStyleDefaults)) {
+    flags |= kStyleCaptionIcon | kStyleTitle | kStyleClose;
+    if (style & WS_MAXIMIZEBOX) flags |= kStyleMaximise;
+    if (style & WS_MINIMIZEBOX) flags |= kStyleMinimise;
+  }
+  styleFlags_ = (flags & ~kStyleDefaults) | kStyleAlways;
+  applyWindowStyles(!o.styleFlags || *o.styleFlags != 0);
+
+  SetPropW(window, kHostProperty, this);
+  defaultCursor_ = engine().defaultCursor;
+  RECT r{};
+  GetWindowRect(window, &r);
+  size_ = {r.right - r.left, r.bottom - r.top};
+  windowDC_ = GetDC(window);
+  makeBuffers();
+  if (layered_ != -1) {
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+  }
+  procedureStub_ = &HostWindow::windowProcedure;
+  previousProcedure_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedureStub_)));
+
+  suspended_ = true;
+  createCaptionItems();
+  endSuspension();
+  rebuildBackground(o.backgroundPicture.empty() ? std::nullopt : std::optional(o.backgroundPicture),
+                    o.themeColour, -1, false);
+  if (isLayered() && presentOnAttach_ && (styleFlags_ != kStyleAlways || backgroundImage())) present();
+  if (resizable_) {
+    SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_THICKFRAME);
+  }
+  // Style changes reach the frame only with a frame-change notice; the host answers it by
+  // giving the whole window to the client area.
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+void HostWindow::applyWindowStyles(bool withSystemMenu) {
+  LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+  if (withSystemMenu) style |= WS_SYSMENU;
+  style |= WS_POPUP;
+  style &= ~static_cast<LONG_PTR>(WS_THICKFRAME | WS_DLGFRAME | WS_BORDER);
+  if (!(styleFlags_ & kStyleMinimise)) style &= ~static_cast<LONG_PTR>(WS_MINIMIZEBOX);
+  if (!(styleFlags_ & kStyleMaximise)) style &= ~static_cast<LONG_PTR>(WS_MAXIMIZEBOX);
+  SetWindowLongPtrW(window_, GWL_STYLE, style);
+}
+
+void HostWindow::makeBuffers() {
+  frame_ = DibSurface(size_.cx, size_.cy);
+  background_ = DibSurface(size_.cx, size_.cy);
+  for (GpGraphics* g : {frame_.graphics(), background_.graphics()}) {
+    if (!g) continue;
+    GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);
+    GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintAntiAliasGridFit);
+  }
+  ensureScratchBuffer(size_.cx, size_.cy);
+  redrawQueue_.init(window_, this, frame_.graphics());
+}
+
+void HostWindow::endSuspension() {
+  suspended_ = false;
+  std::vector<RectF> areas;
+  areas.swap(deferredAreas_);
+  for (const RectF& area : areas) recompose(area);
+}
+
+void HostWindow::onDestroy(HWND window) {
+  if (!window_) return;
+  suspended_ = true;
+  if (previousProcedure_) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProcedure_));
+  }
+  redrawQueue_.clear();
+  while (Control* c = firstControl_) {
+    c->destroy();
+    if (firstControl_ == c) c->unlink();
+  }
+  clipRegion_.reset();
+  backgroundImage_.reset();
+  if (tooltipWindow_) DestroyWindow(tooltipWindow_);
+  tooltipWindow_ = nullptr;
+  if (pressing_ || GetCapture() == window) ReleaseCapture();
+  focused_ = hovered_ = pressed_ = keyboardFocus_ = nullptr;
+  pressing_ = false;
+  firstControl_ = lastControl_ = nullptr;
+  styleFlags_ = 0;
+  frame_ = DibSurface();
+  background_ = DibSurface();
+  if (windowDC_) ReleaseDC(window, windowDC_);
+  windowDC_ = nullptr;
+  mnemonics_.clear();
+  captionButtons_.clear();
+  captionIcon_.reset();
+  titleLabel_.reset();
+  drainPostedBlocks();
+  RemovePropW(window, kHostProperty);
+  controls_.clear();
+  deferredAreas_.clear();
+  mouseTracking_ = false;
+  procedureStub_ = nullptr;
+  previousProcedure_ = nullptr;
+  redrawQueue_.init(nullptr, nullptr, nullptr);
+  window_ = nullptr;
+  suspended_ = false;
+}
+
+// Posted blocks still queued for this window are freed here; nothing will deliver them now.
+void HostWindow::drainPostedBlocks() {
+  MSG msg;
+  while (PeekMessageW(&msg, window_, kMsgRedrawRequest, kMsgDeliverEvent, PM_REMOVE)) {
+    if (msg.message == kMsgRedrawRequest) {
+      auto* request = reinterpret_cast<RedrawRequest*>(msg.lParam);
+      if (request && request->owned) delete request;
+    } else if (msg.message == kMsgDeliverEvent) {
+      auto* block = reinterpret_cast<EventBlock*>(msg.lParam);
+      if (block && block->owned) delete block;
+    }
+  }
+}
+
+void HostWindow::onSize(HWND window, int sizeType) {
+  if (sizeType == SIZE_MINIMIZED) return;
+  RECT r{};
+  GetWindowRect(window, &r);
+  const SIZE next{r.right - r.left, r.bottom - r.top};
+  if (next.cx == size_.cx && next.cy == size_.cy) return;
+  size_ = next;
+  if (sizeHook_) sizeHook_(window, next.cx, next.cy);
+  makeBuffers();
+  rebuildBackground(std::nullopt, std::nullopt, 0, true);
+}
+
+// --- Window procedure ------------------------------------------------------------------------
+
+LRESULT CALLBACK HostWindow::windowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  HostWindow* host = fromWindow(window);
+  if (!host) return DefWindowProcW(window, message, wparam, lparam);
+  return host->handleMessage(message, wparam, lparam);
+}
+
+// The redraw queue is flushed synchronously on this thread, so it is always idle when a
+// message is passed on: there is nothing to wait for.
+LRESULT HostWindow::passOn(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!previousProcedure_) return DefWindowProcW(window_, message, wparam, lparam);
+  return CallWindowProcW(previousProcedure_, window_, message, wparam, lparam);
+}
+
+LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  HWND window = window_;
+  if (messageHook_) {
+    const LRESULT answer = messageHook_(window, message, wparam, lparam);
+    if (answer != -1) return answer;
+  }
+  switch (message) {
+    case WM_DESTROY: {
+      const WNDPROC previous = previousProcedure_;
+      onDestroy(window);
+      return previous ? CallWindowProcW(previous, window, message, wparam, lparam)
+                      : DefWindowProcW(window, message, wparam, lparam);
+    }
+    case WM_SIZE:
+      onSize(window, static_cast<int>(wparam));
+      break;
+    case WM_ACTIVATE:
+      onActivate(LOWORD(wparam) != WA_INACTIVE);
+      break;
+    case WM_SETTEXT: {
+      const LRESULT accepted = passOn(message, wparam, lparam);
+      if (accepted && (styleFlags_ & kStyleTitle)) updateTitleLabel();
+      return accepted;
+    }
+    case WM_PAINT:
+      onPaint();
+      return 0;
+    case WM_CLOSE:
+      runCloseAnimation();
+      ShowWindow(window, SW_HIDE);
+      break;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wparam) != window) break;
+      SetCursor(hovered_ && hovered_->cursor() ? hovered_->cursor() : defaultCursor_);
+      return 1;
+    case WM_NCACTIVATE:
+      return 1;
+    case WM_GETMINMAXINFO:
+      onMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
+    case WM_STYLECHANGED:
+      if (wparam == static_cast<WPARAM>(GWL_STYLE)) {
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+        const auto unwanted = static_cast<LONG_PTR>(WS_DLGFRAME | WS_BORDER);
+        if (style & unwanted) SetWindowLongPtrW(window, GWL_STYLE, style & ~unwanted);
+      }
+      break;
+    case WM_NCCALCSIZE:
+      if (wparam) return 1;
+      break;
+    case WM_KEYDOWN:
+      onKeyDown(message, wparam, lparam);
+      break;
+    case WM_SYSCHAR:
+      if (onSystemCharacter(message, wparam, lparam)) return 0;
+      break;
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_IME_COMPOSITION:
+    case WM_COMMAND:
+    case WM_MOUSEWHEEL:
+      fireEvent(focused_, static_cast<int>(message), wparam, lparam);
+      break;
+    case WM_MOUSEMOVE:
+      if (!mouseTracking_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+        mouseTracking_ = TrackMouseEvent(&track) != FALSE;
+      }
+      onMouse(message, wparam, lparam);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      onMouse(message, wparam, lparam);
+      break;
+    case WM_LBUTTONDBLCLK:
+      SendMessageW(window, WM_LBUTTONDOWN, static_cast<WPARAM>(kDoubleClickMark), lparam);
+      return 0;
+    case WM_MOUSELEAVE:
+      onMouseLeave();
+      break;
+    case WM_TIMER: {
+      auto* control = reinterpret_cast<Control*>(wparam);
+      if (owns(control)) fireEvent(control, kEventTimer, wparam, lparam);
+      break;
+    }
+    case kMsgFocusControl: {
+      auto* control = reinterpret_cast<Control*>(lparam);
+      if (owns(control)) focus(control, false);
+      break;
+    }
+    case kMsgSetMnemonic:
+      return setMnemonic(reinterpret_cast<Control*>(wparam), static_cast<int>(lparam));
+    case kMsgPresent:
+      present();
+      break;
+    case kMsgRedrawRequest: {
+      auto* request = reinterpret_cast<RedrawRequest*>(lparam);
+      const RectF rect = request ? request->rect : rectF(0, 0, size_.cx, size_.cy);
+      if (request && request->owned) delete request;
+      queueRedraw(rect, static_cast<int>(wparam));
+      if (wparam == kRedrawNow) return 0;
+      break;
+    }
+    case kMsgControlMoved: {
+      auto* control = reinterpret_cast<Control*>(wparam);
+      if (!owns(control)) return 1;
+      fireEvent(control, kEventMoved, wparam, lparam);
+      if (lparam != 1 || !owns(control)) return 1;
+      if (suspended_) {
+        // Recomposed when the suspension ends.
+        deferredAreas_.push_back(control->previousRect());
+        deferredAreas_.push_back(control->bounds());
+        return 0;
+      }
+      recompose(control->previousRect());
+      recompose(control->bounds());
+      return 1;
+    }
+    case kMsgDeliverEvent: {
+      auto* block = reinterpret_cast<EventBlock*>(lparam);
+      if (!block) return 0;
+      const EventBlock event = *block;
+      if (block->owned) delete block;
+      auto* control = reinterpret_cast<Control*>(wparam);
+      // A posted event can outlive its control.
+      if (!owns(control)) return 0;
+      return fireEvent(control, event.event, event.wparam, event.lparam);
+    }
+    default:
+      break;
+  }
+  return passOn(message, wparam, lparam);
+}
+
+void HostWindow::onActivate(bool active) {
+  if (active) {
+    if (pressed_) fireEvent(pressed_, kEventGotFocus);
+    return;
+  }
+  if (hovered_) fireEvent(hovered_, kEventMouseLeave);
+  if (pressing_) {
+    pressing_ = false;
+    if (pressed_) fireEvent(pressed_, kEventLostFocus);
+    ReleaseCapture();
+  }
+}
+
+void HostWindow::onPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window_, &ps);
+  if (dc && frame_.valid()) {
+    GdipFlush(frame_.graphics(), Gdiplus::FlushIntentionSync);
+    const RECT& r = ps.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, frame_.dc(), r.left, r.top, SRCCOPY);
+  }
+  EndPaint(window_, &ps);
+}
+
+void HostWindow::onMinMaxInfo(MINMAXINFO* info) {
+  if (!info) return;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  info->ptMaxPosition = {work.left - kMaximisedOverhang, work.top - kMaximisedOverhang};
+  info->ptMaxSize = {work.right - work.left + 2 * kMaximisedOverhang,
+                     work.bottom - work.top + 2 * kMaximisedOverhang};
+  // Room for the caption buttons (28 each, 11 more for the close button), the icon and a margin.
+  info->ptMinTrackSize.x =
+      28 * captionButtonCount() + ((styleFlags_ & kStyleClose) ? 11 : 0) + 35 + 1;
+  info->ptMinTrackSize.y = kMinTrackHeight;
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+void HostWindow::runHook(const ControlHook& hook, Control* control, WPARAM wparam, LPARAM lparam) {
+  if (hook) hook(window_, control, wparam, lparam, control ? control->kind() : 0);
+}
+
+// The control under the cursor becomes the hovered one and hears so.
+void HostWindow::deliverEnter(Control* target, Control* previous) {
+  hovered_ = target;
+  if (!target) return;
+  fireEvent(target, kEventMouseEnter, 0, reinterpret_cast<LPARAM>(previous));
+  if (!owns(target)) return;
+  runHook(enterHook_, target, 0, reinterpret_cast<LPARAM>(previous));
+  if (owns(target)) updateTooltip(target);
+}
+
+void HostWindow::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (suspended_ || onBorder(message, lparam)) return;
+  const auto x = static_cast<float>(loWord(lparam)), y = static_cast<float>(hiWord(lparam));
+
+  if (pressing_) {
+    Control* pressed = pressed_;
+    fireEvent(pressed, static_cast<int>(message), reinterpret_cast<WPARAM>(pressed), lparam);
+    if (message != WM_LBUTTONUP) return;
+    runHook(releaseHook_, pressed_, wparam, lparam);
+    // The press is over before anyone hears about it: a click handler may pump messages.
+    pressed = pressed_;
+    pressing_ = false;
+    pressed_ = nullptr;
+    ReleaseCapture();
+    Control* target = hitTest(lastControl_, x, y);
+    if (pressed && target == pressed) {
+      fireEvent(pressed, kEventClick);
+      if (owns(pressed)) runHook(clickHook_, pressed, wparam, lparam);
+      return;
+    }
+    if (pressed && pressed->visible()) {
+      fireEvent(pressed, kEventMouseLeave, 0, reinterpret_cast<LPARAM>(target));
+      if (owns(pressed)) runHook(leaveHook_, pressed, wparam, lparam);
+    }
+    if (!owns(target)) target = nullptr;
+    deliverEnter(target, pressed);
+    return;
+  }
+
+  Control* target = hitTest(lastControl_, x, y);
+  Control* previous = hovered_;
+  if (target != previous && previous && previous->visible()) {
+    fireEvent(previous, kEventMouseLeave, 0, reinterpret_cast<LPARAM>(target));
+    if (owns(previous)) runHook(leaveHook_, previous, wparam, lparam);
+    if (!owns(target)) target = nullptr;
+  }
+
+  if (message == WM_LBUTTONDOWN) {
+    const bool doubleClick = wparam == static_cast<WPARAM>(kDoubleClickMark);
+    if (GetFocus() != window_) SetFocus(window_);
+    if (!target) {
+      if (doubleClick && y < kDoubleClickCaptionHeight && (styleFlags_ & kStyleMaximise)) {
+        toggleMaximise();
+      } else if (dragAnywhere_) {
+        dragWindow(lparam);
+      } else {
+        hovered_ = nullptr;
+      }
+      return;
+    }
+    const bool takesPress = fireEvent(target, kEventTakePress, wparam, lparam) != kDefaultHandling ||
+                            target->focusable();
+    if (!owns(target)) return;
+    if (takesPress) {
+      runHook(pressHook_, target, wparam, lparam);
+      pressing_ = true;
+      pressed_ = target;
+      if (target->focusable() && focused_ != target) {
+        Control* old = focused_;
+        focused_ = target;
+        keyboardFocus_ = nullptr;
+        if (old) {
+          fireEvent(old, kEventLostFocus, 0, reinterpret_cast<LPARAM>(target));
+          runHook(blurHook_, old, wparam, lparam);
+        }
+        fireEvent(target, kEventGotFocus, 0, reinterpret_cast<LPARAM>(old));
+        runHook(focusHook_, target, wparam, lparam);
+      }
+      if (doubleClick) runHook(doubleClickHook_, target, wparam, lparam);
+      if (!owns(target)) return;
+      SetCapture(window_);
+    } else if (doubleClick && target == titleLabel_.get() && (styleFlags_ & kStyleTitle) &&
+               (styleFlags_ & kStyleMaximise)) {
+      toggleMaximise();
+      return;
+    } else if (dragAnywhere_) {
+      dragWindow(lparam);
+      return;
+    }
+  } else if (message == WM_RBUTTONDOWN) {
+    runHook(rightDownHook_, target, wparam, lparam);
+  } else if (message == WM_RBUTTONUP) {
+    runHook(rightUpHook_, target, wparam, lparam);
+  }
+  if (!owns(target)) target = nullptr;
+
+  if (target != hovered_) {
+    deliverEnter(target, hovered_);
+    if (!owns(target)) return;
+  }
+  hovered_ = target;
+  fireEvent(target, static_cast<int>(message), wparam, lparam);
+}
+
+void HostWindow::onMouseLeave() {
+  mouseTracking_ = false;
+  ReleaseCapture();
+  Control* left = hovered_;
+  hovered_ = nullptr;
+  if (!left) return;
+  fireEvent(left, kEventMouseLeave);
+  if (owns(left)) runHook(leaveHook_, left, 0, 0);
+}
+
+bool HostWindow::onBorder(UINT message, LPARAM lparam) {
+  if (!resizable_ || pressing_ || IsZoomed(window_)) return false;
+  if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN) return false;
+  const int x = loWord(lparam), y = hiWord(lparam), w = size_.cx, h = size_.cy;
+  const bool top = y <= 7, bottom = h - y < 10, left = x <= 7, right = w - x < 10;
+  int zone = 0;
+  if (top && x <= 9) zone = kZoneTopLeft;
+  else if (top && right) zone = kZoneTopRight;
+  else if (bottom && left) zone = kZoneBottomLeft;
+  else if (bottom && right) zone = kZoneBottomRight;
+  else if (left) zone = kZoneLeft;
+  else if (right) zone = kZoneRight;
+  else if (top) zone = kZoneTop;
+  else if (bottom) zone = kZoneBottom;
+  if (!zone) return false;
+  SetCursor(LoadCursorW(nullptr, sizingCursor(zone)));
+  if (Control* left = hovered_) {
+    hovered_ = nullptr;
+    fireEvent(left, kEventMouseLeave);
+  }
+  if (message == WM_LBUTTONDOWN) {
+    SendMessageW(window_, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(zone), lparam);
+  }
+  return true;
+}
+
+void HostWindow::toggleMaximise() {
+  PostMessageW(window_, WM_SYSCOMMAND, IsZoomed(window_) ? SC_RESTORE : SC_MAXIMIZE, 0);
+  POINT p{};
+  GetCursorPos(&p);
+  SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+}
+
+void HostWindow::dragWindow(LPARAM lparam) {
+  const POINT p = toScreen(window_, lparam);
+  ReleaseCapture();
+  SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+}
+
+// --- Keyboard and focus ----------------------------------------------------------------------
+
+void HostWindow::onKeyDown(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (focused_ && fireEvent(focused_, static_cast<int>(message), wparam, lparam) != kDefaultHandling) {
+    return;
+  }
+  if (wparam == VK_TAB) {
+    Control* start = focused_ ? focused_ : firstControl_;
+    if (!start) return;
+    while (start->parentControl()) start = start->parentControl();
+    Control* c = start;
+    // Bounded: a control outside the list must not make this walk forever.
+    for (std::size_t steps = 0; steps <= controls_.size(); ++steps) {
+      c = c->nextSibling() ? c->nextSibling() : firstControl_;
+      if (!c) return;
+      if (c->visible() && c->focusable() && !c->disabled() && c->kind() != kKindCaptionButton) {
+        if (c != focused_) focus(c, true);
+        return;
+      }
+      if (c == start) return;
+    }
+    return;
+  }
+  if (wparam == VK_RETURN || wparam == VK_SPACE) {
+    Control* f = focused_;
+    if (!f || !f->visible() || f->disabled()) return;
+    fireEvent(f, kEventClick);
+    if (owns(f)) runHook(clickHook_, f, wparam, lparam);
+  }
+}
+
+bool HostWindow::onSystemCharacter(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (focused_) fireEvent(focused_, static_cast<int>(message), wparam, lparam);
+  const wchar_t typed = upperCase(wparam);
+  Control* chosen = nullptr;
+  for (const auto& [control, code] : mnemonics_) {
+    if (upperCase(static_cast<WPARAM>(code)) == typed && control->visible() && !control->disabled()) {
+      chosen = control;
+      break;
+    }
+  }
+  if (!chosen) return false;
+  fireEvent(chosen, kEventClick);
+  if (owns(chosen)) runHook(clickHook_, chosen, wparam, lparam);
+  return true;
+}
+
+int HostWindow::setMnemonic(Control* control, int code) {
+  if (!owns(control)) return 1;
+  auto it = std::find_if(mnemonics_.begin(), mnemonics_.end(),
+                         [control](const auto& entry) { return entry.first == control; });
+  if (code == 0) {
+    if (it != mnemonics_.end()) mnemonics_.erase(it);
+  } else if (it != mnemonics_.end()) {
+    it->second = code;
+  } else {
+    mnemonics_.emplace_back(control, code);
+  }
+  return 1;
+}
+
+void HostWindow::focus(Control* control, bool byKeyboard) {
+  if (!owns(control) || control->disabled() || !control->visible() || !control->focusable() ||
+      control->kind() == kKindCaptionButton || focused_ == control) {
+    return;
+  }
+  Control* old = focused_;
+  focused_ = control;
+  keyboardFocus_ = nullptr;
+  if (old) old->sendEvent(kEventLostFocus, 0, reinterpret_cast<LPARAM>(control));
+  if (!owns(control)) return;
+  if (byKeyboard) keyboardFocus_ = control;
+  fireEvent(control, kEventGotFocus, 0, reinterpret_cast<LPARAM>(old));
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void HostWindow::queueRedraw(const RectF& rect, int mode) { redrawQueue_.add(rect, mode); }
+
+void HostWindow::recompose(const RectF& area, bool present) {
+  composeArea(window_, area, this, frame_.graphics(), present);
+}
+
+void HostWindow::present(std::optional<RectF> rect) {
+  if (!window_ || !frame_.valid()) return;
+  GdipFlush(frame_.graphics(), Gdiplus::FlushIntentionSync);
+  if (!isLayered()) {
+    const PixelBox box = pixelBox(rect.value_or(rectF(0, 0, size_.cx, size_.cy)));
+    BitBlt(windowDC_, box.left, box.top, box.width, box.height, frame_.dc(), box.left, box.top, SRCCOPY);
+    return;
+  }
+  POINT source{0, 0};
+  SIZE size = size_;
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window_, nullptr, nullptr, &size, frame_.dc(), &source, 0, &blend, ULW_ALPHA);
+}
+
+GpImage* HostWindow::backgroundImage() const {
+  HostWindow* source = fromWindow(backgroundSource_);
+  if (source && source != this) return source->backgroundImage_.get();
+  return backgroundImage_.get();
+}
+
+void HostWindow::rebuildBackground(std::optional<std::string_view> picture,
+                                   std::optional<RgbValue> themeColour, int presentMode, bool quiet) {
+  if (!window_ || !frame_.valid()) return;
+  HostWindow* source = fromWindow(backgroundSource_);
+  if (source && source != this) {
+    themeColour_ = source->themeColour_;
+  } else if (picture) {
+    backgroundImage_ = imageFromBytes(*picture);
+    if (backgroundImage_) themeColour_ = averageColour(backgroundImage_.get());
+  }
+  if (themeColour && *themeColour != static_cast<RgbValue>(-1)) themeColour_ = *themeColour;
+
+  GpGraphics* g = frame_.graphics();
+  GpImage* image = backgroundImage();
+  const RectF whole = rectF(0, 0, size_.cx, size_.cy);
+  GdipResetClip(g);
+  if (image && cornerStyle_ == 1) {
+    GdipGraphicsClear(g, argb(0, 0));
+    const RECT& m = nineGridMargins_;
+    if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
+      drawImageNatural(g, image, whole, false);
+    } else {
+      drawNineGrid(g, image, whole, {m.left, m.top, m.right - m.left, m.bottom - m.top});
+    }
+  } else {
+    GdipGraphicsClear(g, argb(themeColour_));
+    if (image) {
+      switch (backgroundMode_) {
+        case 1: drawImage(g, image, whole); break;
+        case 2:
+          drawImageNatural(g, image, {0, 0, static_cast<float>(imageWidth(image)), whole.height}, true);
+          break;
+        default: drawImageNatural(g, image, whole, false); break;
+      }
+    }
+  }
+  if (backgroundHook_) backgroundHook_(window_, g, size_.cx, size_.cy);
+  // The border, the window region, the shadow, the edge fading and the blur belong to the
+  // window look, which draws over this plain picture once it exists.
+  GdipFlush(g, Gdiplus::FlushIntentionSync);
+  BitBlt(background_.dc(), 0, 0, size_.cx, size_.cy, frame_.dc(), 0, 0, SRCCOPY);
+  if (!quiet) refreshStates(firstControl_);
+  recompose(whole, false);
+  layoutCaption();
+  if (presentMode == 0 || presentMode == 1) present();
+}
+
+void HostWindow::refreshStates(Control* first) {
+  for (Control* c = first; c; c = c->nextSibling()) {
+    if (!c->visible()) continue;
+    fireEvent(c, kEventRefreshState);
+    refreshStates(c->firstChild());
+  }
+}
+
+// --- Window look: the seams ------------------------------------------------------------------
+// The caption items (icon image box, title label, caption buttons), tooltips and the open,
+// close and fade animations are built by the window-look code on top of the control classes
+// they need. Until then: no caption items, no tooltips, no animation.
+
+void HostWindow::createCaptionItems() {}
+
+void HostWindow::updateTitleLabel() {}
+
+void HostWindow::layoutCaption() {}
+
+void HostWindow::updateTooltip(Control*, std::optional<std::string>) {}
+
+void HostWindow::fadeInTick() { present(); }
+
+void HostWindow::runCloseAnimation() {}
+
+void HostWindow::show(int, int) {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  if (isLayered()) present();
+  UpdateWindow(window_);
+}
+
+int HostWindow::captionButtonCount() const { return static_cast<int>(captionButtons_.size()); }
+
+// --- Properties ------------------------------------------------------------------------------
+
+bool HostWindow::dragAnywhere(bool value) {
+  dragAnywhere_ = value;
+  return dragAnywhere_;
+}
+
+int HostWindow::cornerStyle(int value) {
+  cornerStyle_ = value;
+  return cornerStyle_;
+}
+
+int HostWindow::closeAnimation(int style) {
+  closeAnimation_ = style;
+  return closeAnimation_;
+}
+
+HCURSOR HostWindow::defaultCursor(int systemCursor) {
+  defaultCursor_ = LoadCursorW(nullptr, MAKEINTRESOURCEW(systemCursor));
+  return defaultCursor_;
+}
+
+HCURSOR HostWindow::defaultCursor(HCURSOR handle) {
+  defaultCursor_ = handle;
+  return defaultCursor_;
+}
+
+}  // namespace xh
