@@ -11,7 +11,8 @@ namespace xh::test {
 namespace {
 
 constexpr char kPython[] = "Z:\\usr\\bin\\python3";
-constexpr int kStartWaitMs = 30000;
+// Generous: on a fresh checkout the server first builds tools/xhfeed to make its feeds.
+constexpr int kStartWaitMs = 300000;
 // Long enough for the slowest test run between two requests, short enough to clean up soon
 // after a crashed test.
 constexpr int kIdleExitSeconds = 300;

@@ -1,0 +1,87 @@
+#include "content/fetch/live_fetch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "content/endpoints.h"
+#include "content/http/http_client.h"
+
+namespace xh {
+namespace {
+
+constexpr int kPageThreads = 2;
+constexpr int kPictureThreads = 4;
+// More entries than either pool has threads, so thread 1 alone reports.
+const std::vector<int> kReportingThreads = {1, 3, 5, 7, 9};
+
+struct LiveSearch {
+  int page_counter = 0;  // the last page number taken, under the pool's lock
+  std::string html;      // the pages fetched so far, in the order they arrived
+  LiveResults results;
+  int result_count = 0;
+  std::vector<std::string> pictures;
+  LiveSearchHooks hooks;
+};
+
+LiveSearch search;
+
+void pictures_finished() {
+  search.page_counter = 0;
+  search.html.clear();
+  if (search.hooks.pictures_done) search.hooks.pictures_done();
+}
+
+}  // namespace
+
+bool start_live_fetch(LiveSearchHooks hooks) {
+  if (task_pool_running()) return false;
+  search.page_counter = 0;
+  search.html.clear();
+  search.hooks = std::move(hooks);
+  return start_task_pool(kPageThreads, LIVE_SEARCH_PAGES, fetch_search_page, [] { parse_live_results(); },
+                         search.hooks.progress, kReportingThreads);
+}
+
+void fetch_search_page(int) {
+  int page = 0;
+  {
+    PoolLock lock;
+    page = ++search.page_counter;
+  }
+  const std::string text = http_fetch_text(search_page_address(page));
+  PoolLock lock;
+  search.html += text;
+}
+
+void parse_live_results() {
+  search.results = parse_live_results(search.html);
+  search.result_count = static_cast<int>(search.results.picture_urls.size());
+  const int tasks = static_cast<int>(search.results.titles.size());
+  search.pictures.assign(static_cast<std::size_t>(std::min(tasks, LIVE_PICTURE_SLOTS)), std::string());
+  // The old cards go before the picture pool starts: cleared later, they could wipe cards
+  // that a quick picture pool had already handed over.
+  if (search.hooks.pages_parsed) search.hooks.pages_parsed();
+  // With no results there is no picture pool; the search still finishes, so that the page
+  // does not wait for it forever.
+  if (!start_task_pool(kPictureThreads, tasks, download_live_picture, pictures_finished, search.hooks.progress,
+                       kReportingThreads)) {
+    pictures_finished();
+  }
+}
+
+void download_live_picture(int task) {
+  const auto slot = static_cast<std::size_t>(task - 1);
+  if (slot >= search.pictures.size() || slot >= search.results.picture_urls.size()) return;
+  search.pictures[slot] = http_fetch_bytes(search.results.picture_urls[slot]);
+}
+
+const LiveResults& live_results() { return search.results; }
+int live_result_count() { return search.result_count; }
+
+const std::string& live_picture(int k) {
+  static const std::string none;
+  if (k < 1 || k > static_cast<int>(search.pictures.size())) return none;
+  return search.pictures[static_cast<std::size_t>(k - 1)];
+}
+
+}  // namespace xh

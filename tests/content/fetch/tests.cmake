@@ -1,0 +1,1 @@
+xh_win_test(content_http md5_hex_test.cpp task_pool_test.cpp content_end_to_end_test.cpp)
