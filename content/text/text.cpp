@@ -28,11 +28,25 @@ class Pattern {
     if (case_sensitive) return;
     for (std::size_t i = 0; i < marker.size(); i = next_char(marker, i)) {
       auto b = static_cast<unsigned char>(marker[i]);
-      if (b < 0x80) {
+      if (b >= 'A' && b <= 'Z') folded_[i] = static_cast<char>(fold(b));
+      if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
         foldable_[i] = true;
-        folded_[i] = static_cast<char>(fold(b));
+        any_foldable_ = true;
       }
     }
+  }
+
+  // The next position at or after from (and at most last) where the marker could start.
+  std::size_t candidate(std::string_view text, std::size_t from, std::size_t last) const {
+    if (!any_foldable_) {
+      const std::size_t p = text.find(marker_, from);
+      return p <= last ? p : std::string_view::npos;
+    }
+    const auto first = static_cast<unsigned char>(folded_[0]);
+    for (std::size_t i = from; i <= last; ++i) {
+      if (fold(static_cast<unsigned char>(text[i])) == first) return i;
+    }
+    return std::string_view::npos;
   }
 
   bool matches_at(std::string_view text, std::size_t i) const {
@@ -45,12 +59,29 @@ class Pattern {
     return true;
   }
 
+  // Candidates come from a fast scan for the marker's first byte (or the whole marker when
+  // case matters); a candidate counts only at a character boundary. The boundary test looks
+  // back over the run of lead-range bytes before the candidate, but never past the last
+  // position already known to be a boundary, so a whole search stays linear.
   std::size_t find(std::string_view text, std::size_t from) const {
     if (marker_.empty()) return from <= text.size() ? from : std::string_view::npos;
     if (marker_.size() > text.size()) return std::string_view::npos;
     const std::size_t last = text.size() - marker_.size();
-    for (std::size_t i = from; i <= last; i = next_char(text, i)) {
-      if (matches_at(text, i)) return i;
+    std::size_t known_boundary = from;
+    for (std::size_t at = from; at <= last;) {
+      const std::size_t p = candidate(text, at, last);
+      if (p == std::string_view::npos) break;
+      std::size_t run_start = p;
+      while (run_start > known_boundary && is_gbk_lead(static_cast<unsigned char>(text[run_start - 1]))) {
+        --run_start;
+      }
+      if ((p - run_start) % 2 != 0) {
+        known_boundary = p + 1;  // p is the second byte of a pair
+      } else {
+        known_boundary = p;
+        if (matches_at(text, p)) return p;
+      }
+      at = p + 1;
     }
     return std::string_view::npos;
   }
@@ -61,6 +92,7 @@ class Pattern {
   std::string_view marker_;
   std::string folded_;
   std::vector<bool> foldable_;
+  bool any_foldable_ = false;
 };
 
 std::string replace_quote_marker(std::string_view marker) {

@@ -7,4 +7,11 @@ xh_neutral_test(
   live_search_test.cpp
   live_card_text_test.cpp
   latency_test.cpp
+  fixture_files_test.cpp
+  robustness_test.cpp
 )
+
+# The feed tool, as a shell would use it (native build only).
+if(NOT WIN32)
+  add_test(NAME xhfeed_tool COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xhfeed_test.sh $<TARGET_FILE:xhfeed>)
+endif()

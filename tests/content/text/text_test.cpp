@@ -53,6 +53,49 @@ TEST(TextSearch, MarkersOnlyMatchWhereACharacterStarts) {
   EXPECT_EQ(text_between(std::string(kCharWithLetterTrail) + "[a]", "\x41", "]"), "");
 }
 
+// A plain reference: walk the text character by character and compare at each start, folding
+// only the single-byte letters of the marker.
+std::size_t reference_find(const std::string& text, const std::string& marker, std::size_t from, bool case_sensitive) {
+  auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? b + 32 : b; };
+  std::vector<bool> foldable(marker.size(), false);
+  for (std::size_t k = 0; k < marker.size(); k = next_char(marker, k)) {
+    foldable[k] = !case_sensitive && static_cast<unsigned char>(marker[k]) < 0x80;
+  }
+  for (std::size_t i = from; i + marker.size() <= text.size(); i = next_char(text, i)) {
+    bool same = true;
+    for (std::size_t k = 0; k < marker.size() && same; ++k) {
+      auto a = static_cast<unsigned char>(text[i + k]), b = static_cast<unsigned char>(marker[k]);
+      same = foldable[k] ? lower(a) == lower(b) : a == b;
+    }
+    if (same) return i;
+    if (i == text.size()) break;
+  }
+  return std::string::npos;
+}
+
+TEST(TextSearch, SameAsACharacterByCharacterWalk) {
+  // Bytes chosen so that lead bytes, letter trail bytes and markers straddling characters
+  // all occur often.
+  const unsigned char alphabet[] = {0x81, 0xB0, 0xD8, 0xAD, 0x41, 0x61, 0x5A, 'z', '<', '\r', '\n', 0xA1};
+  std::mt19937 random(7);
+  auto random_text = [&](std::size_t max_length) {
+    std::string text;
+    const std::size_t length = random() % (max_length + 1);
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(alphabet[random() % sizeof alphabet]);
+    return text;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = random_text(24);
+    const std::string marker = random_text(3);
+    if (marker.empty()) continue;
+    const bool case_sensitive = random() % 2 == 0;
+    const std::size_t from = random() % (text.size() + 1);  // taken as a character start
+    ASSERT_EQ(find_marker(text, marker, from, case_sensitive), reference_find(text, marker, from, case_sensitive))
+        << testing::PrintToString(text) << " / " << testing::PrintToString(marker) << " from " << from
+        << " case " << case_sensitive;
+  }
+}
+
 TEST(AllBetween, ExtractionEndsAtTheFirstBlankItem) {
   EXPECT_EQ(all_between("x[1]y[2]z[ ]w[3]", "[", "]"), (Strings{"1", "2"}));
 }
