@@ -1,0 +1,380 @@
+#include "ui/core/image_box.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "support/ui_driver.h"
+
+namespace xh {
+namespace {
+
+using test::describeColour;
+using test::sameColour;
+using test::TestWindow;
+
+constexpr RgbValue kHostColour = rgb(24, 28, 40);
+
+// The three frames of the fixture GIF (delays 10, 0, 20) are solid red, green and blue apart
+// from a white bar that moves along; its first and last rows are never white.
+constexpr ColourWord kGifRed = 0xFFDC2828, kGifGreen = 0xFF28C83C, kGifBlue = 0xFF2850E6;
+
+std::string threeFrames() { return test::readFixture("pictures/three_frames.gif"); }
+
+// A solid picture as an encoded BMP: enough to tell pictures apart by colour.
+std::string solidPicture(int width, int height, RgbValue colour) {
+  const int stride = (width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+  std::string bytes(file.bfSize, '\0');
+  std::memcpy(bytes.data(), &file, sizeof file);
+  std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      char* p = bytes.data() + file.bfOffBits + y * stride + x * 3;
+      p[0] = static_cast<char>((colour >> 16) & 255);  // blue
+      p[1] = static_cast<char>((colour >> 8) & 255);
+      p[2] = static_cast<char>(colour & 255);
+    }
+  }
+  return bytes;
+}
+
+ColourWord opaque(RgbValue colour) { return argb(colour, 255) | 0xFF000000u; }
+
+// 1, 2 or 3 for the fixture GIF's frame shown at a pixel, 0 for anything else.
+int gifFrameAt(const TestWindow& w, int x, int y) {
+  const ColourWord c = w.framePixel(x, y);
+  if (sameColour(c, kGifRed, 8)) return 1;
+  if (sameColour(c, kGifGreen, 8)) return 2;
+  if (sameColour(c, kGifBlue, 8)) return 3;
+  return 0;
+}
+
+// --- Animation -------------------------------------------------------------------------------
+
+struct Shown {
+  int frame = 0;   // the frame on screen
+  int period = 0;  // the frame timer period asked for after showing it
+  bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+  return os << "{frame " << s.frame << ", " << s.period << " ms}";
+}
+
+TEST(ImageBoxAnimation, EachFrameStaysUpForItsOwnDelay) {
+  struct Case {
+    bool fixZeroDelays;
+    std::vector<Shown> expected;
+  };
+  const Case cases[] = {
+      {true, {{1, 100}, {2, 100}, {3, 200}, {1, 100}}},
+      {false, {{1, 100}, {2, 0}, {3, 200}, {1, 100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixZeroDelays ? "fixZeroDelays" : "delays as stored");
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    ImageBox box;
+    std::vector<Shown> shown;
+    auto record = [&] { shown.push_back({gifFrameAt(w, 14, 12), box.frameTimerPeriod()}); };
+    // Bound handlers run after the class procedure has painted the next frame.
+    box.bindEvent(kEventTimer, [&](Control*, int, WPARAM, LPARAM) { record(); });
+    ImageBoxOptions o;
+    o.playing = true;
+    o.fixZeroDelays = c.fixZeroDelays;
+    ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 64, 48), threeFrames(), o));
+    record();
+    EXPECT_EQ(box.frameTotal(), 3);
+    w.ui().pumpUntil([&] { return shown.size() >= c.expected.size(); });
+    shown.resize(std::min(shown.size(), c.expected.size()));
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(box.delays(), c.fixZeroDelays ? std::vector<int>({10, 10, 20}) : std::vector<int>({10, 0, 20}));
+  }
+}
+
+TEST(ImageBoxAnimation, StoppingFreezesOnFirstFrameAndEndsTheTimer) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  ImageBox box;
+  int ticks = 0;
+  box.bindEvent(kEventTimer, [&](Control*, int, WPARAM, LPARAM) { ++ticks; });
+  ImageBoxOptions o;
+  o.playing = true;
+  o.fixZeroDelays = true;
+  ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 64, 48), threeFrames(), o));
+  w.ui().pumpUntil([&] { return gifFrameAt(w, 14, 12) == 2; });
+  ASSERT_EQ(gifFrameAt(w, 14, 12), 2);
+
+  box.playing(false);
+  EXPECT_EQ(gifFrameAt(w, 14, 12), 1);
+  w.ui().pumpUntil([&] { return box.frameTimerPeriod() == -1; }, 1000);
+  const int ticksWhenStopped = ticks;
+  w.ui().pumpFor(450);
+  EXPECT_EQ(ticks, ticksWhenStopped);
+  EXPECT_EQ(gifFrameAt(w, 14, 12), 1);
+
+  box.playing(true);
+  w.ui().pumpUntil([&] { return gifFrameAt(w, 14, 12) == 2; });
+  EXPECT_EQ(gifFrameAt(w, 14, 12), 2);
+}
+
+TEST(ImageBoxAnimation, DestroyLeavesNoFrameTimerBehind) {
+  // Also just after stopping, when one tick is still due.
+  for (bool stopFirst : {false, true}) {
+    SCOPED_TRACE(stopFirst ? "stopped just before" : "playing");
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    auto box = std::make_unique<ImageBox>();
+    ImageBoxOptions o;
+    o.playing = true;
+    ASSERT_TRUE(box->create(w.hwnd(), rectF(10, 10, 64, 48), threeFrames(), o));
+    if (stopFirst) box->playing(false);
+    const auto id = reinterpret_cast<UINT_PTR>(box.get());
+    box->destroy();
+    EXPECT_FALSE(KillTimer(w.hwnd(), id));
+  }
+}
+
+TEST(ImageBoxAnimation, DisabledBoxKeepsItsPicture) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  ImageBox box;
+  ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 40, 40), solidPicture(40, 40, rgb(250, 250, 250))));
+  box.disabled(true);
+  w.ui().pump();
+  const ColourWord before = w.framePixel(30, 30);
+  box.picture(solidPicture(40, 40, rgb(0, 0, 0)));
+  w.ui().pump();
+  EXPECT_TRUE(sameColour(w.framePixel(30, 30), before)) << describeColour(w.framePixel(30, 30));
+}
+
+// --- Picture changes -------------------------------------------------------------------------
+
+TEST(ImageBoxPictureChange, DirectionThreeSlidesInFromTheLeftOverFiveFrames) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  ImageBox box;
+  const RectF r = rectF(20, 20, 100, 40);
+  ImageBoxOptions o;
+  o.playing = true;
+  o.fixZeroDelays = true;
+  ASSERT_TRUE(box.create(w.hwnd(), r, solidPicture(100, 40, rgb(128, 128, 128)), o));
+  std::vector<int> frames;
+  int started = 0, finished = 0, ticksDuring = 0;
+  box.bindEvent(kEventTransitionFrame, [&](Control*, int, WPARAM, LPARAM lparam) {
+    frames.push_back(reinterpret_cast<TransitionContext*>(lparam)->frame);
+  });
+  box.bindEvent(kEventTransitionStarted, [&](Control*, int, WPARAM, LPARAM) { ++started; });
+  box.bindEvent(kEventTransitionFinished, [&](Control*, int, WPARAM, LPARAM) { ++finished; });
+  box.bindEvent(kEventTimer, [&](Control*, int, WPARAM, LPARAM) {
+    if (box.changeDirection() != -1) ++ticksDuring;
+  });
+
+  box.picture(threeFrames(), kSlideRight);
+  EXPECT_EQ(box.transitionFrames(), 5);
+  EXPECT_EQ(box.transitionInterval(), 60);
+  const int frameWhenChanged = box.currentFrame();
+
+  // At frame 2 the new picture covers the left 2 x 100 / 5 pixels, the old one the rest.
+  ColourWord newSide = 0, oldSide = 0;
+  int frameDuring = -1;
+  w.ui().pumpUntil([&] { return finished > 0; }, 3000, [&] {
+    if (box.transitionFrame() == 2 && frameDuring < 0) {
+      newSide = w.framePixel(20 + 30, 22);
+      oldSide = w.framePixel(20 + 50, 22);
+      frameDuring = box.currentFrame();
+    }
+  });
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(frames, std::vector<int>({1, 2, 3, 4}));
+  EXPECT_TRUE(sameColour(newSide, kGifRed, 8)) << describeColour(newSide);
+  EXPECT_TRUE(sameColour(oldSide, opaque(rgb(128, 128, 128)), 4)) << describeColour(oldSide);
+  // Frame ticks during the slide changed nothing; the animation goes on after it.
+  EXPECT_GE(ticksDuring, 1);
+  EXPECT_EQ(frameDuring, frameWhenChanged);
+  EXPECT_EQ(box.changeDirection(), -1);
+  EXPECT_EQ(box.transitionFrames(), 0);
+  w.ui().pumpUntil([&] { return gifFrameAt(w, 24, 22) == 2; });
+  EXPECT_EQ(gifFrameAt(w, 24, 22), 2);
+}
+
+TEST(ImageBoxPictureChange, WithoutDirectionShowsAtOnceEvenDuringASlide) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  ImageBox box;
+  const RectF r = rectF(20, 20, 100, 40);
+  ASSERT_TRUE(box.create(w.hwnd(), r, solidPicture(100, 40, rgb(128, 128, 128))));
+  int started = 0;
+  box.bindEvent(kEventTransitionStarted, [&](Control*, int, WPARAM, LPARAM) { ++started; });
+
+  box.picture(solidPicture(100, 40, rgb(0, 0, 255)), kSlideLeft);
+  w.ui().pumpUntil([&] { return box.transitionFrame() >= 1; });
+  box.picture(solidPicture(100, 40, rgb(0, 255, 0)));
+  for (int x : {22, 70, 117}) {
+    EXPECT_TRUE(sameColour(w.framePixel(x, 30), opaque(rgb(0, 255, 0)), 4))
+        << x << ": " << describeColour(w.framePixel(x, 30));
+  }
+  w.ui().pumpFor(400);
+  EXPECT_EQ(started, 1);
+  EXPECT_FALSE(box.inTransition());
+  EXPECT_TRUE(sameColour(w.framePixel(22, 30), opaque(rgb(0, 255, 0)), 4));
+  EXPECT_EQ(box.changeDirection(), -1);
+}
+
+TEST(ImageBoxPictureChange, UndecodableBytesLeaveBackgroundAndFrame) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  ImageBox box;
+  ImageBoxOptions o;
+  o.backgroundColour = argb(rgb(200, 160, 0));
+  o.frameStyle = static_cast<std::int64_t>(argb(rgb(0, 255, 255)));
+  ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 40, 40), solidPicture(40, 40, rgb(255, 0, 0)), o));
+  box.picture("not a picture");
+  EXPECT_EQ(box.frameTotal(), 0);
+  EXPECT_EQ(box.picture(), "not a picture");
+  EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(rgb(200, 160, 0)))) << describeColour(w.framePixel(30, 30));
+  const ColourWord edge = w.framePixel(10, 30);
+  EXPECT_GT(greenOf(edge), 150) << describeColour(edge);
+  EXPECT_GT(blueOf(edge), 100) << describeColour(edge);
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+TEST(ImageBoxDrawing, DrawModesPlaceThePicture) {
+  // nine_grid.png, 30 x 30: red corners of 10, green edges, blue centre; in a 60 x 60 box.
+  constexpr ColourWord red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+  const ColourWord back = opaque(rgb(250, 220, 0));
+  struct Sample {
+    int x, y;
+    ColourWord colour;
+  };
+  struct Case {
+    const char* name;
+    int mode;
+    RECT margins;
+    std::vector<Sample> samples;
+  };
+  const Case cases[] = {
+      {"natural", kDrawNatural, {}, {{5, 5, red}, {15, 15, blue}, {45, 45, back}, {45, 5, back}}},
+      {"stretched", kDrawStretched, {}, {{2, 2, red}, {30, 30, blue}, {56, 56, red}, {30, 3, green}, {14, 5, red}}},
+      {"centred", kDrawCentred, {}, {{5, 5, back}, {20, 20, red}, {30, 30, blue}, {50, 50, back}}},
+      {"nine-grid", kDrawNineGrid, {10, 10, 20, 20}, {{5, 5, red}, {14, 5, green}, {45, 5, green}, {55, 5, red}, {30, 30, blue}, {55, 55, red}}},
+      {"nine-grid without margins", kDrawNineGrid, {}, {{5, 5, red}, {15, 15, blue}, {45, 45, back}}},
+  };
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageBox box;
+    ImageBoxOptions o;
+    o.drawMode = c.mode;
+    o.margins = c.margins;
+    o.backgroundColour = argb(rgb(250, 220, 0));
+    ASSERT_TRUE(box.create(w.hwnd(), rectF(20, 20, 60, 60), test::readFixture("pictures/nine_grid.png"), o));
+    for (const Sample& s : c.samples) {
+      const ColourWord got = w.framePixel(20 + s.x, 20 + s.y);
+      EXPECT_TRUE(sameColour(got, s.colour, 6)) << "at " << s.x << "," << s.y << ": " << describeColour(got);
+    }
+    box.destroy();
+  }
+}
+
+TEST(ImageBoxDrawing, IconKeepsItsAlphaOrItsMask) {
+  // Left half opaque orange, right half see-through: once by alpha, once by the mask.
+  constexpr int kSize = 16;
+  const RgbValue orange = rgb(255, 128, 0);
+  for (bool byAlpha : {true, false}) {
+    SCOPED_TRACE(byAlpha ? "32-bit icon with alpha" : "icon with a mask");
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(colour);
+    auto* px = static_cast<std::uint32_t*>(bits);
+    std::vector<BYTE> maskBits(static_cast<std::size_t>(kSize) * 2, 0);  // 16 px = 2 bytes a row
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const bool opaqueHalf = x < kSize / 2;
+        const std::uint32_t rgbPart = opaqueHalf ? 0x00FF8000u : 0;
+        px[y * kSize + x] = rgbPart | (byAlpha && opaqueHalf ? 0xFF000000u : 0);
+      }
+      maskBits[static_cast<std::size_t>(y) * 2 + 1] = byAlpha ? 0 : 0xFF;  // right half transparent
+    }
+    HBITMAP mask = CreateBitmap(kSize, kSize, 1, 1, maskBits.data());
+    ICONINFO ii{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    ASSERT_TRUE(icon);
+
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    ImageBox box;
+    ImageBoxOptions o;
+    o.drawMode = kDrawNatural;
+    ASSERT_TRUE(box.createFromIcon(w.hwnd(), rectF(10, 10, kSize, kSize), icon, o));
+    DestroyIcon(icon);
+    EXPECT_EQ(box.frameTotal(), 1);
+    EXPECT_FALSE(box.playing());
+    EXPECT_TRUE(box.picture().empty());
+    EXPECT_TRUE(sameColour(w.framePixel(12, 18), opaque(orange), 4)) << describeColour(w.framePixel(12, 18));
+    EXPECT_TRUE(sameColour(w.framePixel(23, 18), opaque(kHostColour), 4)) << describeColour(w.framePixel(23, 18));
+  }
+}
+
+// Dark pixels along a box's top edge: the dotted focus frame.
+int darkOnTopEdge(const TestWindow& w, const RectF& r) {
+  int n = 0;
+  for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.right()) - 1; ++x) {
+    if (redOf(w.framePixel(x, static_cast<int>(r.y))) < 200) ++n;
+  }
+  return n;
+}
+
+TEST(ImageBoxDrawing, KeyboardFocusFrameFollowsTab) {
+  TestWindow w(TestWindow::plainHost(rgb(255, 255, 255)));
+  ImageBox first, second;
+  const RectF a = rectF(10, 10, 60, 40), b = rectF(100, 10, 60, 40);
+  ASSERT_TRUE(first.create(w.hwnd(), a, solidPicture(60, 40, rgb(255, 255, 255))));
+  ASSERT_TRUE(second.create(w.hwnd(), b, solidPicture(60, 40, rgb(255, 255, 255))));
+  EXPECT_EQ(darkOnTopEdge(w, a), 0);
+  EXPECT_EQ(darkOnTopEdge(w, b), 0);
+  w.ui().keyDown(VK_TAB);  // the search starts after the first control
+  EXPECT_EQ(darkOnTopEdge(w, a), 0);
+  EXPECT_GT(darkOnTopEdge(w, b), 10);
+  w.ui().keyDown(VK_TAB);
+  EXPECT_GT(darkOnTopEdge(w, a), 10);
+  EXPECT_EQ(darkOnTopEdge(w, b), 0);
+}
+
+TEST(ImageBoxDrawing, BackgroundColourAndFrameStyle) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  ImageBox box;
+  ImageBoxOptions o;
+  o.frameStyle = kFramePlain;
+  ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 40, 40), "", o));
+  EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(kHostColour))) << describeColour(w.framePixel(30, 30));
+  const ColourWord edge = w.framePixel(10, 30);
+  EXPECT_GT(redOf(edge), redOf(opaque(kHostColour)) + 20) << describeColour(edge);
+
+  int paints = 0;
+  box.bindEvent(kEventPaint, [&](Control*, int, WPARAM, LPARAM) { ++paints; });
+  EXPECT_EQ(box.backgroundColour(argb(rgb(0, 160, 80))), argb(rgb(0, 160, 80)));
+  EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(rgb(0, 160, 80)))) << describeColour(w.framePixel(30, 30));
+  box.backgroundColour(argb(rgb(0, 160, 80)));
+  EXPECT_EQ(paints, 1);
+}
+
+}  // namespace
+}  // namespace xh

@@ -1,0 +1,326 @@
+// ImageBox: creation (from encoded bytes or an icon), the picture and its frames, the event
+// procedure and the paint routine with its frame timer.
+//
+//   Icon conversion ..... pictureFromIcon
+//   Creation ............ create, createFromIcon, takeOptions, createBox
+//   Picture ............. decode, takeIcon, releasePicture, picture, playing, backgroundColour
+//   Events .............. handleEvent
+//   Painting ............ paint, drawPicture, the frame timer
+#include "ui/core/image_box.h"
+
+#include <algorithm>
+
+#include "ui/core/host_window.h"
+
+namespace xh {
+
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr int kDefaultDelay = 10;  // hundredths of a second
+
+// The colour bitmap of a 32-bit icon, top-down, when it carries an alpha channel.
+std::vector<std::uint32_t> iconAlphaPixels(HBITMAP colour, int& width, int& height) {
+  BITMAP bm{};
+  if (!colour || !GetObjectW(colour, sizeof bm, &bm) || bm.bmBitsPixel != 32) return {};
+  width = bm.bmWidth;
+  height = bm.bmHeight;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, colour, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != height) return {};
+  // An icon whose alpha bytes are all 0 is an old-style icon that relies on its mask.
+  const bool anyAlpha =
+      std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
+  return anyAlpha ? pixels : std::vector<std::uint32_t>{};
+}
+
+// Straight-alpha icon pixels written premultiplied into a fresh surface.
+BitmapPtr premultipliedCopy(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  BitmapPtr out = createSurface(width, height);
+  if (!out) return nullptr;
+  Gdiplus::Rect area(0, 0, width, height);
+  Gdiplus::BitmapData data{};
+  if (GdipBitmapLockBits(out.get(), &area, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) !=
+      Gdiplus::Ok) {
+    return nullptr;
+  }
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(data.Scan0) +
+                                                 static_cast<std::ptrdiff_t>(y) * data.Stride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+      const std::uint32_t a = p >> 24;
+      const auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      row[x] = (a << 24) | (scale((p >> 16) & 255) << 16) | (scale((p >> 8) & 255) << 8) | scale(p & 255);
+    }
+  }
+  GdipBitmapUnlockBits(out.get(), &data);
+  return out;
+}
+
+// A 32-bpp premultiplied picture of an icon: a 32-bit icon keeps its own alpha, any other
+// goes through the system's conversion, which applies the mask.
+OwnedImage pictureFromIcon(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return {};
+  GdiObject<HBITMAP> colour(info.hbmColor), mask(info.hbmMask);
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> pixels = iconAlphaPixels(colour.get(), width, height);
+  if (!pixels.empty()) {
+    BitmapPtr copy = premultipliedCopy(pixels, width, height);
+    return OwnedImage(copy.release(), nullptr, nullptr);
+  }
+  GpBitmap* converted = nullptr;
+  if (GdipCreateBitmapFromHICON(icon, &converted) != Gdiplus::Ok || !converted) return {};
+  BitmapPtr source(converted);
+  const int w = imageWidth(source.get()), h = imageHeight(source.get());
+  BitmapPtr copy = createSurface(w, h);
+  GraphicsPtr g = graphicsFor(copy.get());
+  if (!g) return {};
+  // One to one: no filtering may blur the icon's edges.
+  GdipSetInterpolationMode(g.get(), Gdiplus::InterpolationModeNearestNeighbor);
+  GdipSetPixelOffsetMode(g.get(), Gdiplus::PixelOffsetModeHalf);
+  GdipDrawImageRectI(g.get(), source.get(), 0, 0, w, h);
+  g.reset();
+  return OwnedImage(copy.release(), nullptr, nullptr);
+}
+
+}  // namespace
+
+// --- Creation --------------------------------------------------------------------------------
+
+void ImageBox::takeOptions(const ImageBoxOptions& o) {
+  playing_ = o.playing;
+  backgroundColour_ = o.backgroundColour;
+  fixZeroDelays_ = o.fixZeroDelays;
+  drawMode_ = o.drawMode;
+  margins_ = o.margins;
+  frameStyle_ = o.frameStyle;
+  changeDirection_ = -1;
+}
+
+template <class Parent>
+Control* ImageBox::createBox(Parent parent, const RectF& rect, const ImageBoxOptions& options) {
+  Control* made = Control::create(parent, rect, kKindImageBox, {.visible = options.visible});
+  if (!made) releasePicture();
+  return made;
+}
+
+Control* ImageBox::create(HWND parent, const RectF& rect, std::string_view picture,
+                          const ImageBoxOptions& options) {
+  if (created()) return handle();
+  takeOptions(options);
+  imageBytes_.assign(picture);
+  decode(picture);
+  return createBox(parent, rect, options);
+}
+
+Control* ImageBox::create(Control* parent, const RectF& rect, std::string_view picture,
+                          const ImageBoxOptions& options) {
+  if (created()) return handle();
+  takeOptions(options);
+  imageBytes_.assign(picture);
+  decode(picture);
+  return createBox(parent, rect, options);
+}
+
+Control* ImageBox::createFromIcon(HWND parent, const RectF& rect, HICON icon, const ImageBoxOptions& options) {
+  if (created()) return handle();
+  takeOptions(options);
+  takeIcon(icon);
+  return createBox(parent, rect, options);
+}
+
+Control* ImageBox::createFromIcon(Control* parent, const RectF& rect, HICON icon,
+                                  const ImageBoxOptions& options) {
+  if (created()) return handle();
+  takeOptions(options);
+  takeIcon(icon);
+  return createBox(parent, rect, options);
+}
+
+// --- Picture ---------------------------------------------------------------------------------
+
+void ImageBox::decode(std::string_view bytes) {
+  image_ = imageFromBytes(bytes, false, true);
+  frameTotal_ = image_ ? std::max(1, frameCount(image_.get())) : 0;
+  currentFrame_ = frameTotal_ > 0 ? 1 : 0;
+  delays_ = image_ ? frameDelays(image_.get()) : std::vector<int>{};
+  if (delays_.empty()) delays_.assign(1, kDefaultDelay);
+  if (fixZeroDelays_) std::replace(delays_.begin(), delays_.end(), 0, kDefaultDelay);
+}
+
+void ImageBox::takeIcon(HICON icon) {
+  playing_ = false;
+  imageBytes_.clear();
+  image_ = pictureFromIcon(icon);
+  frameTotal_ = image_ ? 1 : 0;
+  currentFrame_ = frameTotal_;
+  delays_.assign(1, kDefaultDelay);
+}
+
+void ImageBox::releasePicture() {
+  image_.reset();
+  frameTotal_ = 0;
+  currentFrame_ = 0;
+}
+
+const std::string& ImageBox::picture(std::string_view bytes, std::optional<int> direction, int frames,
+                                     int interval, bool repaint) {
+  changeDirection_ = direction.value_or(-1);
+  transitionDirection(changeDirection_);
+  releasePicture();
+  imageBytes_.assign(bytes);
+  decode(bytes);
+  if (!repaint) return imageBytes_;
+  // A change without a direction shows the new picture at once, even while an earlier
+  // change is still sliding in: left with its frames, the repaint would start a transition
+  // in no direction.
+  transitionFrames(direction ? frames : 0, direction ? std::optional(interval) : std::nullopt);
+  Control::repaint();
+  return imageBytes_;
+}
+
+bool ImageBox::playing(bool value) {
+  if (value == playing_) return playing_;
+  playing_ = value;
+  if (frameTotal_ > 0) currentFrame_ = 1;
+  repaint();
+  return playing_;
+}
+
+ColourWord ImageBox::backgroundColour(ColourWord colour) {
+  if (colour == backgroundColour_) return backgroundColour_;
+  backgroundColour_ = colour;
+  repaint();
+  return backgroundColour_;
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+LRESULT ImageBox::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
+  switch (event) {
+    case kEventDestroying:
+      // Always: a box that stopped playing may still have one tick pending, and a timer left
+      // behind would reach whatever control is created at this address next.
+      stopFrameTimer();
+      playing_ = false;
+      releasePicture();
+      delays_.clear();
+      imageBytes_.clear();
+      break;
+    case kEventPaint:
+    case kEventShown:
+      paint();
+      break;
+    case kEventTimer:
+      if (changeDirection_ != -1) break;
+      if (!playing_ || frameTotal_ < 2) {
+        stopFrameTimer();
+        break;
+      }
+      paint();
+      break;
+    case kEventTransitionFinished:
+      transitionFrames(0);
+      changeDirection_ = -1;
+      break;
+    case kEventGotFocus:
+    case kEventLostFocus:
+      // The dotted frame follows the keyboard focus, which moves without a paint.
+      if (showsFocusFrame() != focusFrameShown_) paint();
+      break;
+    default:
+      break;
+  }
+  return kDefaultHandling;
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+bool ImageBox::showsFocusFrame() const { return host() && host()->keyboardFocus() == this; }
+
+int ImageBox::delayOf(int frame) const {
+  if (frame < 1 || frame > static_cast<int>(delays_.size())) return kDefaultDelay;
+  return delays_[static_cast<std::size_t>(frame - 1)];
+}
+
+void ImageBox::startFrameTimer(int period) {
+  if (!hostWindow()) return;
+  SetTimer(hostWindow(), reinterpret_cast<UINT_PTR>(this), static_cast<UINT>(std::max(0, period)), nullptr);
+  frameTimerPeriod_ = period;
+}
+
+void ImageBox::stopFrameTimer() {
+  if (hostWindow()) KillTimer(hostWindow(), reinterpret_cast<UINT_PTR>(this));
+  frameTimerPeriod_ = -1;
+}
+
+void ImageBox::drawPicture(GpGraphics* g, const RectF& whole) {
+  GpImage* image = image_.get();
+  switch (drawMode_) {
+    case kDrawStretched:
+      drawImage(g, image, whole);
+      return;
+    case kDrawCentred:
+      drawImageNatural(g, image, whole, true);
+      return;
+    case kDrawNineGrid: {
+      const RECT& m = margins_;
+      if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
+        drawImageNatural(g, image, whole, false);
+      } else {
+        drawNineGrid(g, image, whole, {m.left, m.top, m.right - m.left, m.bottom - m.top});
+      }
+      return;
+    }
+    default:
+      drawImageNatural(g, image, whole, false);
+      return;
+  }
+}
+
+void ImageBox::paint() {
+  if (!created()) return;
+  // A disabled box keeps the picture it has; only the animation moves on.
+  if (disabled()) {
+    ++currentFrame_;
+    return;
+  }
+  if (currentFrame_ > frameTotal_ || !playing_) currentFrame_ = 1;
+  PaintRecord record;
+  if (!beginPaint(this, record)) return;
+  GpGraphics* g = record.graphics;
+  const RectF whole = rectF(0, 0, imageWidth(record.surface), imageHeight(record.surface));
+  if (backgroundColour_) fillRect(g, whole, backgroundColour_);
+  if (image_) {
+    if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
+    drawPicture(g, whole);
+  }
+  if (frameStyle_ != kFrameNone) drawFrame(g, whole, frameStyle_);
+  focusFrameShown_ = showsFocusFrame();
+  if (focusFrameShown_) drawFrame(g, whole, kFrameDotted);
+  endPaint(this, record);
+
+  if (frameTotal_ < 2) {
+    ++currentFrame_;
+    return;
+  }
+  // The frame just drawn stays up for its own delay.
+  stopFrameTimer();
+  const int shown = currentFrame_;
+  currentFrame_ = (!playing_ || currentFrame_ >= frameTotal_) ? 1 : currentFrame_ + 1;
+  startFrameTimer(delayOf(shown) * 10);
+}
+
+}  // namespace xh

@@ -1,0 +1,118 @@
+#pragma once
+// ImageBox: one picture, still or animated, over an optional background colour and under an
+// optional frame; also the engine's plain container that pages and panels hang from.
+//
+// Draw modes:
+//   0  natural size at the top-left
+//   1  stretched over the box (default)
+//   2  natural size, centred
+//   3  nine-grid with `margins`; natural size at the top-left when the margins are all 0
+//
+// An animated picture plays through the box's own timer (identifier = the box's handle,
+// delivered as kEventTimer): each frame stays up for its own delay. A picture change with a
+// direction runs the control's transition; frame ticks that arrive meanwhile are ignored.
+#include "ui/core/control.h"
+#include "ui/core/drawing.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xh {
+
+enum ImageDrawMode : int {
+  kDrawNatural = 0,
+  kDrawStretched = 1,
+  kDrawCentred = 2,
+  kDrawNineGrid = 3,
+};
+
+struct ImageBoxOptions {
+  bool playing = false;
+  ColourWord backgroundColour = 0;  // 0 = none
+  bool fixZeroDelays = false;       // a frame delay of 0 counts as 10 (100 ms)
+  int drawMode = kDrawStretched;
+  // Nine-grid margins as edges: left, top, and right - left, bottom - top are the left, top,
+  // right and bottom margins.
+  RECT margins{};
+  std::int64_t frameStyle = kFrameNone;  // a drawFrame style, or a colour above 4
+  bool visible = true;
+};
+
+class ImageBox : public Control {
+ public:
+  ImageBox() = default;
+  ~ImageBox() override { destroy(); }
+
+  // Returns the handle, or nullptr when the parent is not on a host. Bytes that do not
+  // decode leave the box without a picture: it draws its background and frame only.
+  Control* create(HWND parent, const RectF& rect, std::string_view picture,
+                  const ImageBoxOptions& options = {});
+  Control* create(Control* parent, const RectF& rect, std::string_view picture,
+                  const ImageBoxOptions& options = {});
+  // The icon becomes a premultiplied picture of one frame; its own alpha is kept when it has
+  // one. `playing`, `fixZeroDelays` of the options do not apply.
+  Control* createFromIcon(HWND parent, const RectF& rect, HICON icon, const ImageBoxOptions& options = {});
+  Control* createFromIcon(Control* parent, const RectF& rect, HICON icon,
+                          const ImageBoxOptions& options = {});
+
+  LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
+
+  bool playing() const { return playing_; }
+  bool playing(bool value);
+  // The encoded picture as given (empty for an icon).
+  const std::string& picture() const { return imageBytes_; }
+  // Replaces the picture. With a direction (kCrossFade .. kSlideLeft) the repaint runs the
+  // transition from the old picture to the new one over `frames` frames `interval` ms apart.
+  const std::string& picture(std::string_view bytes, std::optional<int> direction = std::nullopt,
+                             int frames = 5, int interval = 60, bool repaint = true);
+  ColourWord backgroundColour() const { return backgroundColour_; }
+  ColourWord backgroundColour(ColourWord colour);
+  void paint();
+
+  int drawMode() const { return drawMode_; }
+  std::int64_t frameStyle() const { return frameStyle_; }
+  bool fixZeroDelays() const { return fixZeroDelays_; }
+  const RECT& margins() const { return margins_; }
+  // 1-based number of the frame painted next; 0 until a picture is painted.
+  int currentFrame() const { return currentFrame_; }
+  // Frames of the picture: 1 for a still picture, 0 without a picture.
+  int frameTotal() const { return frameTotal_; }
+  // Delay of each frame in hundredths of a second.
+  const std::vector<int>& delays() const { return delays_; }
+  // The direction of a running picture change, -1 when none.
+  int changeDirection() const { return changeDirection_; }
+  // The period the frame timer was last started with, in ms; -1 while it is stopped.
+  int frameTimerPeriod() const { return frameTimerPeriod_; }
+
+ private:
+  template <class Parent>
+  Control* createBox(Parent parent, const RectF& rect, const ImageBoxOptions& options);
+  void takeOptions(const ImageBoxOptions& options);
+  void decode(std::string_view bytes);
+  void takeIcon(HICON icon);
+  void releasePicture();
+  void drawPicture(GpGraphics* g, const RectF& whole);
+  int delayOf(int frame) const;
+  void startFrameTimer(int period);
+  void stopFrameTimer();
+  bool showsFocusFrame() const;
+
+  std::string imageBytes_;
+  OwnedImage image_;  // kept decoded so that its frames stay available
+  bool playing_ = false;
+  std::int64_t frameStyle_ = kFrameNone;
+  int currentFrame_ = 0;
+  int frameTotal_ = 0;
+  ColourWord backgroundColour_ = 0;
+  std::vector<int> delays_;
+  int drawMode_ = kDrawStretched;
+  bool fixZeroDelays_ = false;
+  RECT margins_{};
+  int changeDirection_ = -1;
+  int frameTimerPeriod_ = -1;
+  bool focusFrameShown_ = false;  // what the last paint drew for the keyboard focus
+};
+
+}  // namespace xh

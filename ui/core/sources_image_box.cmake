@@ -1,0 +1,1 @@
+xh_win(image_box.cpp)
