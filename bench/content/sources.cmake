@@ -1,0 +1,1 @@
+xh_bench(content_parse content_parse_bench.cpp)

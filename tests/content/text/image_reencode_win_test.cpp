@@ -1,0 +1,116 @@
+#include "content/text/image_reencode_win.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "ui/core/drawing.h"
+
+namespace xh {
+namespace {
+
+void put16(std::string& s, std::uint16_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>(v >> 8);
+}
+void put32(std::string& s, std::uint32_t v) {
+  put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
+  put16(s, static_cast<std::uint16_t>(v >> 16));
+}
+
+// A 4 x 2 bottom-up 24-bit BMP, every pixel of one colour.
+std::string solid_bmp(unsigned char r, unsigned char g, unsigned char b) {
+  constexpr int kWidth = 4, kHeight = 2;
+  constexpr int kRowBytes = kWidth * 3;  // already a multiple of 4
+  std::string s = "BM";
+  put32(s, 54 + kRowBytes * kHeight);
+  put32(s, 0);
+  put32(s, 54);
+  put32(s, 40);
+  put32(s, kWidth);
+  put32(s, kHeight);
+  put16(s, 1);
+  put16(s, 24);
+  put32(s, 0);
+  put32(s, kRowBytes * kHeight);
+  put32(s, 2835);
+  put32(s, 2835);
+  put32(s, 0);
+  put32(s, 0);
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    s += static_cast<char>(b);
+    s += static_cast<char>(g);
+    s += static_cast<char>(r);
+  }
+  return s;
+}
+
+TEST(ReencodeImage, EachFormatWritesItsOwnSignature) {
+  const std::string bmp = solid_bmp(200, 30, 30);
+  struct Case {
+    int format;
+    std::string signature;
+  } cases[] = {
+      {kImageBmp, "BM"},
+      {kImageJpeg, "\xFF\xD8\xFF"},
+      {kImageGif, "GIF8"},
+      {kImageTiff, "II*"},
+      {kImagePng, "\x89PNG"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    ASSERT_TRUE(reencode_image(bmp, c.format, "", &out)) << c.format;
+    EXPECT_EQ(out.substr(0, c.signature.size()), c.signature) << c.format;
+  }
+}
+
+TEST(ReencodeImage, GifKeepsSizeAndColour) {
+  std::string gif;
+  ASSERT_TRUE(reencode_image(solid_bmp(200, 30, 30), kImageGif, "", &gif));
+  OwnedImage back = imageFromBytes(gif);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(imageWidth(back.get()), 4);
+  EXPECT_EQ(imageHeight(back.get()), 2);
+  const ColourWord c = pixelAt(back.get(), 1, 1);
+  EXPECT_NEAR(redOf(c), 200, 24);
+  EXPECT_NEAR(greenOf(c), 30, 24);
+  EXPECT_NEAR(blueOf(c), 30, 24);
+}
+
+TEST(ReencodeImage, PngOutputHasNoTrailingBytes) {
+  std::string png;
+  ASSERT_TRUE(reencode_image(solid_bmp(1, 2, 3), kImagePng, "", &png));
+  // A PNG ends with its IEND chunk and CRC: "IEND" followed by exactly four bytes.
+  ASSERT_GE(png.size(), 12u);
+  EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+}
+
+TEST(ReencodeImage, FailuresGiveFalseAndNoBytes) {
+  std::string out = "stale";
+  EXPECT_FALSE(reencode_image("not a picture", kImageGif, "", &out));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(reencode_image("", kImageGif, "", &out));
+  EXPECT_FALSE(reencode_image(solid_bmp(1, 2, 3), 0, "", &out));
+  EXPECT_FALSE(reencode_image(solid_bmp(1, 2, 3), 6, "", &out));
+  EXPECT_EQ(out, "");
+}
+
+TEST(ReencodeImage, SavesToTheTrimmedPath) {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  const std::string path = std::string(folder) + "xh_reencode_test.gif";
+  DeleteFileA(path.c_str());
+  std::string out;
+  ASSERT_TRUE(reencode_image(solid_bmp(9, 9, 9), kImageGif, "  " + path + " ", &out));
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream written;
+  written << in.rdbuf();
+  in.close();
+  EXPECT_EQ(written.str(), out);
+  DeleteFileA(path.c_str());
+}
+
+}  // namespace
+}  // namespace xh
