@@ -1,0 +1,425 @@
+// LabelControl: creation, text changes with their transition, the accessors, the event
+// procedure, measuring and painting.
+//
+//   Background darkness .... luminance, darkBehind
+//   Creation ............... create, createLabel
+//   Text ................... labelText, labelTextBytes, setText, measureLabel
+//   Accessors .............. colours, gradient, alignment, effect, border, autoContrast
+//   Font and format ........ fontName, fontStyle, fontSize, font, stringFormat, alignment,
+//                            trimming, formatFlags, multiLine
+//   Events and painting .... handleEvent, paint
+#include "ui/controls/label_control.h"
+
+#include <cmath>
+
+#include "ui/core/host_window.h"
+
+namespace xh {
+
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr float kDefaultFontSize = 12.0f;
+constexpr float kDarkLuminance = 192.0f;
+constexpr int kTextInset = 2;
+
+float luminance(ColourWord c) {
+  return 0.299f * static_cast<float>(redOf(c)) + 0.587f * static_cast<float>(greenOf(c)) +
+         0.114f * static_cast<float>(blueOf(c));
+}
+
+// Nine points of the window's background picture at 0.2, 0.5 and 0.8 of the rectangle, in
+// window coordinates taken as picture coordinates; dark when more than four are dark. A
+// point beyond the picture shows the theme colour there, so it counts as that colour.
+// Without a picture the theme colour decides.
+bool darkBehind(const HostWindow& host, const RectF& rect) {
+  const ColourWord theme = argb(host.themeColour());
+  GpImage* picture = host.backgroundImage();
+  if (!picture) return luminance(theme) < kDarkLuminance;
+  const int pw = imageWidth(picture), ph = imageHeight(picture);
+  static constexpr float kAt[3] = {0.2f, 0.5f, 0.8f};
+  int dark = 0;
+  for (float fy : kAt) {
+    for (float fx : kAt) {
+      const int x = static_cast<int>(rect.x + fx * rect.width);
+      const int y = static_cast<int>(rect.y + fy * rect.height);
+      const bool inside = x >= 0 && y >= 0 && x < pw && y < ph;
+      if (luminance(inside ? pixelAt(picture, x, y) : theme) < kDarkLuminance) ++dark;
+    }
+  }
+  return dark > 4;
+}
+
+GdipPtr<GpStringFormat> newFormat(bool multiLine) {
+  GpStringFormat* f = nullptr;
+  if (GdipCreateStringFormat(multiLine ? LabelControl::kMultiLineFlags : LabelControl::kSingleLineFlags,
+                             LANG_NEUTRAL, &f) != Gdiplus::Ok) {
+    return nullptr;
+  }
+  GdipSetStringFormatHotkeyPrefix(f, Gdiplus::HotkeyPrefixNone);
+  return GdipPtr<GpStringFormat>(f);
+}
+
+}  // namespace
+
+// --- Creation --------------------------------------------------------------------------------
+
+template <class Parent>
+Control* LabelControl::createLabel(Parent parent, const RectF& rect, std::string_view text,
+                                   const LabelOptions& o) {
+  if (created()) return handle();
+  text_ = widen(text);
+  textColour_ = o.textColour;
+  gradientMode_ = o.gradientMode;
+  startColour_ = o.startColour;
+  endColour_ = o.endColour;
+  multiLine_ = o.multiLine;
+  autoContrast_ = o.autoContrast;
+  textEffect_ = o.textEffect;
+  effectColour_ = o.effectColour;
+  border_ = o.border;
+  verticalAlign_ = kAlignMiddle;
+  transitionPending_ = false;
+  pendingInterval_ = pendingFrames_ = 0;
+  ownFont_.reset();
+  fontStyle_ = 0;
+  if (o.fontName || o.fontSize || o.fontStyle) {
+    fontStyle_ = o.fontStyle.value_or(0);
+    const std::string family = o.fontName ? *o.fontName : fontFamilyName(engine().defaultFont.get());
+    ownFont_ = createFont(family, o.fontSize.value_or(kDefaultFontSize), o.fontStyle.value_or(0));
+  }
+  format_ = newFormat(multiLine_);
+  if (format_ && o.alignment) GdipSetStringFormatAlign(format_.get(), static_cast<Gdiplus::StringAlignment>(*o.alignment));
+  if (format_ && o.trimming) GdipSetStringFormatTrimming(format_.get(), static_cast<Gdiplus::StringTrimming>(*o.trimming));
+  ControlOptions base;
+  base.visible = o.visible;
+  base.focusable = false;
+  Control* made = Control::create(parent, rect, kKindLabel, base);
+  if (!made) {
+    ownFont_.reset();
+    format_.reset();
+  }
+  return made;
+}
+
+Control* LabelControl::create(HWND parent, const RectF& rect, std::string_view text, const LabelOptions& options) {
+  return createLabel(parent, rect, text, options);
+}
+
+Control* LabelControl::create(Control* parent, const RectF& rect, std::string_view text,
+                              const LabelOptions& options) {
+  return createLabel(parent, rect, text, options);
+}
+
+// --- Text ------------------------------------------------------------------------------------
+
+std::string LabelControl::labelText() const { return narrow(text_); }
+
+std::string LabelControl::labelText(std::string_view text, std::optional<TextTransition> transition) {
+  setText(widen(text), transition);
+  return labelText();
+}
+
+const std::wstring& LabelControl::labelTextBytes(std::wstring_view text,
+                                                 std::optional<TextTransition> transition) {
+  setText(std::wstring(text), transition);
+  return text_;
+}
+
+void LabelControl::setText(std::wstring text, const std::optional<TextTransition>& transition) {
+  if (transition) {
+    transitionPending_ = true;
+    transitionDirection(transition->direction);
+    pendingFrames_ = transition->frames;
+    pendingInterval_ = transition->interval;
+  } else {
+    transitionPending_ = false;
+    if (text == text_) return;
+  }
+  text_ = std::move(text);
+  measureLabel();
+  repaint();
+}
+
+float LabelControl::fontHeight() const {
+  float height = 0;
+  if (GpFont* f = font()) GdipGetFontHeight(f, surfaceGraphics(), &height);
+  return height;
+}
+
+void LabelControl::measureLabel() {
+  textWidth_ = textHeight_ = 0;
+  GpGraphics* g = surfaceGraphics();
+  if (!g || text_.empty()) return;
+  // A single line is measured in a box as wide as the label and one line high; wrapped text
+  // without a box.
+  const RectF layout = multiLine_ ? RectF{} : RectF{0, 0, width(), fontHeight()};
+  RectF box;
+  if (!measureText(g, narrow(text_), font(), layout, format_.get(), &box)) return;
+  textWidth_ = static_cast<int>(std::lround(box.width));
+  textHeight_ = static_cast<int>(std::lround(box.height));
+}
+
+// --- Accessors -------------------------------------------------------------------------------
+
+namespace {
+
+// Stores a changed value and repaints; answers the current value.
+template <class T>
+T setAndRepaint(Control& control, T& field, T value, bool redraw) {
+  if (field == value) return field;
+  field = value;
+  if (redraw) control.repaint();
+  return field;
+}
+
+}  // namespace
+
+ColourWord LabelControl::textColour(ColourWord colour, bool redraw) {
+  return setAndRepaint(*this, textColour_, colour, redraw);
+}
+
+ColourWord LabelControl::effectColour(ColourWord colour, bool redraw) {
+  return setAndRepaint(*this, effectColour_, colour, redraw);
+}
+
+ColourWord LabelControl::startColour(ColourWord colour, bool redraw) {
+  return setAndRepaint(*this, startColour_, colour, redraw);
+}
+
+ColourWord LabelControl::endColour(ColourWord colour, bool redraw) {
+  return setAndRepaint(*this, endColour_, colour, redraw);
+}
+
+int LabelControl::gradientMode(int mode, bool redraw) { return setAndRepaint(*this, gradientMode_, mode, redraw); }
+
+int LabelControl::verticalAlign(int align, bool redraw) {
+  return setAndRepaint(*this, verticalAlign_, align, redraw);
+}
+
+int LabelControl::textEffect(int effect, bool redraw) { return setAndRepaint(*this, textEffect_, effect, redraw); }
+
+std::int64_t LabelControl::border(std::int64_t border, bool redraw) {
+  return setAndRepaint(*this, border_, border, redraw);
+}
+
+bool LabelControl::autoContrast(bool value, bool redraw) {
+  return setAndRepaint(*this, autoContrast_, value, redraw);
+}
+
+// --- Font and format -------------------------------------------------------------------------
+
+GpFont* LabelControl::font() const { return ownFont_ ? ownFont_.get() : engine().defaultFont.get(); }
+
+std::string LabelControl::fontName() const { return fontFamilyName(font()); }
+
+namespace {
+
+int styleOf(GpFont* font) {
+  INT style = 0;
+  if (font) GdipGetFontStyle(font, &style);
+  return style;
+}
+
+}  // namespace
+
+int LabelControl::fontStyle() const { return fontStyle_; }
+
+float LabelControl::fontSize() const {
+  float size = 0;
+  if (GpFont* f = font()) GdipGetFontSize(f, &size);
+  return size;
+}
+
+void LabelControl::replaceFont(FontPtr font) {
+  // Only the label's own font is deleted; the default font is shared by every control.
+  ownFont_ = std::move(font);
+}
+
+void LabelControl::fontChanged(bool redraw) {
+  measureLabel();
+  if (redraw) repaint();
+}
+
+std::string LabelControl::fontName(std::string_view name, bool redraw) {
+  if (name == fontName()) return fontName();
+  if (FontPtr next = createFont(name, fontSize(), fontStyle())) {
+    replaceFont(std::move(next));
+    fontChanged(redraw);
+  }
+  return fontName();
+}
+
+int LabelControl::fontStyle(int style, bool redraw) {
+  if (style == fontStyle()) return style;
+  if (FontPtr next = createFont(fontName(), fontSize(), style)) {
+    replaceFont(std::move(next));
+    fontStyle_ = style;
+    fontChanged(redraw);
+  }
+  return fontStyle();
+}
+
+float LabelControl::fontSize(float size, bool redraw) {
+  if (size == fontSize()) return size;
+  if (FontPtr next = createFont(fontName(), size, fontStyle())) {
+    replaceFont(std::move(next));
+    fontChanged(redraw);
+  }
+  return fontSize();
+}
+
+GpFont* LabelControl::font(FontPtr next, bool redraw) {
+  if (next && next.get() == font()) {
+    (void)next.release();  // already ours
+    return font();
+  }
+  replaceFont(std::move(next));
+  fontStyle_ = ownFont_ ? styleOf(ownFont_.get()) : 0;
+  fontChanged(redraw);
+  return font();
+}
+
+void LabelControl::formatChanged(bool redraw) {
+  measureLabel();
+  if (redraw) repaint();
+}
+
+GpStringFormat* LabelControl::stringFormat(GdipPtr<GpStringFormat> format, bool redraw) {
+  if (!format || format.get() == format_.get()) {
+    if (format) (void)format.release();
+    return format_.get();
+  }
+  format_ = std::move(format);
+  formatChanged(redraw);
+  return format_.get();
+}
+
+int LabelControl::alignment() const {
+  Gdiplus::StringAlignment a = Gdiplus::StringAlignmentNear;
+  if (format_) GdipGetStringFormatAlign(format_.get(), &a);
+  return a;
+}
+
+int LabelControl::alignment(int value, bool redraw) {
+  if (!format_ || value == alignment()) return alignment();
+  GdipSetStringFormatAlign(format_.get(), static_cast<Gdiplus::StringAlignment>(value));
+  formatChanged(redraw);
+  return alignment();
+}
+
+int LabelControl::trimming() const {
+  Gdiplus::StringTrimming t = Gdiplus::StringTrimmingNone;
+  if (format_) GdipGetStringFormatTrimming(format_.get(), &t);
+  return t;
+}
+
+int LabelControl::trimming(int value, bool redraw) {
+  if (!format_ || value == trimming()) return trimming();
+  GdipSetStringFormatTrimming(format_.get(), static_cast<Gdiplus::StringTrimming>(value));
+  formatChanged(redraw);
+  return trimming();
+}
+
+int LabelControl::formatFlags() const {
+  INT flags = 0;
+  if (format_) GdipGetStringFormatFlags(format_.get(), &flags);
+  return flags;
+}
+
+int LabelControl::formatFlags(int flags, bool redraw) {
+  if (!format_ || flags == formatFlags()) return formatFlags();
+  GdipSetStringFormatFlags(format_.get(), flags);
+  formatChanged(redraw);
+  return formatFlags();
+}
+
+bool LabelControl::multiLine(bool value, bool redraw) {
+  if (value == multiLine_) return multiLine_;
+  multiLine_ = value;
+  if (format_) GdipSetStringFormatFlags(format_.get(), value ? kMultiLineFlags : kSingleLineFlags);
+  formatChanged(redraw);
+  return multiLine_;
+}
+
+// --- Events and painting ---------------------------------------------------------------------
+
+LRESULT LabelControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
+  const LRESULT answer = eventHook(event, wparam, lparam);
+  if (answer != kDefaultHandling) return answer;
+  switch (event) {
+    case kEventCreated:
+      measureLabel();
+      labelCreated();
+      break;
+    case kEventDestroying:
+      text_.clear();
+      effectColour_ = 0;
+      ownFont_.reset();
+      format_.reset();
+      break;
+    case kEventPaint:
+      paint();
+      break;
+    case kEventGotFocus:
+    case kEventLostFocus:
+      if (focusable()) paint();
+      break;
+    case kEventResized:
+      measureLabel();
+      break;
+    case kEventRefreshState:
+      if (autoContrast_) paint();
+      break;
+    case kEventTransitionFinished:
+      transitionPending_ = false;
+      pendingInterval_ = pendingFrames_ = 0;
+      transitionFrames(0, 0);
+      break;
+    default:
+      break;
+  }
+  return kDefaultHandling;
+}
+
+ColourWord LabelControl::contrastColour() const {
+  const ColourWord alpha = textColour_ & 0xFF000000u;
+  const bool dark = host() && darkBehind(*host(), bounds());
+  return alpha | (dark ? 0x00FFFFFFu : 0u);
+}
+
+void LabelControl::paint() {
+  if (transitionPending_) transitionFrames(pendingFrames_, pendingInterval_);
+  PaintRecord record;
+  if (!beginPaint(this, record)) return;
+  GpGraphics* g = record.graphics;
+  const float w = static_cast<float>(imageWidth(record.surface));
+  const float h = static_cast<float>(imageHeight(record.surface));
+  const RectF whole{0, 0, w, h};
+  // The border goes over the background so that both can be seen when both are set.
+  if (gradientMode_ != -1) fillGradient(g, whole, startColour_, endColour_, gradientMode_);
+  if (border_ != kFrameNone) drawFrame(g, whole, border_);
+  if (!text_.empty()) {
+    const RectF area{kTextInset, kTextInset, w - 2 * kTextInset, h - 2 * kTextInset};
+    clipToRect(g, area);
+    RectF textRect;
+    if (multiLine_) {
+      textRect = {area.x, area.y, area.width, h + fontHeight() + 3};
+    } else {
+      const float th = static_cast<float>(textHeight_);
+      float y = (h - th) / 2;
+      if (verticalAlign_ == kAlignTop) y = kTextInset;
+      if (verticalAlign_ == kAlignBottom) y = h - th - kTextInset;
+      textRect = {area.x, y, area.width, th};
+    }
+    beforeText(record, textRect);
+    drawText(g, textRect, narrow(text_), font(), autoContrast_ ? contrastColour() : textColour_,
+             format_.get(), textEffect_, effectColour_ ? std::optional(effectColour_) : std::nullopt);
+    resetClip(g);
+  }
+  if (host() && host()->keyboardFocus() == this) drawFrame(g, whole, kFrameDotted);
+  endPaint(this, record);
+}
+
+}  // namespace xh
