@@ -35,6 +35,26 @@ TEST(LiveSearch, PictureMarkerNeedsTheExactLayout) {
   EXPECT_EQ(r.titles.size(), 2u);
 }
 
+TEST(LiveSearch, MarkersInOtherLetterCase) {
+  std::string html = fixtures::live_page_html(1, 2);
+  const std::pair<const char*, const char*> upper[] = {
+      {"<img src=", "<IMG SRC="}, {"title=", "TITLE="}, {"</a>", "</A>"}, {"class=\"img\"", "CLASS=\"IMG\""},
+      {"<span class=\"source2\">", "<SPAN CLASS=\"Source2\">"}, {"<i class=\"zbm\">", "<I class=\"ZBM\">"},
+      {"<span><em></em>", "<SPAN><EM></EM>"}, {"</span>", "</SPAN>"}};
+  for (const auto& [from, to] : upper) {
+    for (std::size_t at; (at = html.find(from)) != std::string::npos;) html.replace(at, std::string(from).size(), to);
+  }
+  const LiveResults r = parse_live_results(html);
+  const fixtures::LiveResult second = fixtures::sample_live_result(1, 2);
+  ASSERT_EQ(r.picture_urls.size(), 2u);
+  EXPECT_EQ(r.picture_urls[1], second.picture);
+  EXPECT_EQ(r.links[1], second.link);
+  EXPECT_EQ(r.sources[1], second.source);
+  EXPECT_EQ(r.anchors[1], second.anchor);
+  EXPECT_EQ(r.audiences[1], second.audience);
+  EXPECT_EQ(card_caption(r.titles[1]), "主播2的团战直播间 巅");
+}
+
 TEST(LiveSearch, EmptyOrForeignPageGivesEmptyLists) {
   for (const char* page : {"", "<html><body>没有结果</body></html>"}) {
     const LiveResults r = parse_live_results(page);
