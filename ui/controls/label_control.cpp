@@ -271,8 +271,10 @@ float LabelControl::fontSize(float size, bool redraw) {
 }
 
 GpFont* LabelControl::font(FontPtr next, bool redraw) {
-  if (next && next.get() == font()) {
-    (void)next.release();  // already ours
+  // The shared default font is never the label's to delete: given, it means "the default".
+  if (next && next.get() == engine().defaultFont.get()) (void)next.release();
+  if (next.get() == ownFont_.get()) {
+    (void)next.release();
     return font();
   }
   replaceFont(std::move(next));

@@ -9,6 +9,7 @@
 #include "ui/core/image_box.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "ui/core/host_window.h"
 
@@ -109,8 +110,17 @@ void ImageBox::takeOptions(const ImageBoxOptions& o) {
   changeDirection_ = -1;
 }
 
-template <class Parent>
-Control* ImageBox::createBox(Parent parent, const RectF& rect, const ImageBoxOptions& options) {
+template <class Parent, class Source>
+Control* ImageBox::createBox(Parent parent, const RectF& rect, const Source& source,
+                             const ImageBoxOptions& options) {
+  if (created()) return handle();
+  takeOptions(options);
+  if constexpr (std::is_same_v<Source, HICON>) {
+    takeIcon(source);
+  } else {
+    imageBytes_.assign(source);
+    decode(source);
+  }
   Control* made = Control::create(parent, rect, kKindImageBox, {.visible = options.visible});
   if (!made) releasePicture();
   return made;
@@ -118,35 +128,21 @@ Control* ImageBox::createBox(Parent parent, const RectF& rect, const ImageBoxOpt
 
 Control* ImageBox::create(HWND parent, const RectF& rect, std::string_view picture,
                           const ImageBoxOptions& options) {
-  if (created()) return handle();
-  takeOptions(options);
-  imageBytes_.assign(picture);
-  decode(picture);
-  return createBox(parent, rect, options);
+  return createBox(parent, rect, picture, options);
 }
 
 Control* ImageBox::create(Control* parent, const RectF& rect, std::string_view picture,
                           const ImageBoxOptions& options) {
-  if (created()) return handle();
-  takeOptions(options);
-  imageBytes_.assign(picture);
-  decode(picture);
-  return createBox(parent, rect, options);
+  return createBox(parent, rect, picture, options);
 }
 
 Control* ImageBox::createFromIcon(HWND parent, const RectF& rect, HICON icon, const ImageBoxOptions& options) {
-  if (created()) return handle();
-  takeOptions(options);
-  takeIcon(icon);
-  return createBox(parent, rect, options);
+  return createBox(parent, rect, icon, options);
 }
 
 Control* ImageBox::createFromIcon(Control* parent, const RectF& rect, HICON icon,
                                   const ImageBoxOptions& options) {
-  if (created()) return handle();
-  takeOptions(options);
-  takeIcon(icon);
-  return createBox(parent, rect, options);
+  return createBox(parent, rect, icon, options);
 }
 
 // --- Picture ---------------------------------------------------------------------------------

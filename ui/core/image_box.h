@@ -87,8 +87,9 @@ class ImageBox : public Control {
   int frameTimerPeriod() const { return frameTimerPeriod_; }
 
  private:
-  template <class Parent>
-  Control* createBox(Parent parent, const RectF& rect, const ImageBoxOptions& options);
+  // The picture comes as encoded bytes or as an icon.
+  template <class Parent, class Source>
+  Control* createBox(Parent parent, const RectF& rect, const Source& source, const ImageBoxOptions& options);
   void takeOptions(const ImageBoxOptions& options);
   void decode(std::string_view bytes);
   void takeIcon(HICON icon);

@@ -438,6 +438,10 @@ TEST(LabelAccessors, FontsAreReplacedAndRemeasured) {
   EXPECT_TRUE(label.fontStyle() & kFontItalic);
   EXPECT_EQ(label.font(nullptr), shared);
   EXPECT_EQ(label.textHeight(), smallHeight);
+  int paints = 0;
+  label.bindEvent(kEventPaint, [&](Control*, int, WPARAM, LPARAM) { ++paints; });
+  EXPECT_EQ(label.font(nullptr), shared);
+  EXPECT_EQ(paints, 0);
 
   GpStringFormat* format = nullptr;
   ASSERT_EQ(Gdiplus::DllExports::GdipCreateStringFormat(0, LANG_NEUTRAL, &format), Gdiplus::Ok);

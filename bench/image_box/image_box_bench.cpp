@@ -1,0 +1,171 @@
+// One frame of an animated image box (what each tick of its frame timer costs: paint the
+// surface, compose the box's area, present it) against the floor of copying the whole
+// 742 x 547 frame to the window once.
+#include <objbase.h>
+
+#include <string>
+
+#include "assets/picture_ids.h"
+#include "harness.h"
+#include "ui/core/host_window.h"
+#include "ui/core/image_box.h"
+
+using namespace xh;
+
+namespace {
+
+constexpr int kW = 742, kH = 547;
+
+void putWord(std::string& out, int v) {
+  out.push_back(static_cast<char>(v & 255));
+  out.push_back(static_cast<char>((v >> 8) & 255));
+}
+
+// Index 0 is transparent, 1..216 a 6 x 6 x 6 colour cube.
+int paletteIndex(std::uint32_t argbPixel) {
+  if ((argbPixel >> 24) < 128) return 0;
+  const auto level = [](std::uint32_t c) { return static_cast<int>((c * 5 + 127) / 255); };
+  return 1 + level((argbPixel >> 16) & 255) * 36 + level((argbPixel >> 8) & 255) * 6 + level(argbPixel & 255);
+}
+
+// LZW data made of literal codes only: a clear code every 254 literals keeps every code at 9
+// bits, so no string table is needed to write it.
+std::string literalLzw(const std::vector<int>& indexes) {
+  constexpr int kClear = 256, kEnd = 257, kRun = 254;
+  std::string bytes;
+  std::uint32_t bits = 0;
+  int count = 0;
+  const auto emit = [&](int code) {
+    bits |= static_cast<std::uint32_t>(code) << count;
+    count += 9;
+    while (count >= 8) {
+      bytes.push_back(static_cast<char>(bits & 255));
+      bits >>= 8;
+      count -= 8;
+    }
+  };
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    if (i % kRun == 0) emit(kClear);
+    emit(indexes[i]);
+  }
+  emit(kEnd);
+  if (count > 0) bytes.push_back(static_cast<char>(bits & 255));
+  std::string blocks;
+  for (std::size_t at = 0; at < bytes.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, bytes.size() - at);
+    blocks.push_back(static_cast<char>(n));
+    blocks.append(bytes, at, n);
+  }
+  blocks.push_back('\0');
+  return blocks;
+}
+
+// The loading picture bobbing up and down: three 128 x 128 frames of 100 ms.
+std::string loadingGif() {
+  OwnedImage loading = pictureFromResource(IDR_LOADING);
+  const int w = imageWidth(loading.get()), h = imageHeight(loading.get());
+  std::string gif = "GIF89a";
+  putWord(gif, w);
+  putWord(gif, h);
+  gif += std::string("\xF7\x00\x00", 3);  // a global table of 256 colours
+  for (int i = 0; i < 256; ++i) {
+    const int c = i - 1;
+    const bool cube = i >= 1 && i <= 216;
+    gif.push_back(static_cast<char>(cube ? c / 36 * 51 : 0));
+    gif.push_back(static_cast<char>(cube ? c / 6 % 6 * 51 : 0));
+    gif.push_back(static_cast<char>(cube ? c % 6 * 51 : 0));
+  }
+  gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+  for (int offset : {0, 4, 8}) {
+    BitmapPtr frame = createSurface(w, h);
+    {
+      GraphicsPtr g = graphicsFor(frame.get());
+      drawImage(g.get(), loading.get(), rectF(0, offset - 4, w, h));
+    }
+    Gdiplus::Rect all(0, 0, w, h);
+    Gdiplus::BitmapData data{};
+    Gdiplus::DllExports::GdipBitmapLockBits(frame.get(), &all, Gdiplus::ImageLockModeRead,
+                                            PixelFormat32bppARGB, &data);
+    std::vector<int> indexes;
+    indexes.reserve(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+      for (int x = 0; x < w; ++x) indexes.push_back(paletteIndex(row[x]));
+    }
+    Gdiplus::DllExports::GdipBitmapUnlockBits(frame.get(), &data);
+    gif += std::string("\x21\xF9\x04\x09", 4);  // restore to background, transparent index
+    putWord(gif, 10);
+    gif += std::string("\x00\x00\x2C", 3);
+    putWord(gif, 0);
+    putWord(gif, 0);
+    putWord(gif, w);
+    putWord(gif, h);
+    gif += std::string("\x00\x08", 2);
+    gif += literalLzw(indexes);
+  }
+  gif.push_back('\x3B');
+  return gif;
+}
+
+}  // namespace
+
+int main() {
+  CoInitialize(nullptr);
+  startEngine();
+  TopWindowOptions wo;
+  wo.x = 40;
+  wo.y = 40;
+  wo.width = kW;
+  wo.height = kH;
+  HWND window = createTopWindow(nullptr, "image box bench", wo);
+  HostWindow host;
+  HostOptions ho;
+  ho.themeColour = rgb(30, 36, 58);
+  ho.styleFlags = 0;
+  ho.dragAnywhere = false;
+  ho.resizable = false;
+  ho.blurBehind = false;
+  host.attach(window, ho);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+
+  auto copy = bench::measure("BitBlt 742x547 frame to window (floor)", [&] {
+    BitBlt(host.windowDC(), 0, 0, kW, kH, host.frame().dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+  });
+  bench::print(copy);
+
+  const std::string gif = loadingGif();
+  // As the home page's banner shows the loading picture: centred over a tinted background.
+  ImageBox banner;
+  ImageBoxOptions o;
+  o.playing = true;
+  o.drawMode = kDrawCentred;
+  o.backgroundColour = argb(rgb(53, 137, 221), 50);
+  banner.create(window, rectF(143, 41, 598, 250), gif, o);
+  std::printf("GIF %zu bytes, %d frames\n", gif.size(), banner.frameTotal());
+  auto centred = bench::measure("ImageBox GIF frame 128x128 centred, 598x250", [&] { banner.paint(); });
+  bench::printRatio(centred, copy);
+
+  ImageBox stretched;
+  o.drawMode = kDrawStretched;
+  stretched.create(window, rectF(143, 300, 598, 212), gif, o);
+  auto scaled = bench::measure("ImageBox GIF frame stretched to 598x212", [&] { stretched.paint(); });
+  bench::printRatio(scaled, copy);
+
+  // The parts that dominate under Wine's GDI+: filling the box's background colour and
+  // recomposing its area.
+  BitmapPtr surface = createSurface(598, 250);
+  GraphicsPtr g = graphicsFor(surface.get());
+  auto fill = bench::measure("  part: fillRect 598x250 alpha 50", [&] {
+    fillRect(g.get(), rectF(0, 0, 598, 250), argb(rgb(53, 137, 221), 50));
+  });
+  bench::printRatio(fill, copy);
+  auto compose = bench::measure("  part: recompose 598x250", [&] { host.recompose(rectF(143, 41, 598, 250)); });
+  bench::printRatio(compose, copy);
+
+  stretched.destroy();
+  banner.destroy();
+  DestroyWindow(window);
+  return 0;
+}

@@ -1,0 +1,1 @@
+xh_bench(image_box image_box_bench.cpp)
