@@ -174,7 +174,8 @@ TestWindow::~TestWindow() {
 ColourWord TestWindow::framePixel(int x, int y) const {
   const DibSurface& frame = host_.frame();
   if (!frame.valid() || x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) return 0;
-  Gdiplus::DllExports::GdipFlush(frame.graphics(), Gdiplus::FlushIntentionSync);
+  Gdiplus::DllExports::GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  GdiFlush();
   return frame.pixels()[static_cast<std::size_t>(y) * frame.width() + x];
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ui/core/drawing.h"
 #include "ui/core/host_window.h"
@@ -444,7 +445,7 @@ bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> pain
   record.host = host;
   record.windowDC = host->windowDC();
   record.frameDC = host->frame().dc();
-  record.frameGraphics = host->frame().graphics();
+  record.frameGraphics = host->frameGraphics();
   record.surface = surface;
   record.window = control->hostWindow_;
   record.graphics = control->surfaceGraphics_.get();
@@ -533,6 +534,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
     GdipFlush(target, Gdiplus::FlushIntentionSync);
     BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, host->frame().dc(), box.left,
            box.top, SRCCOPY);
+    GdiFlush();
     if (c->previousSurface()) drawImageAlpha(target, c->previousSurface(), rect, c->alpha());
     drawImageAlpha(scratch.graphics(), c->surface(), rect, c->alpha());
     GdipFlush(target, Gdiplus::FlushIntentionSync);
@@ -540,6 +542,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(c->alpha() * frame / frames), 0};
     GdiAlphaBlend(host->frame().dc(), box.left, box.top, box.width, box.height, scratch.dc(),
                   box.left, box.top, box.width, box.height, blend);
+    GdiFlush();
     return;
   }
   GdipSetClipRect(target, rect.x, rect.y, rect.width, rect.height, Gdiplus::CombineModeIntersect);
@@ -556,11 +559,69 @@ void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
   drawAtOwnSize(target, c->surface(), newX, newY);
 }
 
-void drawControl(HostWindow* host, Control* c, GpGraphics* target) {
+// x * y / 255, rounded, for bytes.
+inline std::uint32_t mulDiv255(std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+bool isWhole(float v) { return v == std::floor(v); }
+
+// The common case, done without GDI+: a surface at its own size on whole pixels, clipped to
+// rectangles only, blended straight into the frame's premultiplied pixels. GDI+ would resample
+// every pixel to get the same result. Answers false when the case does not apply.
+bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
+  const DibSurface& frame = host->frame();
+  GpBitmap* surface = c->surface();
+  const RectF r = c->bounds();
+  if (host->clipRegion() || !surface || !frame.pixels()) return false;
+  if (!isWhole(r.x) || !isWhole(r.y) || imageWidth(surface) != static_cast<int>(r.width) ||
+      imageHeight(surface) != static_cast<int>(r.height) || !isWhole(r.width) || !isWhole(r.height)) {
+    return false;
+  }
+  const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
+  if (v.width <= 0 || v.height <= 0) return true;
+  if (!isWhole(v.x) || !isWhole(v.y) || !isWhole(v.width) || !isWhole(v.height)) return false;
+  const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
+  const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
+  Gdiplus::Rect part(x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h);
+  Gdiplus::BitmapData data{};
+  if (GdipBitmapLockBits(surface, &part, Gdiplus::ImageLockModeRead, kPixelFormatPArgb, &data) != Gdiplus::Ok) {
+    return false;
+  }
+  const auto a = static_cast<std::uint32_t>(alpha);
+  for (int row = 0; row < h; ++row) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
+                                                             static_cast<std::ptrdiff_t>(row) * data.Stride);
+    std::uint32_t* dst = frame.pixels() + static_cast<std::ptrdiff_t>(y0 + row) * frame.width() + x0;
+    for (int i = 0; i < w; ++i) {
+      std::uint32_t p = src[i];
+      if (a != 255) {
+        p = (mulDiv255(p >> 24, a) << 24) | (mulDiv255((p >> 16) & 255, a) << 16) |
+            (mulDiv255((p >> 8) & 255, a) << 8) | mulDiv255(p & 255, a);
+      }
+      const std::uint32_t sa = p >> 24;
+      if (sa == 0) continue;
+      if (sa == 255) {
+        dst[i] = p;
+        continue;
+      }
+      const std::uint32_t d = dst[i], k = 255 - sa;
+      dst[i] = ((sa + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
+               ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
+    }
+  }
+  GdipBitmapUnlockBits(surface, &data);
+  return true;
+}
+
+void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target) {
   if (c->inTransition()) return drawTransitionFrame(host, c, target);
   int alpha = c->alpha();
   if (c->disabled() && fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
-  if (alpha > 0) drawImageAlpha(target, c->surface(), c->bounds(), alpha);
+  if (alpha <= 0) return;
+  if (target == host->frameGraphics() && blitSurface(host, c, clip, alpha)) return;
+  drawImageAlpha(target, c->surface(), c->bounds(), alpha);
 }
 
 }  // namespace
@@ -572,7 +633,7 @@ void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGrap
     // survive a child list.
     Gdiplus::GraphicsState state = 0;
     GdipSaveGraphics(target, &state);
-    drawControl(host, c, target);
+    drawControl(host, c, area, target);
     if (c->firstChild()) {
       const RectF r = c->bounds();
       GdipSetClipRect(target, r.x, r.y, r.width, r.height, Gdiplus::CombineModeIntersect);
@@ -606,6 +667,7 @@ void composeArea(HWND window, const RectF& area, HostWindow* host, GpGraphics* t
   GdipFlush(target, Gdiplus::FlushIntentionSync);
   BitBlt(host->frame_.dc(), box.left, box.top, box.width, box.height, host->background_.dc(),
          box.left, box.top, SRCCOPY);
+  GdiFlush();  // GDI+ draws on the same memory next
   composeChildren(host, host->firstControl(), a, target);
   GdipResetClip(target);
   GdipFlush(target, Gdiplus::FlushIntentionSync);

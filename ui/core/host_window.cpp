@@ -201,15 +201,27 @@ void HostWindow::applyWindowStyles(bool withSystemMenu) {
 }
 
 void HostWindow::makeBuffers() {
+  releaseBuffers();
   frame_ = DibSurface(size_.cx, size_.cy);
   background_ = DibSurface(size_.cx, size_.cy);
-  for (GpGraphics* g : {frame_.graphics(), background_.graphics()}) {
-    if (!g) continue;
-    GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);
-    GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintAntiAliasGridFit);
+  // GDI+ drawing into a bitmap over the DIB's own memory is far cheaper than drawing through
+  // the device context, and it keeps the alpha a layered window needs.
+  if (frame_.valid()) {
+    GpBitmap* bitmap = nullptr;
+    GdipCreateBitmapFromScan0(frame_.width(), frame_.height(), frame_.width() * 4, kPixelFormatPArgb,
+                              reinterpret_cast<BYTE*>(frame_.pixels()), &bitmap);
+    frameBitmap_.reset(bitmap);
+    frameGraphics_ = graphicsFor(bitmap);
   }
   ensureScratchBuffer(size_.cx, size_.cy);
-  redrawQueue_.init(window_, this, frame_.graphics());
+  redrawQueue_.init(window_, this, frameGraphics());
+}
+
+void HostWindow::releaseBuffers() {
+  frameGraphics_.reset();
+  frameBitmap_.reset();
+  frame_ = DibSurface();
+  background_ = DibSurface();
 }
 
 void HostWindow::endSuspension() {
@@ -239,8 +251,7 @@ void HostWindow::onDestroy(HWND window) {
   pressing_ = false;
   firstControl_ = lastControl_ = nullptr;
   styleFlags_ = 0;
-  frame_ = DibSurface();
-  background_ = DibSurface();
+  releaseBuffers();
   if (windowDC_) ReleaseDC(window, windowDC_);
   windowDC_ = nullptr;
   mnemonics_.clear();
@@ -455,7 +466,7 @@ void HostWindow::onPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window_, &ps);
   if (dc && frame_.valid()) {
-    GdipFlush(frame_.graphics(), Gdiplus::FlushIntentionSync);
+    GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
     const RECT& r = ps.rcPaint;
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, frame_.dc(), r.left, r.top, SRCCOPY);
   }
@@ -714,12 +725,12 @@ void HostWindow::focus(Control* control, bool byKeyboard) {
 void HostWindow::queueRedraw(const RectF& rect, int mode) { redrawQueue_.add(rect, mode); }
 
 void HostWindow::recompose(const RectF& area, bool present) {
-  composeArea(window_, area, this, frame_.graphics(), present);
+  composeArea(window_, area, this, frameGraphics(), present);
 }
 
 void HostWindow::present(std::optional<RectF> rect) {
   if (!window_ || !frame_.valid()) return;
-  GdipFlush(frame_.graphics(), Gdiplus::FlushIntentionSync);
+  GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
   if (!isLayered()) {
     const PixelBox box = pixelBox(rect.value_or(rectF(0, 0, size_.cx, size_.cy)));
     BitBlt(windowDC_, box.left, box.top, box.width, box.height, frame_.dc(), box.left, box.top, SRCCOPY);
@@ -749,7 +760,7 @@ void HostWindow::rebuildBackground(std::optional<std::string_view> picture,
   }
   if (themeColour && *themeColour != static_cast<RgbValue>(-1)) themeColour_ = *themeColour;
 
-  GpGraphics* g = frame_.graphics();
+  GpGraphics* g = frameGraphics();
   GpImage* image = backgroundImage();
   const RectF whole = rectF(0, 0, size_.cx, size_.cy);
   GdipResetClip(g);

@@ -192,6 +192,8 @@ class HostWindow {
   SIZE size() const { return size_; }
   HDC windowDC() const { return windowDC_; }
   const DibSurface& frame() const { return frame_; }
+  // Draws straight into the frame's pixels (the frame DC sees the same memory).
+  GpGraphics* frameGraphics() const { return frameGraphics_.get(); }
   const DibSurface& background() const { return background_; }
   GpRegion* clipRegion() const { return clipRegion_.get(); }
   // Whether the control is created on this host (and so safe to address).
@@ -207,6 +209,7 @@ class HostWindow {
   LRESULT passOn(UINT message, WPARAM wparam, LPARAM lparam);
   void applyWindowStyles(bool withSystemMenu);
   void makeBuffers();
+  void releaseBuffers();
   void createCaptionItems();
   void updateTitleLabel();
   int captionButtonCount() const;
@@ -236,6 +239,8 @@ class HostWindow {
   bool suspended_ = false;
   HDC windowDC_ = nullptr;
   DibSurface frame_;
+  BitmapPtr frameBitmap_;  // a GDI+ bitmap over frame_'s pixels
+  GraphicsPtr frameGraphics_;
   DibSurface background_;
   HWND backgroundSource_ = nullptr;
   OwnedImage backgroundImage_;

@@ -505,6 +505,21 @@ TEST(ControlPainting, APaintOfPartOfTheSurfaceClearsOnlyThatPart) {
   EXPECT_FALSE(beginPaint(&never, record));
 }
 
+TEST(ControlPainting, ATranslucentSurfaceIsBlendedOverWhatLiesBelow) {
+  // On whole pixels and off them: the two ways composition draws a surface must agree.
+  for (float x : {20.0f, 20.5f}) {
+    SCOPED_TRACE(x);
+    EventLog log;
+    TestWindow w;
+    RecordingControl under(log, solid(kGreen)), glass(log, solid(0x80D03020));
+    under.create(w.hwnd(), rectF(0, 0, 160, 120), kKindPlain);
+    glass.create(w.hwnd(), {x, 20, 60, 40}, kKindPlain);
+    w.ui().pump();
+    EXPECT_COLOUR(blend(kRed, kGreen, 128), w.framePixel(40, 40));
+    EXPECT_COLOUR(kGreen, w.framePixel(100, 40));
+  }
+}
+
 TEST(ControlPainting, ChildrenAreClippedToTheirParent) {
   EventLog log;
   TestWindow w;

@@ -1,0 +1,1 @@
+xh_bench(host host_bench.cpp)
