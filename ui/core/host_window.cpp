@@ -533,10 +533,14 @@ void HostWindow::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
 
   Control* target = hitTest(lastControl_, x, y);
   Control* previous = hovered_;
-  if (target != previous && previous && previous->visible()) {
-    fireEvent(previous, kEventMouseLeave, 0, reinterpret_cast<LPARAM>(target));
-    if (owns(previous)) runHook(leaveHook_, previous, wparam, lparam);
-    if (!owns(target)) target = nullptr;
+  if (target != previous) {
+    // The old control is no longer hovered, even when this message is consumed by a drag.
+    hovered_ = nullptr;
+    if (previous && previous->visible()) {
+      fireEvent(previous, kEventMouseLeave, 0, reinterpret_cast<LPARAM>(target));
+      if (owns(previous)) runHook(leaveHook_, previous, wparam, lparam);
+      if (!owns(target)) target = nullptr;
+    }
   }
 
   if (message == WM_LBUTTONDOWN) {
@@ -547,8 +551,6 @@ void HostWindow::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
         toggleMaximise();
       } else if (dragAnywhere_) {
         dragWindow(lparam);
-      } else {
-        hovered_ = nullptr;
       }
       return;
     }
@@ -589,7 +591,7 @@ void HostWindow::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
   if (!owns(target)) target = nullptr;
 
   if (target != hovered_) {
-    deliverEnter(target, hovered_);
+    deliverEnter(target, previous);
     if (!owns(target)) return;
   }
   hovered_ = target;

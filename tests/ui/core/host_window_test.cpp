@@ -319,6 +319,20 @@ TEST(HostMouse, APressOnTheBackgroundOrOnAControlThatDeclinesDragsTheWindow) {
   }
 }
 
+TEST(HostMouse, ADragFromTheBackgroundEndsTheHoverOfTheControlLeft) {
+  HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
+  options.dragAnywhere = true;
+  TwoControls s(options);
+  SwallowedMessages messages;
+  messages.attach(s.w.host());
+  s.w.ui().moveTo(30, 30);
+  s.w.ui().click(280, 200);
+  ASSERT_TRUE(messages.saw(WM_NCLBUTTONDOWN, HTCAPTION));
+  s.w.ui().moveTo(30, 30);
+  EXPECT_EQ(s.log.of(&s.a), (Events{kEventMouseEnter, kEventMouseLeave, kEventMouseEnter}));
+  EXPECT_EQ(s.w.host().hovered(), &s.a);
+}
+
 TEST(HostMouse, ADoubleClickNearTheTopOfAMaximisableWindowMaximisesIt) {
   struct Case {
     const char* name;
