@@ -1,0 +1,1 @@
+xh_bench(button button_bench.cpp)
