@@ -46,6 +46,7 @@ void paintFace(HWND window) {
                  argb(rgb(70, 40, 120)));
 #endif
   }
+  Gdiplus::DllExports::GdipFlush(f.surface.graphics(), Gdiplus::FlushIntentionSync);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   BitBlt(dc, 0, 0, kMainWindowWidth, kMainWindowHeight, f.surface.dc(), 0, 0, SRCCOPY);

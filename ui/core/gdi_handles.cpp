@@ -25,7 +25,11 @@ DibSurface::DibSurface(int width, int height) {
   oldBitmap_ = SelectObject(dc_, bitmap_);
   width_ = width;
   height_ = height;
-  Gdiplus::DllExports::GdipCreateFromHDC(dc_, &graphics_);
+  // GDI+ draws straight into the DIB's memory: a graphics made on the DC is slower and, under
+  // some GDI+ implementations, loses the alpha channel.
+  if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
+                                                     static_cast<BYTE*>(bits), &pixelBitmap_) == Gdiplus::Ok)
+    Gdiplus::DllExports::GdipGetImageGraphicsContext(pixelBitmap_, &graphics_);
 }
 
 DibSurface::DibSurface(DibSurface&& o) noexcept { *this = std::move(o); }
@@ -38,6 +42,7 @@ DibSurface& DibSurface::operator=(DibSurface&& o) noexcept {
   oldBitmap_ = std::exchange(o.oldBitmap_, nullptr);
   graphics_ = std::exchange(o.graphics_, nullptr);
   pixels_ = std::exchange(o.pixels_, nullptr);
+  pixelBitmap_ = std::exchange(o.pixelBitmap_, nullptr);
   width_ = std::exchange(o.width_, 0);
   height_ = std::exchange(o.height_, 0);
   return *this;
@@ -47,6 +52,8 @@ DibSurface::~DibSurface() { destroy(); }
 
 void DibSurface::destroy() {
   if (graphics_) Gdiplus::DllExports::GdipDeleteGraphics(graphics_);
+  if (pixelBitmap_) Gdiplus::DllExports::GdipDisposeImage(pixelBitmap_);
+  pixelBitmap_ = nullptr;
   if (dc_ && oldBitmap_) SelectObject(dc_, oldBitmap_);
   if (bitmap_) DeleteObject(bitmap_);
   if (dc_) DeleteDC(dc_);

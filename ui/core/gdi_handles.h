@@ -70,8 +70,10 @@ class GdiObject {
   H h_ = nullptr;
 };
 
-// A memory device context with a 32-bit top-down DIB section selected into it and a GDI+
-// graphics on it: the form of every frame buffer and of the shared transition buffer.
+// A memory device context with a 32-bit top-down DIB section selected into it, a GDI+ bitmap
+// over the same pixels and a graphics on that bitmap: the form of every frame buffer and of the
+// shared transition buffer. GDI (BitBlt from dc()) and GDI+ (graphics()) see the same pixels;
+// flush the graphics before GDI reads them.
 class DibSurface {
  public:
   DibSurface() = default;
@@ -86,6 +88,7 @@ class DibSurface {
   HDC dc() const { return dc_; }
   HBITMAP bitmap() const { return bitmap_; }
   GpGraphics* graphics() const { return graphics_; }
+  GpBitmap* pixelBitmap() const { return pixelBitmap_; }
   std::uint32_t* pixels() const { return pixels_; }  // premultiplied BGRA, rows top-down
   int width() const { return width_; }
   int height() const { return height_; }
@@ -96,6 +99,7 @@ class DibSurface {
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;
   GpGraphics* graphics_ = nullptr;
+  GpBitmap* pixelBitmap_ = nullptr;
   std::uint32_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
 };
