@@ -80,8 +80,7 @@ void CaptionButton::paintButton(int state, bool force, int frames) {
   if (strip && sprite.width > 0) {
     const auto w = static_cast<float>(imageWidth(record.surface));
     const auto h = static_cast<float>(imageHeight(record.surface));
-    GdipDrawImageRectRect(record.graphics, strip, 0, 0, w, h, sprite.x, sprite.y, sprite.width,
-                          sprite.height, Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
+    drawImageRect(record.graphics, strip, {0, 0, w, h}, sprite);
   }
   endPaint(this, record);
   paintedState_ = state;

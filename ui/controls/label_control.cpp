@@ -1,7 +1,6 @@
 // LabelControl: creation, text changes with their transition, the accessors, the event
 // procedure, measuring and painting.
 //
-//   Background darkness .... luminance, darkBehind
 //   Creation ............... create, createLabel
 //   Text ................... labelText, labelTextBytes, setText, measureLabel
 //   Accessors .............. colours, gradient, alignment, effect, border, autoContrast
@@ -21,35 +20,7 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr float kDefaultFontSize = 12.0f;
-constexpr float kDarkLuminance = 192.0f;
 constexpr int kTextInset = 2;
-
-float luminance(ColourWord c) {
-  return 0.299f * static_cast<float>(redOf(c)) + 0.587f * static_cast<float>(greenOf(c)) +
-         0.114f * static_cast<float>(blueOf(c));
-}
-
-// Nine points of the window's background picture at 0.2, 0.5 and 0.8 of the rectangle, in
-// window coordinates taken as picture coordinates; dark when more than four are dark. A
-// point beyond the picture shows the theme colour there, so it counts as that colour.
-// Without a picture the theme colour decides.
-bool darkBehind(const HostWindow& host, const RectF& rect) {
-  const ColourWord theme = argb(host.themeColour());
-  GpImage* picture = host.backgroundImage();
-  if (!picture) return luminance(theme) < kDarkLuminance;
-  const int pw = imageWidth(picture), ph = imageHeight(picture);
-  static constexpr float kAt[3] = {0.2f, 0.5f, 0.8f};
-  int dark = 0;
-  for (float fy : kAt) {
-    for (float fx : kAt) {
-      const int x = static_cast<int>(rect.x + fx * rect.width);
-      const int y = static_cast<int>(rect.y + fy * rect.height);
-      const bool inside = x >= 0 && y >= 0 && x < pw && y < ph;
-      if (luminance(inside ? pixelAt(picture, x, y) : theme) < kDarkLuminance) ++dark;
-    }
-  }
-  return dark > 4;
-}
 
 GdipPtr<GpStringFormat> newFormat(bool multiLine) {
   GpStringFormat* f = nullptr;
@@ -156,7 +127,7 @@ void LabelControl::measureLabel() {
   // without a box.
   const RectF layout = multiLine_ ? RectF{} : RectF{0, 0, width(), fontHeight()};
   RectF box;
-  if (!measureText(g, narrow(text_), font(), layout, format_.get(), &box)) return;
+  if (!measureText(g, std::wstring_view(text_), font(), layout, format_.get(), &box)) return;
   textWidth_ = static_cast<int>(std::lround(box.width));
   textHeight_ = static_cast<int>(std::lround(box.height));
 }
@@ -387,7 +358,7 @@ LRESULT LabelControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
 
 ColourWord LabelControl::contrastColour() const {
   const ColourWord alpha = textColour_ & 0xFF000000u;
-  const bool dark = host() && darkBehind(*host(), bounds());
+  const bool dark = host() && pictureDarkUnder(host()->backgroundImage(), argb(host()->themeColour()), bounds());
   return alpha | (dark ? 0x00FFFFFFu : 0u);
 }
 
@@ -416,7 +387,7 @@ void LabelControl::paint() {
       textRect = {area.x, y, area.width, th};
     }
     beforeText(record, textRect);
-    drawText(g, textRect, narrow(text_), font(), autoContrast_ ? contrastColour() : textColour_,
+    drawText(g, textRect, std::wstring_view(text_), font(), autoContrast_ ? contrastColour() : textColour_,
              format_.get(), textEffect_, effectColour_ ? std::optional(effectColour_) : std::nullopt);
     resetClip(g);
   }

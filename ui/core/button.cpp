@@ -23,7 +23,6 @@ constexpr int kFadeFrames = 4;
 constexpr float kDefaultFontSize = 12;
 constexpr ColourWord kDefaultTextColour = argb(0, 210);
 // Text darker than this (0.299 R + 0.587 G + 0.114 B) counts as dark.
-constexpr float kDarkLuminance = 192;
 // The string format's "do not wrap" flag.
 constexpr int kNoWrap = 4096;
 
@@ -41,31 +40,9 @@ int mnemonicCode(const std::wstring& text) {
   return 0;
 }
 
-bool isDark(ColourWord c) {
-  return 0.299f * static_cast<float>(redOf(c)) + 0.587f * static_cast<float>(greenOf(c)) +
-             0.114f * static_cast<float>(blueOf(c)) <
-         kDarkLuminance;
-}
-
-// Nine points of the background picture under the button (window coordinates used as
-// picture coordinates) decide: dark when more than four are dark. Points beyond the picture
-// show the theme colour there, so they are judged by it.
+// Nine points of the window's background under the button decide.
 bool backgroundIsDark(HostWindow* host, const RectF& r) {
-  if (!host) return false;
-  const ColourWord theme = argb(host->themeColour());
-  GpImage* picture = host->backgroundImage();
-  if (!picture) return isDark(theme);
-  const int w = imageWidth(picture), h = imageHeight(picture);
-  constexpr float kFractions[] = {0.2f, 0.5f, 0.8f};
-  int dark = 0;
-  for (float fy : kFractions) {
-    for (float fx : kFractions) {
-      const int x = static_cast<int>(r.x + fx * r.width), y = static_cast<int>(r.y + fy * r.height);
-      const bool inside = x >= 0 && y >= 0 && x < w && y < h;
-      if (isDark(inside ? pixelAt(picture, x, y) : theme)) ++dark;
-    }
-  }
-  return dark > 4;
+  return host && pictureDarkUnder(host->backgroundImage(), argb(host->themeColour()), r);
 }
 
 struct Placement {
@@ -466,7 +443,7 @@ void Button::paintState(std::optional<int> state, bool clear) {
   clipToRect(g, content);
 
   GpImage* icon = icon_.image();
-  const std::string caption = narrow(text_);
+  const std::wstring_view caption = text_;
   RectF measured{};
   if (!caption.empty()) measureText(g, caption, font_, content, textFormat_.get(), &measured);
   Placement place = placeIconAndText(

@@ -63,11 +63,6 @@ BitmapPtr paddedPart(GpImage* image, int x, int y, int w, int h) {
   return part;
 }
 
-float luminance(ColourWord c) {
-  return 0.299f * static_cast<float>(redOf(c)) + 0.587f * static_cast<float>(greenOf(c)) +
-         0.114f * static_cast<float>(blueOf(c));
-}
-
 EngineState& engineState() {
   static EngineState state;
   return state;
@@ -308,6 +303,12 @@ void drawImage(GpGraphics* g, GpImage* image, const RectF& rect) {
   if (g && image) GdipDrawImageRect(g, image, rect.x, rect.y, rect.width, rect.height);
 }
 
+void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source) {
+  if (g && image)
+    drawImagePart(g, image, target.x, target.y, target.width, target.height, source.x, source.y,
+                  source.width, source.height, nullptr);
+}
+
 void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha) {
   if (!g || !image) return;
   if (alpha == 255) return drawImage(g, image, rect);
@@ -543,10 +544,15 @@ int TextFormat::formatFlags(std::optional<int> value) {
 
 bool measureText(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,
                  GpStringFormat* format, RectF* bounds) {
+  return measureText(g, std::wstring_view(widen(text)), font, layout, format, bounds);
+}
+
+bool measureText(GpGraphics* g, std::wstring_view text, GpFont* font, const RectF& layout,
+                 GpStringFormat* format, RectF* bounds) {
   if (!g || !font) return false;
-  std::wstring wide = widen(text);
   Gdiplus::RectF in = toGp(layout), out;
-  if (GdipMeasureString(g, wide.c_str(), -1, font, &in, format, &out, nullptr, nullptr) != Ok)
+  if (GdipMeasureString(g, text.data(), static_cast<INT>(text.size()), font, &in, format, &out,
+                        nullptr, nullptr) != Ok)
     return false;
   if (bounds) *bounds = {out.X, out.Y, out.Width, out.Height};
   return true;
@@ -573,8 +579,31 @@ bool measureCharRange(GpGraphics* g, std::string_view text, GpFont* font, const 
   return true;
 }
 
+float luminance(ColourWord c) {
+  return 0.299f * static_cast<float>(redOf(c)) + 0.587f * static_cast<float>(greenOf(c)) +
+         0.114f * static_cast<float>(blueOf(c));
+}
+
+bool isDarkColour(ColourWord colour) { return luminance(colour) < 192.0f; }
+
+bool pictureDarkUnder(GpImage* picture, ColourWord colourBeyond, const RectF& rect) {
+  if (!picture) return isDarkColour(colourBeyond);
+  const int w = imageWidth(picture), h = imageHeight(picture);
+  static constexpr float kAt[3] = {0.2f, 0.5f, 0.8f};
+  int dark = 0;
+  for (float fy : kAt) {
+    for (float fx : kAt) {
+      const int x = static_cast<int>(rect.x + fx * rect.width);
+      const int y = static_cast<int>(rect.y + fy * rect.height);
+      const bool inside = x >= 0 && y >= 0 && x < w && y < h;
+      if (isDarkColour(inside ? pixelAt(picture, x, y) : colourBeyond)) ++dark;
+    }
+  }
+  return dark > 4;
+}
+
 ColourWord autoHaloColour(ColourWord textColour) {
-  return luminance(textColour) < 192.0f ? argb(0xFFFFFF, 85) : argb(0, 75);
+  return isDarkColour(textColour) ? argb(0xFFFFFF, 85) : argb(0, 75);
 }
 
 namespace {
@@ -610,9 +639,15 @@ void drawHalo(GpGraphics* g, const RectF& rect, const std::wstring& text, GpFont
 void drawText(GpGraphics* g, const RectF& rect, std::string_view text, GpFont* font,
               ColourWord colour, GpStringFormat* format, int effect,
               std::optional<ColourWord> effectColour) {
+  drawText(g, rect, std::wstring_view(widen(text)), font, colour, format, effect, effectColour);
+}
+
+void drawText(GpGraphics* g, const RectF& rect, std::wstring_view text, GpFont* font,
+              ColourWord colour, GpStringFormat* format, int effect,
+              std::optional<ColourWord> effectColour) {
   if (!g || !font || text.empty()) return;
   const RectF r{std::round(rect.x), std::round(rect.y), std::round(rect.width), std::round(rect.height)};
-  const std::wstring wide = widen(text);
+  const std::wstring wide(text);
   if (effect == kEffectHalo || effect == kEffectOutline) {
     drawHalo(g, r, wide, font, format, effectColour ? *effectColour : autoHaloColour(colour),
              effect == kEffectHalo ? 3.0f : 1.0f);

@@ -95,6 +95,8 @@ int imageHeight(GpImage* image);
 ColourWord pixelAt(GpImage* image, int x, int y);
 
 void drawImage(GpGraphics* g, GpImage* image, const RectF& rect);
+// The source rectangle (picture pixels) of the image stretched into the target rectangle.
+void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source);
 void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha);
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred);
 
@@ -146,6 +148,8 @@ class TextFormat {
 
 bool measureText(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,
                  GpStringFormat* format, RectF* bounds);
+bool measureText(GpGraphics* g, std::wstring_view text, GpFont* font, const RectF& layout,
+                 GpStringFormat* format, RectF* bounds);
 // first is 1-based, in characters of the UTF-16 text.
 bool measureCharRange(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,
                       GpStringFormat* format, int first, int length, RectF* bounds);
@@ -156,8 +160,23 @@ enum TextEffect { kEffectNone = 0, kEffectHalo = 3, kEffectOutline = 4 };
 void drawText(GpGraphics* g, const RectF& rect, std::string_view text, GpFont* font,
               ColourWord colour, GpStringFormat* format = nullptr, int effect = 0,
               std::optional<ColourWord> effectColour = std::nullopt);
+// The same for text that is already UTF-16 (no character is lost to the GBK round trip).
+void drawText(GpGraphics* g, const RectF& rect, std::wstring_view text, GpFont* font,
+              ColourWord colour, GpStringFormat* format = nullptr, int effect = 0,
+              std::optional<ColourWord> effectColour = std::nullopt);
 // The halo colour used when none is given.
 ColourWord autoHaloColour(ColourWord textColour);
+
+// --- Darkness --------------------------------------------------------------------------------
+
+// 0.299 R + 0.587 G + 0.114 B.
+float luminance(ColourWord colour);
+// Below 192: light text reads better on it.
+bool isDarkColour(ColourWord colour);
+// Nine points of a picture at 0.2, 0.5 and 0.8 of the rectangle (window coordinates taken as
+// picture coordinates); dark when more than four are. A point beyond the picture, or no
+// picture at all, counts as the colour that shows there instead.
+bool pictureDarkUnder(GpImage* picture, ColourWord colourBeyond, const RectF& rect);
 
 // --- Clipping --------------------------------------------------------------------------------
 
