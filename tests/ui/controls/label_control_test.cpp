@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/picture_ids.h"
+#include "support/pictures.h"
 #include "support/fixtures.h"
 #include "support/ui_driver.h"
 #include "ui/core/host_window.h"
@@ -18,6 +19,8 @@
 
 namespace xh {
 namespace {
+
+using test::twoTonePicture;
 
 using test::describeColour;
 using test::sameColour;
@@ -71,34 +74,6 @@ LabelOptions whiteText() {
   LabelOptions o;
   o.textColour = kWhite;
   return o;
-}
-
-// An encoded picture, left part one colour and the rest another.
-std::string twoTonePicture(int width, int height, int split, RgbValue left, RgbValue right) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  std::string bytes(file.bfSize, '\0');
-  std::memcpy(bytes.data(), &file, sizeof file);
-  std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const RgbValue c = x < split ? left : right;
-      char* p = bytes.data() + file.bfOffBits + y * stride + x * 3;
-      p[0] = static_cast<char>((c >> 16) & 255);
-      p[1] = static_cast<char>((c >> 8) & 255);
-      p[2] = static_cast<char>(c & 255);
-    }
-  }
-  return bytes;
 }
 
 // --- Text and its changes --------------------------------------------------------------------

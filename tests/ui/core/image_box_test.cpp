@@ -8,11 +8,14 @@
 #include <ostream>
 #include <vector>
 
+#include "support/pictures.h"
 #include "support/fixtures.h"
 #include "support/ui_driver.h"
 
 namespace xh {
 namespace {
+
+using test::solidPicture;
 
 using test::describeColour;
 using test::sameColour;
@@ -25,33 +28,6 @@ constexpr RgbValue kHostColour = rgb(24, 28, 40);
 constexpr ColourWord kGifRed = 0xFFDC2828, kGifGreen = 0xFF28C83C, kGifBlue = 0xFF2850E6;
 
 std::string threeFrames() { return test::readFixture("pictures/three_frames.gif"); }
-
-// A solid picture as an encoded BMP: enough to tell pictures apart by colour.
-std::string solidPicture(int width, int height, RgbValue colour) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  std::string bytes(file.bfSize, '\0');
-  std::memcpy(bytes.data(), &file, sizeof file);
-  std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      char* p = bytes.data() + file.bfOffBits + y * stride + x * 3;
-      p[0] = static_cast<char>((colour >> 16) & 255);  // blue
-      p[1] = static_cast<char>((colour >> 8) & 255);
-      p[2] = static_cast<char>(colour & 255);
-    }
-  }
-  return bytes;
-}
 
 ColourWord opaque(RgbValue colour) { return argb(colour, 255) | 0xFF000000u; }
 
