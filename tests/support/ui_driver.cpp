@@ -136,6 +136,7 @@ HostOptions TestWindow::plainHost(RgbValue background) {
   HostOptions o;
   o.themeColour = background;
   o.styleFlags = 0;
+  o.cornerStyle = 1;  // no frame, no region: the colour reaches every edge
   o.dragAnywhere = false;
   o.resizable = false;
   o.blurBehind = false;

@@ -6,12 +6,20 @@
 //   Window procedure ....... handleMessage (a case per message)
 //   Mouse .................. onMouse, onBorder, onMouseLeave, drag and maximise
 //   Keyboard and focus ..... onKeyDown, onSystemCharacter, setMnemonic, focus
-//   Drawing ................ queueRedraw, present, rebuildBackground, and the window-look
-//                            seams (caption, tooltip, animations) filled in later
+//   Drawing ................ queueRedraw, present, recompose
+//   Window look ............ rebuildBackground and its steps, the fade-in, caption items and
+//                            layoutCaption, tooltips, the open and close animations
 #include "ui/core/host_window.h"
+
+#include <dwmapi.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "ui/controls/caption_button.h"
+#include "ui/controls/label_control.h"
+#include "ui/core/image_box.h"
+#include "ui/core/window_look.h"
 
 namespace xh {
 
@@ -45,33 +53,6 @@ wchar_t upperCase(WPARAM code) {
       reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(code & 0xFFFF)))));
 }
 
-// The average colour of a picture: sums over the pixels from (1, 1) to the far edges, divided
-// by the whole pixel count, as the window look has always computed it.
-RgbValue averageColour(GpImage* image) {
-  const int w = imageWidth(image), h = imageHeight(image);
-  if (w <= 0 || h <= 0) return 0;
-  Gdiplus::Rect whole(0, 0, w, h);
-  Gdiplus::BitmapData data{};
-  auto* bitmap = static_cast<GpBitmap*>(image);
-  if (GdipBitmapLockBits(bitmap, &whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) !=
-      Gdiplus::Ok) {
-    return 0;
-  }
-  double r = 0, g = 0, b = 0;
-  for (int y = 1; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
-                                                             static_cast<std::ptrdiff_t>(y) * data.Stride);
-    for (int x = 1; x < w; ++x) {
-      r += redOf(row[x]);
-      g += greenOf(row[x]);
-      b += blueOf(row[x]);
-    }
-  }
-  GdipBitmapUnlockBits(bitmap, &data);
-  const double n = static_cast<double>(w) * h;
-  return rgb(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
-}
-
 struct PixelBox {
   int left = 0, top = 0, width = 0, height = 0;
 };
@@ -85,6 +66,43 @@ POINT toScreen(HWND window, LPARAM lparam) {
   POINT p{loWord(lparam), hiWord(lparam)};
   ClientToScreen(window, &p);
   return p;
+}
+
+constexpr UINT kFadeInterval = 50;  // ms
+constexpr int kFadeStep = 51;       // alpha per tick: five ticks from the old frame to the new
+
+// Caption layout: buttons at y 7, 28 pixels apart, right to left.
+constexpr float kCaptionButtonTop = 7, kCaptionButtonHeight = 19, kCaptionButtonStep = 28;
+constexpr float kCloseButtonWidth = 39, kCaptionButtonWidth = 28;
+constexpr float kCaptionRightMargin = 5, kCaptionRightMarginWithClose = 17;
+constexpr float kCreationRightMargin = 12;
+constexpr float kTitleLeft = 28, kTitleLeftWithoutIcon = 11, kTitleTop = 10, kTitleHeight = 20;
+constexpr int kCaptionFlags[] = {kStyleClose,        kStyleMaximise,     kStyleMinimise,    kStyleExtraButton1,
+                                 kStyleExtraButton2, kStyleExtraButton3, kStyleExtraButton4};
+
+constexpr int kTooltipMaxWidth = 1024;
+
+HICON smallIconOf(HWND window) {
+  auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL2, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
+  return icon;
+}
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(std::max(0, GetWindowTextLengthW(window))) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void CALLBACK fadeTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
+  HostWindow* host = HostWindow::fromWindow(window);
+  if (!host || reinterpret_cast<UINT_PTR>(host) != id) {
+    KillTimer(window, id);
+    return;
+  }
+  host->fadeInTick();
 }
 
 }  // namespace
@@ -118,6 +136,8 @@ bool HostWindow::owns(const Control* control) const {
 void HostWindow::adopt(Control* control) { controls_.insert(control); }
 
 void HostWindow::forget(Control* control) {
+  // A tool left behind would keep showing the tip over the place the control has left.
+  if (toolControl_ == control) updateTooltip(nullptr);
   if (pressed_ == control) {
     pressed_ = nullptr;
     pressing_ = false;
@@ -131,6 +151,8 @@ void HostWindow::forget(Control* control) {
 }
 
 // --- Attach and detach -----------------------------------------------------------------------
+
+HostWindow::HostWindow() = default;
 
 HostWindow::~HostWindow() {
   if (window_) onDestroy(window_);
@@ -180,6 +202,7 @@ bool HostWindow::attach(HWND window, const HostOptions& o) {
   rebuildBackground(o.backgroundPicture.empty() ? std::nullopt : std::optional(o.backgroundPicture),
                     o.themeColour, -1, false);
   if (isLayered() && presentOnAttach_ && (styleFlags_ != kStyleAlways || backgroundImage())) present();
+  createTooltip();
   if (resizable_) {
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_THICKFRAME);
   }
@@ -234,6 +257,10 @@ void HostWindow::endSuspension() {
 void HostWindow::onDestroy(HWND window) {
   if (!window_) return;
   suspended_ = true;
+  stopFade();
+  // The tooltip's own subclass of the window goes first: restoring the old procedure under it
+  // would let its removal put this host's procedure back.
+  destroyTooltip();
   if (previousProcedure_) {
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProcedure_));
   }
@@ -244,8 +271,6 @@ void HostWindow::onDestroy(HWND window) {
   }
   clipRegion_.reset();
   backgroundImage_.reset();
-  if (tooltipWindow_) DestroyWindow(tooltipWindow_);
-  tooltipWindow_ = nullptr;
   if (pressing_ || GetCapture() == window) ReleaseCapture();
   focused_ = hovered_ = pressed_ = keyboardFocus_ = nullptr;
   pressing_ = false;
@@ -267,6 +292,7 @@ void HostWindow::onDestroy(HWND window) {
   previousProcedure_ = nullptr;
   redrawQueue_.init(nullptr, nullptr, nullptr);
   window_ = nullptr;
+  animating_ = madeLayered_ = hasRegion_ = false;
   suspended_ = false;
 }
 
@@ -292,6 +318,7 @@ void HostWindow::onSize(HWND window, int sizeType) {
   if (next.cx == size_.cx && next.cy == size_.cy) return;
   size_ = next;
   if (sizeHook_) sizeHook_(window, next.cx, next.cy);
+  stopFade();  // its buffers have the old size
   makeBuffers();
   rebuildBackground(std::nullopt, std::nullopt, 0, true);
 }
@@ -338,10 +365,13 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       onPaint();
       return 0;
-    case WM_CLOSE:
-      runCloseAnimation();
+    case WM_CLOSE: {
+      const bool animated = runCloseAnimation();
+      if (!window_) return 0;  // destroyed while the animation pumped messages
       ShowWindow(window, SW_HIDE);
+      if (animated) endAnimation();
       break;
+    }
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wparam) != window) break;
       SetCursor(hovered_ && hovered_->cursor() ? hovered_->cursor() : defaultCursor_);
@@ -465,10 +495,12 @@ void HostWindow::onActivate(bool active) {
 void HostWindow::onPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window_, &ps);
-  if (dc && frame_.valid()) {
+  // During a fade-in the screen shows the blend, not the frame.
+  const DibSurface& shown = fading_ && fadeShown_.valid() ? fadeShown_ : frame_;
+  if (dc && shown.valid()) {
     GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
     const RECT& r = ps.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, frame_.dc(), r.left, r.top, SRCCOPY);
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, shown.dc(), r.left, r.top, SRCCOPY);
   }
   EndPaint(window_, &ps);
 }
@@ -731,7 +763,7 @@ void HostWindow::recompose(const RectF& area, bool present) {
 }
 
 void HostWindow::present(std::optional<RectF> rect) {
-  if (!window_ || !frame_.valid()) return;
+  if (!window_ || !frame_.valid() || fading_) return;
   GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
   if (!isLayered()) {
     const PixelBox box = pixelBox(rect.value_or(rectF(0, 0, size_.cx, size_.cy)));
@@ -743,6 +775,8 @@ void HostWindow::present(std::optional<RectF> rect) {
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   UpdateLayeredWindow(window_, nullptr, nullptr, &size, frame_.dc(), &source, 0, &blend, ULW_ALPHA);
 }
+
+// --- Window look: background -----------------------------------------------------------------
 
 GpImage* HostWindow::backgroundImage() const {
   HostWindow* source = fromWindow(backgroundSource_);
@@ -761,40 +795,113 @@ void HostWindow::rebuildBackground(std::optional<std::string_view> picture,
     if (backgroundImage_) themeColour_ = averageColour(backgroundImage_.get());
   }
   if (themeColour && *themeColour != static_cast<RgbValue>(-1)) themeColour_ = *themeColour;
+  if (presentMode == 1) startFade();
 
   GpGraphics* g = frameGraphics();
-  GpImage* image = backgroundImage();
-  const RectF whole = rectF(0, 0, size_.cx, size_.cy);
+  const RECT outline = windowOutline(size_.cx, size_.cy, IsZoomed(window_) != FALSE);
   GdipResetClip(g);
-  if (image && cornerStyle_ == 1) {
-    GdipGraphicsClear(g, argb(0, 0));
+  GdipGraphicsClear(g, argb(0, 0));
+  makeClipRegion(outline);
+  if (clipRegion_) GdipSetClipRegion(g, clipRegion_.get(), Gdiplus::CombineModeReplace);
+  paintPicture(g, backgroundImage());
+  GdipResetClip(g);
+  if (backgroundHook_) backgroundHook_(window_, g, size_.cx, size_.cy);
+  if (cornerStyle_ != kCornerNone) {
+    const RECT visible = visibleBox(outline, cornerStyle_);
+    drawWindowBorder(g, visible, cornerStyle_);
+    if (isLayered()) drawWindowShadow(g, visible, cornerStyle_);
+  }
+  applyWindowRegion(outline);
+
+  GdipFlush(g, Gdiplus::FlushIntentionSync);
+  BitBlt(background_.dc(), 0, 0, size_.cx, size_.cy, frame_.dc(), 0, 0, SRCCOPY);
+  GdiFlush();
+  if (!quiet) refreshStates(firstControl_);
+  recompose(rectF(0, 0, size_.cx, size_.cy), false);
+  layoutCaption();
+  applyBlur();
+  if (presentMode == 1 && fading_) {
+    SetTimer(window_, reinterpret_cast<UINT_PTR>(this), kFadeInterval, fadeTimerProc);
+  } else if (presentMode == 0 || presentMode == 1) {
+    present();
+  }
+}
+
+// A rounded window composes inside its outline, so that nothing covers the corners.
+void HostWindow::makeClipRegion(const RECT& outline) {
+  clipRegion_.reset();
+  if (!isRoundedCorner(cornerStyle_)) return;
+  GdiObject<HRGN> region = windowRegion(outline, cornerStyle_);
+  GpRegion* clip = nullptr;
+  if (region && GdipCreateRegionHrgn(region.get(), &clip) == Gdiplus::Ok) clipRegion_.reset(clip);
+}
+
+//   corner style   picture                                      no picture
+//   1 (none)       nine-grid with the margins, or natural size  theme colour
+//   others         theme colour, then mode 1 stretched,         theme colour
+//                  2 centred vertically, 0 natural at top-left,
+//                  the edges of 2 and 0 fading into the colour
+void HostWindow::paintPicture(GpGraphics* g, GpImage* image) {
+  const RectF whole = rectF(0, 0, size_.cx, size_.cy);
+  if (image && cornerStyle_ == kCornerNone) {
     const RECT& m = nineGridMargins_;
     if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
       drawImageNatural(g, image, whole, false);
     } else {
       drawNineGrid(g, image, whole, {m.left, m.top, m.right - m.left, m.bottom - m.top});
     }
-  } else {
-    GdipGraphicsClear(g, argb(themeColour_));
-    if (image) {
-      switch (backgroundMode_) {
-        case 1: drawImage(g, image, whole); break;
-        case 2:
-          drawImageNatural(g, image, {0, 0, static_cast<float>(imageWidth(image)), whole.height}, true);
-          break;
-        default: drawImageNatural(g, image, whole, false); break;
-      }
+    return;
+  }
+  // One pixel beyond every edge: no edge pixel is left half covered; the clip keeps the shape.
+  if (auto brush = solidBrush(argb(themeColour_))) {
+    GdipFillRectangle(g, brush.get(), -1, -1, whole.width + 2, whole.height + 2);
+  }
+  if (!image) return;
+  const auto w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  switch (backgroundMode_) {
+    case 1:
+      drawImage(g, image, whole);
+      return;
+    case 2: {
+      const RectF picture{0, std::round((whole.height - h) / 2), w, h};
+      drawImageNatural(g, image, picture, false);
+      if (fadeEdges_) fadePictureEdges(g, picture, themeColour_, kEdgeLeft | kEdgeTop | kEdgeRight | kEdgeBottom);
+      return;
+    }
+    default: {
+      const RectF picture{0, 0, w, h};
+      drawImageNatural(g, image, picture, false);
+      if (fadeEdges_) fadePictureEdges(g, picture, themeColour_, kEdgeRight | kEdgeBottom);
+      return;
     }
   }
-  if (backgroundHook_) backgroundHook_(window_, g, size_.cx, size_.cy);
-  // The border, the window region, the shadow, the edge fading and the blur belong to the
-  // window look, which draws over this plain picture once it exists.
-  GdipFlush(g, Gdiplus::FlushIntentionSync);
-  BitBlt(background_.dc(), 0, 0, size_.cx, size_.cy, frame_.dc(), 0, 0, SRCCOPY);
-  if (!quiet) refreshStates(firstControl_);
-  recompose(whole, false);
-  layoutCaption();
-  if (presentMode == 0 || presentMode == 1) present();
+}
+
+// An ordinary window is cut to its outline; a layered one shows its shadow instead, and a
+// window without a frame is all picture.
+void HostWindow::applyWindowRegion(const RECT& outline) {
+  if (!isLayered() && cornerStyle_ != kCornerNone) {
+    GdiObject<HRGN> region = windowRegion(outline, cornerStyle_);
+    // The window owns the region once it has taken it.
+    if (region && SetWindowRgn(window_, region.get(), IsWindowVisible(window_))) region.release();
+    hasRegion_ = true;
+  } else if (hasRegion_) {
+    SetWindowRgn(window_, nullptr, IsWindowVisible(window_));
+    hasRegion_ = false;
+  }
+}
+
+// Glass behind the window only exists on the desktops of Windows Vista and 7.
+void HostWindow::applyBlur() {
+  if (!blurBehind_ || engine().osMajorVersion != 6 || !isLayered() || cornerStyle_ == kCornerNone) return;
+  BOOL composition = FALSE;
+  if (FAILED(DwmIsCompositionEnabled(&composition)) || !composition) return;
+  GdiObject<HRGN> region(CreateRoundRectRgn(6, 6, size_.cx - 5, size_.cy - 5, 6, 6));
+  DWM_BLURBEHIND blur{};
+  blur.dwFlags = DWM_BB_ENABLE | DWM_BB_BLURREGION;
+  blur.fEnable = TRUE;
+  blur.hRgnBlur = region.get();
+  DwmEnableBlurBehindWindow(window_, &blur);
 }
 
 void HostWindow::refreshStates(Control* first) {
@@ -805,30 +912,255 @@ void HostWindow::refreshStates(Control* first) {
   }
 }
 
-// --- Window look: the seams ------------------------------------------------------------------
-// The caption items (icon image box, title label, caption buttons), tooltips and the open,
-// close and fade animations are built by the window-look code on top of the control classes
-// they need. Until then: no caption items, no tooltips, no animation.
+// --- Window look: fade-in --------------------------------------------------------------------
+// The picture on the screen is kept as the fade's start; until the fade ends the timer alone
+// presents, each time the new frame (with whatever changed meanwhile) over that start.
 
-void HostWindow::createCaptionItems() {}
+void HostWindow::startFade() {
+  GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
+  GdiFlush();
+  const DibSurface& onScreen = fading_ && fadeShown_.valid() ? fadeShown_ : frame_;
+  DibSurface from(size_.cx, size_.cy);
+  if (!from.valid() || onScreen.width() != size_.cx || onScreen.height() != size_.cy) return;
+  const std::size_t count = static_cast<std::size_t>(size_.cx) * static_cast<std::size_t>(size_.cy);
+  std::copy(onScreen.pixels(), onScreen.pixels() + count, from.pixels());
+  fadeFrom_ = std::move(from);
+  if (!fadeShown_.valid() || fadeShown_.width() != size_.cx || fadeShown_.height() != size_.cy) {
+    fadeShown_ = DibSurface(size_.cx, size_.cy);
+  }
+  if (!fadeShown_.valid()) {
+    fadeFrom_ = DibSurface();
+    return;
+  }
+  std::copy(fadeFrom_.pixels(), fadeFrom_.pixels() + count, fadeShown_.pixels());
+  fadeAlpha_ = 0;
+  fading_ = true;
+}
 
-void HostWindow::updateTitleLabel() {}
+void HostWindow::stopFade() {
+  if (window_) KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+  fading_ = false;
+  fadeAlpha_ = 255;
+  fadeFrom_ = DibSurface();
+  fadeShown_ = DibSurface();
+}
 
-void HostWindow::layoutCaption() {}
+void HostWindow::fadeInTick() {
+  if (!window_) return;
+  if (!fading_) {
+    KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+    return;
+  }
+  fadeAlpha_ = std::min(255, fadeAlpha_ + kFadeStep);
+  if (fadeAlpha_ >= 255) {
+    stopFade();
+    present();
+    return;
+  }
+  const std::size_t count = static_cast<std::size_t>(size_.cx) * static_cast<std::size_t>(size_.cy);
+  std::copy(fadeFrom_.pixels(), fadeFrom_.pixels() + count, fadeShown_.pixels());
+  GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(fadeAlpha_), AC_SRC_ALPHA};
+  GdiAlphaBlend(fadeShown_.dc(), 0, 0, size_.cx, size_.cy, frame_.dc(), 0, 0, size_.cx, size_.cy, blend);
+  presentSurface(fadeShown_);
+}
 
-void HostWindow::updateTooltip(Control*, std::optional<std::string>) {}
+void HostWindow::presentSurface(const DibSurface& surface, int layeredAlpha) {
+  if (!window_ || !surface.valid()) return;
+  GdiFlush();
+  if (layeredAlpha < 0 && !isLayered()) {
+    BitBlt(windowDC_, 0, 0, size_.cx, size_.cy, surface.dc(), 0, 0, SRCCOPY);
+    return;
+  }
+  POINT source{0, 0};
+  SIZE size = size_;
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(layeredAlpha < 0 ? 255 : layeredAlpha, 0, 255)),
+                      AC_SRC_ALPHA};
+  UpdateLayeredWindow(window_, nullptr, nullptr, &size, surface.dc(), &source, 0, &blend, ULW_ALPHA);
+}
 
-void HostWindow::fadeInTick() { present(); }
+// --- Window look: caption --------------------------------------------------------------------
 
-void HostWindow::runCloseAnimation() {}
+// Made while the host is suspended, so none of them is composed before the background exists.
+void HostWindow::createCaptionItems() {
+  const auto width = static_cast<float>(size_.cx);
+  if (styleFlags_ & kStyleCaptionIcon) {
+    auto icon = std::make_unique<ImageBox>();
+    if (icon->createFromIcon(window_, rectF(11, 11, 16, 16), smallIconOf(window_))) {
+      icon->focusable(false);
+      captionIcon_ = std::move(icon);
+    }
+  }
+  if (styleFlags_ & kStyleTitle) {
+    auto label = std::make_unique<LabelControl>();
+    LabelOptions o;
+    o.textColour = argb(rgb(255, 255, 255), 250);
+    if (label->create(window_, {0, 9, width, 18}, "", o)) {
+      label->labelTextBytes(windowText(window_));
+      titleLabel_ = std::move(label);
+    }
+  }
+  float right = width - kCreationRightMargin;
+  for (int flag : kCaptionFlags) {
+    if (!(styleFlags_ & flag)) continue;
+    const float w = flag == kStyleClose ? kCloseButtonWidth : kCaptionButtonWidth;
+    auto button = std::make_unique<CaptionButton>();
+    if (!button->create(window_, right - w, kCaptionButtonTop, w, kCaptionButtonHeight, flag)) continue;
+    right -= w;
+    captionButtons_.push_back(std::move(button));
+  }
+}
 
-void HostWindow::show(int, int) {
-  ShowWindow(window_, SW_SHOWNORMAL);
-  if (isLayered()) present();
-  UpdateWindow(window_);
+void HostWindow::updateTitleLabel() {
+  if (titleLabel_ && titleLabel_->created()) titleLabel_->labelTextBytes(windowText(window_));
+}
+
+void HostWindow::layoutCaption() {
+  if (!window_) return;
+  float x = static_cast<float>(size_.cx) -
+            ((styleFlags_ & kStyleClose) ? kCaptionRightMarginWithClose : kCaptionRightMargin);
+  for (const auto& button : captionButtons_) {
+    if (!button->created()) continue;
+    x -= kCaptionButtonStep;
+    button->move(x, kCaptionButtonTop);
+  }
+  if (titleLabel_ && titleLabel_->created()) {
+    const float left = (styleFlags_ & kStyleCaptionIcon) ? kTitleLeft : kTitleLeftWithoutIcon;
+    titleLabel_->move(left, kTitleTop, std::max(0.0f, x - left), kTitleHeight);
+  }
 }
 
 int HostWindow::captionButtonCount() const { return static_cast<int>(captionButtons_.size()); }
+
+// --- Window look: tooltips -------------------------------------------------------------------
+
+void HostWindow::createTooltip() {
+  static const bool commonControls = [] {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+    return InitCommonControlsEx(&icc) != FALSE;
+  }();
+  (void)commonControls;
+  tooltipWindow_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+  if (!tooltipWindow_) return;
+  SetWindowPos(tooltipWindow_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(tooltipWindow_, TTM_SETMAXTIPWIDTH, 0, kTooltipMaxWidth);
+  toolInfo_ = {};
+  toolInfo_.cbSize = TTTOOLINFOW_V2_SIZE;
+  toolInfo_.uFlags = TTF_SUBCLASS;  // the tooltip watches the window's mouse messages itself
+  toolInfo_.hwnd = window_;
+}
+
+void HostWindow::destroyTooltip() {
+  if (!tooltipWindow_) return;
+  SendMessageW(tooltipWindow_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&toolInfo_));
+  DestroyWindow(tooltipWindow_);
+  tooltipWindow_ = nullptr;
+  toolControl_ = nullptr;
+  toolText_.clear();
+}
+
+void HostWindow::updateTooltip(Control* control, std::optional<std::string> text) {
+  if (!tooltipWindow_) return;
+  SendMessageW(tooltipWindow_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&toolInfo_));
+  toolControl_ = nullptr;
+  if (!owns(control)) return;
+  toolText_ = widen(text ? *text : control->tipText());
+  if (toolText_.empty()) return;
+  const RectF r = control->bounds();
+  toolInfo_.rect = {static_cast<LONG>(std::floor(r.x)), static_cast<LONG>(std::floor(r.y)),
+                    static_cast<LONG>(std::ceil(r.right())), static_cast<LONG>(std::ceil(r.bottom()))};
+  toolInfo_.lpszText = toolText_.data();
+  const auto info = reinterpret_cast<LPARAM>(&toolInfo_);
+  SendMessageW(tooltipWindow_, TTM_ADDTOOLW, 0, info);
+  SendMessageW(tooltipWindow_, TTM_NEWTOOLRECTW, 0, info);
+  SendMessageW(tooltipWindow_, TTM_UPDATETIPTEXTW, 0, info);
+  toolControl_ = control;
+}
+
+// --- Window look: open and close animations --------------------------------------------------
+// Each step is drawn from the composed frame into a buffer of its own and put on the screen as
+// a layered window (an ordinary window is layered for the time of the animation). The host is
+// suspended meanwhile: messages are still handled between the steps, but nothing is composed
+// and the mouse is ignored.
+
+void HostWindow::show(int style, int duration) {
+  if (!window_) return;
+  const AnimationPlan plan = openAnimationPlan(style, duration);
+  const bool animated = runAnimation(false, style, plan.steps, plan.intervalMs);
+  if (!window_) return;
+  if (animated) endAnimation();
+  ShowWindow(window_, SW_SHOWNORMAL);
+  present();
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  applyBlur();
+}
+
+// A window that cannot be seen closes without one.
+bool HostWindow::runCloseAnimation() {
+  if (!window_ || !IsWindowVisible(window_) || IsIconic(window_)) return false;
+  const AnimationPlan plan = closeAnimationPlan(closeAnimation_);
+  return runAnimation(true, closeAnimation_, plan.steps, plan.intervalMs);
+}
+
+bool HostWindow::runAnimation(bool closing, int style, int steps, int intervalMs) {
+  if (!window_ || animating_ || steps <= 0 || !frame_.valid()) return false;
+  HWND window = window_;
+  DibSurface picture(size_.cx, size_.cy);
+  if (!picture.valid()) return false;
+  animating_ = true;
+  suspended_ = true;
+  stopFade();
+  madeLayered_ = !isLayered();
+  if (madeLayered_) {
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+  }
+  GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
+  for (int step = 1; step <= steps; ++step) {
+    const int alpha = drawAnimationStep(frame_, picture, closing, style, step, steps);
+    presentSurface(picture, alpha);
+    if (!closing && step == 1 && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
+    if (animationStepHook_) animationStepHook_(window, AnimationStep{closing, style, step, steps, alpha, &picture});
+    if (window_ != window || !pumpDuringAnimation(intervalMs)) break;
+  }
+  // Destroyed meanwhile: the detach has already put everything back.
+  if (window_ != window) return false;
+  animating_ = false;
+  return true;
+}
+
+// The window back to its own kind, the suspension over, and the real frame in place of the
+// last step.
+void HostWindow::endAnimation() {
+  if (madeLayered_) {
+    SetWindowLongPtrW(window_, GWL_EXSTYLE, GetWindowLongPtrW(window_, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+    madeLayered_ = false;
+  }
+  endSuspension();
+  if (isLayered()) present();
+}
+
+// False when the window went away or the application is quitting (the quit stays queued).
+bool HostWindow::pumpDuringAnimation(int ms) {
+  HWND window = window_;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      if (window_ != window) return false;
+    }
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= static_cast<DWORD>(std::max(0, ms))) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms) - spent, QS_ALLINPUT);
+  }
+}
 
 // --- Properties ------------------------------------------------------------------------------
 
@@ -838,7 +1170,9 @@ bool HostWindow::dragAnywhere(bool value) {
 }
 
 int HostWindow::cornerStyle(int value) {
+  if (value == cornerStyle_) return cornerStyle_;
   cornerStyle_ = value;
+  rebuildBackground(std::nullopt, std::nullopt, 0, true);
   return cornerStyle_;
 }
 

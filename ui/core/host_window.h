@@ -9,11 +9,15 @@
 //   Messages ........ handleMessage (one row per message), the engine's host messages
 //   Mouse ........... onMouse, onBorder, hover / press / capture / click routing
 //   Keyboard ........ onKeyDown (Tab, Enter, Space), onSystemCharacter, setMnemonic, focus
-//   Drawing ......... queueRedraw, present, rebuildBackground, layoutCaption, onSize
-//   Hooks ........... thirteen application hooks
+//   Drawing ......... queueRedraw, present, onSize
+//   Window look ..... rebuildBackground (fade-in: fadeInTick), layoutCaption, updateTooltip,
+//                     show (open animation), the close animation on WM_CLOSE
+//   Hooks ........... thirteen application hooks, and a step hook for the window animations
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
 #include "ui/core/redraw_queue.h"
+
+#include <commctrl.h>
 
 #include <functional>
 #include <memory>
@@ -24,6 +28,10 @@
 #include <vector>
 
 namespace xh {
+
+class CaptionButton;
+class ImageBox;
+class LabelControl;
 
 // Messages the host understands besides the Windows ones.
 enum HostMessage : UINT {
@@ -91,6 +99,18 @@ using SizeHook = std::function<void(HWND, int width, int height)>;
 using MessageHook = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 using BackgroundHook = std::function<void(HWND, GpGraphics*, int width, int height)>;
 
+// One step of an open or close animation, as it has just been shown: its picture (the size of
+// the window) is put on the screen with `alpha` as the constant alpha.
+struct AnimationStep {
+  bool closing = false;
+  int style = 0;
+  int step = 0;  // 1 .. steps
+  int steps = 0;
+  int alpha = 255;
+  const DibSurface* picture = nullptr;
+};
+using AnimationStepHook = std::function<void(HWND, const AnimationStep&)>;
+
 // How much composition work was done: tests count recomposed rectangles with it.
 struct ComposeTally {
   int areas = 0;
@@ -100,7 +120,7 @@ struct ComposeTally {
 
 class HostWindow {
  public:
-  HostWindow() = default;
+  HostWindow();
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
   ~HostWindow();
@@ -129,25 +149,40 @@ class HostWindow {
   // --- Drawing ---------------------------------------------------------------------------------
 
   void queueRedraw(const RectF& rect, int mode);
-  // The whole window when no rectangle is given.
+  // The whole window when no rectangle is given. While a fade-in runs, its timer presents.
   void present(std::optional<RectF> rect = std::nullopt);
-  // presentMode 0 presents the whole frame, 1 fades it in, -1 neither. Unless quiet, every
-  // visible control is first asked to refresh its state picture.
-  void rebuildBackground(std::optional<std::string_view> picture, std::optional<RgbValue> themeColour,
-                         int presentMode, bool quiet);
-  void layoutCaption();
-  void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt);
-  void fadeInTick();
-  void show(int style, int duration = 200);
   // Recompose one area of the frame (and present it).
   void recompose(const RectF& area, bool present = true);
+
+  // --- Window look -----------------------------------------------------------------------------
+
+  // Builds the background (picture or theme colour, border, region or shadow) and composes the
+  // controls over it. A given picture replaces the window's and gives the theme colour its
+  // average colour; a given theme colour other than -1 replaces that. presentMode 0 presents
+  // the whole frame, 1 fades it in, -1 neither. Unless quiet, every visible control is first
+  // asked to refresh its state picture.
+  void rebuildBackground(std::optional<std::string_view> picture, std::optional<RgbValue> themeColour,
+                         int presentMode, bool quiet);
+  // Caption buttons right to left from the right edge, the title label between the icon and
+  // the last caption button.
+  void layoutCaption();
+  // The tooltip follows `control`: its rectangle with `text` (default the control's tip text);
+  // an empty text removes the tool.
+  void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt);
+  // One step of the fade-in (every 50 ms): 51 more alpha for the new frame over the old one.
+  void fadeInTick();
+  // Shows the window with an open animation of 10 steps over `duration` ms (style 0: none),
+  // then shows it normally and redraws it.
+  void show(int style, int duration = 200);
 
   // --- Properties ------------------------------------------------------------------------------
 
   bool dragAnywhere() const { return dragAnywhere_; }
   bool dragAnywhere(bool value);
   int cornerStyle() const { return cornerStyle_; }
+  // A change rebuilds the background and presents it.
   int cornerStyle(int value);
+  // The style of the animation run on WM_CLOSE (0 none).
   int closeAnimation() const { return closeAnimation_; }
   int closeAnimation(int style);
   HCURSOR defaultCursor() const { return defaultCursor_; }
@@ -171,6 +206,8 @@ class HostWindow {
   void setEnterHook(ControlHook hook) { enterHook_ = std::move(hook); }
   void setFocusHook(ControlHook hook) { focusHook_ = std::move(hook); }
   void setBlurHook(ControlHook hook) { blurHook_ = std::move(hook); }
+  // Called after every step of an open or close animation has been shown.
+  void setAnimationStepHook(AnimationStepHook hook) { animationStepHook_ = std::move(hook); }
 
   // --- State read by controls and composition ----------------------------------------------
 
@@ -187,6 +224,19 @@ class HostWindow {
   int layered() const { return layered_; }
   bool isLayered() const { return layered_ != -1; }
   RgbValue themeColour() const { return themeColour_; }
+  int backgroundMode() const { return backgroundMode_; }
+  bool fadeEdges() const { return fadeEdges_; }
+  bool blurBehind() const { return blurBehind_; }
+  const RECT& nineGridMargins() const { return nineGridMargins_; }
+  // The caption items made at attach for the style flags (empty or nullptr when not asked for).
+  const std::vector<std::unique_ptr<CaptionButton>>& captionButtons() const { return captionButtons_; }
+  ImageBox* captionIcon() const { return captionIcon_.get(); }
+  LabelControl* titleLabel() const { return titleLabel_.get(); }
+  HWND tooltipWindow() const { return tooltipWindow_; }
+  // The alpha of the running fade-in, 255 when none runs.
+  int fadeAlpha() const { return fading_ ? fadeAlpha_ : 255; }
+  bool fading() const { return fading_; }
+  bool animating() const { return animating_; }
   // The picture in use: this host's own or the one lent by the background source.
   GpImage* backgroundImage() const;
   SIZE size() const { return size_; }
@@ -212,6 +262,23 @@ class HostWindow {
   void releaseBuffers();
   void createCaptionItems();
   void updateTitleLabel();
+  void createTooltip();
+  void destroyTooltip();
+  // Background steps.
+  void makeClipRegion(const RECT& outline);
+  void paintPicture(GpGraphics* g, GpImage* image);
+  void applyWindowRegion(const RECT& outline);
+  void applyBlur();
+  // Fade-in.
+  void startFade();
+  void stopFade();
+  // The whole surface on the screen; a layeredAlpha of 0..255 puts it there as a layered window
+  // with that constant alpha.
+  void presentSurface(const DibSurface& surface, int layeredAlpha = -1);
+  // Open and close animations: answer whether the animation ran.
+  bool runAnimation(bool closing, int style, int steps, int intervalMs);
+  void endAnimation();
+  bool pumpDuringAnimation(int ms);
   int captionButtonCount() const;
   void toggleMaximise();
   void dragWindow(LPARAM lparam);
@@ -224,7 +291,7 @@ class HostWindow {
   void onPaint();
   void endSuspension();
   void drainPostedBlocks();
-  void runCloseAnimation();
+  bool runCloseAnimation();
   // Called by Control when it is created on or destroyed from this host.
   void adopt(Control* control);
   void forget(Control* control);
@@ -266,16 +333,29 @@ class HostWindow {
   RECT nineGridMargins_{};
   bool mouseTracking_ = false;
   std::vector<std::pair<Control*, int>> mnemonics_;
-  std::vector<std::unique_ptr<Control>> captionButtons_;
-  std::unique_ptr<Control> captionIcon_;
-  std::unique_ptr<Control> titleLabel_;
+  std::vector<std::unique_ptr<CaptionButton>> captionButtons_;
+  std::unique_ptr<ImageBox> captionIcon_;
+  std::unique_ptr<LabelControl> titleLabel_;
   RedrawQueue redrawQueue_;
+  TTTOOLINFOW toolInfo_{};
+  std::wstring toolText_;
+  Control* toolControl_ = nullptr;  // the control the tooltip tool stands for
+
+  // Fade-in: the picture shown when it started, the blend on the screen, the new frame's alpha.
+  DibSurface fadeFrom_;
+  DibSurface fadeShown_;
+  int fadeAlpha_ = 255;
+  bool fading_ = false;
+  bool animating_ = false;
+  bool madeLayered_ = false;  // an ordinary window made layered for its animation
+  bool hasRegion_ = false;    // this host set a window region
 
   BackgroundHook backgroundHook_;
   MessageHook messageHook_;
   SizeHook sizeHook_;
   ControlHook pressHook_, releaseHook_, clickHook_, doubleClickHook_, rightDownHook_, rightUpHook_,
       leaveHook_, enterHook_, focusHook_, blurHook_;
+  AnimationStepHook animationStepHook_;
 
   std::unordered_set<const Control*> controls_;  // every control created on this host
   std::vector<RectF> deferredAreas_;             // moves reported while suspended

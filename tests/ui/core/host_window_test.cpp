@@ -621,7 +621,8 @@ TEST(HostWindowMessages, MinMaxInfoFollowsTheWorkAreaAndTheCaption) {
   };
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  for (const Case& c : {Case{0, 36}, Case{kStyleClose, 47}}) {
+  // The close flag brings its caption button (28) and 11 more.
+  for (const Case& c : {Case{0, 36}, Case{kStyleClose, 75}}) {
     SCOPED_TRACE(c.flags);
     HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
     options.styleFlags = c.flags;
