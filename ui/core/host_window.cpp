@@ -81,6 +81,7 @@ constexpr int kCaptionFlags[] = {kStyleClose,        kStyleMaximise,     kStyleM
                                  kStyleExtraButton2, kStyleExtraButton3, kStyleExtraButton4};
 
 constexpr int kTooltipMaxWidth = 1024;
+constexpr int kTooltipFontPixels = 12;
 
 HICON smallIconOf(HWND window) {
   auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
@@ -1046,6 +1047,16 @@ void HostWindow::createTooltip() {
   if (!tooltipWindow_) return;
   SetWindowPos(tooltipWindow_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(tooltipWindow_, TTM_SETMAXTIPWIDTH, 0, kTooltipMaxWidth);
+  // The tip in the engine's own face and size, like every other text of the window; the
+  // system's tooltip font need not have the Chinese characters at all.
+  LOGFONTW face{};
+  face.lfHeight = -kTooltipFontPixels;
+  face.lfCharSet = DEFAULT_CHARSET;
+  face.lfQuality = ANTIALIASED_QUALITY;
+  const std::wstring family = widen(fontFamilyName(engine().defaultFont.get()));
+  family.copy(face.lfFaceName, LF_FACESIZE - 1);
+  tooltipFont_.reset(CreateFontIndirectW(&face));
+  if (tooltipFont_) SendMessageW(tooltipWindow_, WM_SETFONT, reinterpret_cast<WPARAM>(tooltipFont_.get()), FALSE);
   toolInfo_ = {};
   toolInfo_.cbSize = TTTOOLINFOW_V2_SIZE;
   toolInfo_.uFlags = TTF_SUBCLASS;  // the tooltip watches the window's mouse messages itself
@@ -1057,6 +1068,7 @@ void HostWindow::destroyTooltip() {
   SendMessageW(tooltipWindow_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&toolInfo_));
   DestroyWindow(tooltipWindow_);
   tooltipWindow_ = nullptr;
+  tooltipFont_.reset();
   toolControl_ = nullptr;
   toolText_.clear();
 }

@@ -339,6 +339,7 @@ class HostWindow {
   RedrawQueue redrawQueue_;
   TTTOOLINFOW toolInfo_{};
   std::wstring toolText_;
+  GdiObject<HFONT> tooltipFont_;
   Control* toolControl_ = nullptr;  // the control the tooltip tool stands for
 
   // Fade-in: the picture shown when it started, the blend on the screen, the new frame's alpha.

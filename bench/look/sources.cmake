@@ -1,0 +1,1 @@
+xh_bench(look look_bench.cpp)
