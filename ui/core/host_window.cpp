@@ -764,7 +764,8 @@ void HostWindow::recompose(const RectF& area, bool present) {
 }
 
 void HostWindow::present(std::optional<RectF> rect) {
-  if (!window_ || !frame_.valid() || fading_) return;
+  // A fade-in or a window animation owns the screen until it ends.
+  if (!window_ || !frame_.valid() || fading_ || animating_) return;
   GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
   if (!isLayered()) {
     const PixelBox box = pixelBox(rect.value_or(rectF(0, 0, size_.cx, size_.cy)));

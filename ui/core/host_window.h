@@ -149,7 +149,8 @@ class HostWindow {
   // --- Drawing ---------------------------------------------------------------------------------
 
   void queueRedraw(const RectF& rect, int mode);
-  // The whole window when no rectangle is given. While a fade-in runs, its timer presents.
+  // The whole window when no rectangle is given. While a fade-in or a window animation runs,
+  // they alone present.
   void present(std::optional<RectF> rect = std::nullopt);
   // Recompose one area of the frame (and present it).
   void recompose(const RectF& area, bool present = true);
