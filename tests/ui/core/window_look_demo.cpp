@@ -256,6 +256,9 @@ TEST(WindowLookDemo, AMainLikeWindowInEveryLook) {
   EXPECT_EQ(w.tabs[1].state(), kButtonHover);
   w.ui.pumpUntil([&] { return IsWindowVisible(w.host.tooltipWindow()) != FALSE; }, 3000);
   EXPECT_TRUE(IsWindowVisible(w.host.tooltipWindow())) << "the tooltip shows after the delay";
+  // The tooltip paints its text after it is shown: let it before the screen is read.
+  UpdateWindow(w.host.tooltipWindow());
+  w.ui.pumpFor(200);
   wchar_t tip[64] = {};
   GetWindowTextW(w.host.tooltipWindow(), tip, 64);
   EXPECT_STREQ(tip, L"正在直播的频道");
