@@ -3,7 +3,7 @@
 // is held at frame 2 of 4 by not dispatching its timer while measuring.
 #include <objbase.h>
 
-#include "harness.h"
+#include "bench_window.h"
 #include "ui/core/button.h"
 #include "ui/core/host_window.h"
 
@@ -14,20 +14,6 @@
 using namespace xh;
 
 namespace {
-
-void pumpMessages() {
-  for (int quiet = 0; quiet < 5;) {
-    MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-      quiet = 0;
-    } else {
-      Sleep(10);
-      ++quiet;
-    }
-  }
-}
 
 std::string picture(int id) {
 #ifdef XH_HAVE_PICTURES
@@ -41,26 +27,9 @@ std::string picture(int id) {
 }  // namespace
 
 int main() {
-  CoInitialize(nullptr);
-  startEngine();
-  constexpr int kW = 742, kH = 547;
-  TopWindowOptions size;
-  size.x = 40;
-  size.y = 40;
-  size.width = kW;
-  size.height = kH;
-  HWND window = createTopWindow(nullptr, "button bench", size);
-  HostWindow host;
-  HostOptions options;
-  options.themeColour = rgb(34, 38, 70);
-  options.styleFlags = 0;
-  options.dragAnywhere = false;
-  options.resizable = false;
-  options.blurBehind = false;
-  host.attach(window, options);
-  ShowWindow(window, SW_SHOWNORMAL);
-  UpdateWindow(window);
-  pumpMessages();
+  bench::BenchWindow bw("button bench", rgb(34, 38, 70));
+  HWND window = bw.window;
+  HostWindow& host = bw.host;
 
   Button tab;
   ButtonOptions caption;
@@ -71,13 +40,9 @@ int main() {
 #ifdef IDR_TAB_LIVE_NORMAL
   tab.stateImages(picture(IDR_TAB_LIVE_NORMAL), picture(IDR_TAB_LIVE_HOVER), picture(IDR_TAB_LIVE_SELECTED));
 #endif
-  pumpMessages();
+  bench::pumpMessages();
 
-  auto copy = bench::measure("BitBlt 742x547 frame to window (floor)", [&] {
-    BitBlt(host.windowDC(), 0, 0, kW, kH, host.frame().dc(), 0, 0, SRCCOPY);
-    GdiFlush();
-  });
-  bench::print(copy);
+  auto copy = bw.measureFullCopy();
 
   tab.sendEvent(kEventMouseEnter);
   tab.transitionTick();
@@ -91,7 +56,7 @@ int main() {
 
   // For comparison: repainting the face for a new state (picture, caption with outline),
   // composed and presented at once, as a press does.
-  pumpMessages();
+  bench::pumpMessages();
   tab.transitionFrames(0);
   int state = kButtonNormal;
   auto repaint = bench::measure("state repaint at once (press), 124x44 tab", [&] {

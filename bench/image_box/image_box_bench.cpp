@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/picture_ids.h"
-#include "harness.h"
+#include "bench_window.h"
 #include "ui/core/host_window.h"
 #include "ui/core/image_box.h"
 
@@ -110,30 +110,10 @@ std::string loadingGif() {
 }  // namespace
 
 int main() {
-  CoInitialize(nullptr);
-  startEngine();
-  TopWindowOptions wo;
-  wo.x = 40;
-  wo.y = 40;
-  wo.width = kW;
-  wo.height = kH;
-  HWND window = createTopWindow(nullptr, "image box bench", wo);
-  HostWindow host;
-  HostOptions ho;
-  ho.themeColour = rgb(30, 36, 58);
-  ho.styleFlags = 0;
-  ho.dragAnywhere = false;
-  ho.resizable = false;
-  ho.blurBehind = false;
-  host.attach(window, ho);
-  ShowWindow(window, SW_SHOWNORMAL);
-  UpdateWindow(window);
-
-  auto copy = bench::measure("BitBlt 742x547 frame to window (floor)", [&] {
-    BitBlt(host.windowDC(), 0, 0, kW, kH, host.frame().dc(), 0, 0, SRCCOPY);
-    GdiFlush();
-  });
-  bench::print(copy);
+  bench::BenchWindow bw("image box bench");
+  HWND window = bw.window;
+  HostWindow& host = bw.host;
+  auto copy = bw.measureFullCopy();
 
   const std::string gif = loadingGif();
   // As the home page's banner shows the loading picture: centred over a tinted background.
