@@ -383,6 +383,16 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
   }
 }
 
+void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, const RECT& m) {
+  if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
+    drawImageNatural(g, image, rect, false);
+    return;
+  }
+  drawNineGrid(g, image, rect,
+               {static_cast<int>(m.left), static_cast<int>(m.top), static_cast<int>(m.right - m.left),
+                static_cast<int>(m.bottom - m.top)});
+}
+
 int frameCount(GpImage* image) {
   if (!image) return 1;
   UINT count = 0;

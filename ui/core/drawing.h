@@ -108,6 +108,11 @@ struct Margins {
 void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& margins,
                   std::optional<int> alpha = std::nullopt);
 
+// The margins as hosts and image boxes keep them, a rectangle {left, top, right, bottom} whose
+// borders are left, top, right - left and bottom - top; an empty one draws the picture at its
+// natural size at the top-left instead.
+void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, const RECT& marginsRect);
+
 int frameCount(GpImage* image);  // at least 1
 bool selectFrame(GpImage* image, int index);  // index is 0-based, as GDI+ counts frames
 // Delay of each frame in hundredths of a second; empty for a still picture.

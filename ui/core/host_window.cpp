@@ -846,12 +846,7 @@ void HostWindow::makeClipRegion(const RECT& outline) {
 void HostWindow::paintPicture(GpGraphics* g, GpImage* image) {
   const RectF whole = rectF(0, 0, size_.cx, size_.cy);
   if (image && cornerStyle_ == kCornerNone) {
-    const RECT& m = nineGridMargins_;
-    if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
-      drawImageNatural(g, image, whole, false);
-    } else {
-      drawNineGrid(g, image, whole, {m.left, m.top, m.right - m.left, m.bottom - m.top});
-    }
+    drawNineGridFromRect(g, image, whole, nineGridMargins_);
     return;
   }
   // One pixel beyond every edge: no edge pixel is left half covered; the clip keeps the shape.

@@ -271,15 +271,9 @@ void ImageBox::drawPicture(GpGraphics* g, const RectF& whole) {
     case kDrawCentred:
       drawImageNatural(g, image, whole, true);
       return;
-    case kDrawNineGrid: {
-      const RECT& m = margins_;
-      if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
-        drawImageNatural(g, image, whole, false);
-      } else {
-        drawNineGrid(g, image, whole, {m.left, m.top, m.right - m.left, m.bottom - m.top});
-      }
+    case kDrawNineGrid:
+      drawNineGridFromRect(g, image, whole, margins_);
       return;
-    }
     default:
       drawImageNatural(g, image, whole, false);
       return;
