@@ -55,13 +55,6 @@ std::string to_utf16(std::string_view text, unsigned code_page) {
   return bytes;
 }
 
-std::string gbk_to_utf16(std::string_view text, bool drop_terminator) {
-  if (text.empty()) return {};
-  std::string bytes = to_utf16(text, GBK_CODE_PAGE);
-  if (drop_terminator) bytes.resize(bytes.size() - 2);
-  return bytes;
-}
-
 std::string utf16_to_gbk(std::string_view utf16) {
   std::size_t length = 0;
   while (length + 1 < utf16.size() && (utf16[length] != 0 || utf16[length + 1] != 0)) length += 2;

@@ -29,13 +29,6 @@ std::string to_utf16(std::string_view text, unsigned code_page) {
   return append_terminator(widen_with(text, effective_code_page(code_page)));
 }
 
-std::string gbk_to_utf16(std::string_view text, bool drop_terminator) {
-  if (text.empty()) return {};
-  std::string bytes = to_utf16(text, GBK_CODE_PAGE);
-  if (drop_terminator) bytes.resize(bytes.size() - 2);
-  return bytes;
-}
-
 std::string utf16_to_gbk(std::string_view utf16) {
   std::wstring wide;
   for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {

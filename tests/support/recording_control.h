@@ -41,6 +41,8 @@ struct Palette {
   ColourWord pressed = 0xFF102060;
 };
 
+inline Palette solid(ColourWord c) { return {c, c, c}; }
+
 class RecordingControl : public Control {
  public:
   RecordingControl(EventLog& log, Palette palette = {}) : log_(log), palette_(palette) {}

@@ -97,4 +97,10 @@ class TestWindow {
 bool sameColour(ColourWord a, ColourWord b, int tolerance = 3);
 std::string describeColour(ColourWord c);
 
+// Colours equal within the default tolerance, reporting the actual colour when not.
+#define EXPECT_COLOUR(expected, actual)                                                          \
+  EXPECT_PRED2([](::xh::ColourWord a, ::xh::ColourWord b) { return ::xh::test::sameColour(a, b); }, \
+               expected, actual)                                                                 \
+      << ::xh::test::describeColour(actual)
+
 }  // namespace xh::test

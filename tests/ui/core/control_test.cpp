@@ -20,6 +20,7 @@ using test::EventLog;
 using test::Palette;
 using test::RecordingControl;
 using test::sameColour;
+using test::solid;
 using test::TestWindow;
 
 constexpr ColourWord kRed = 0xFFD03020;
@@ -28,18 +29,12 @@ constexpr ColourWord kBlue = 0xFF3060C0;
 constexpr ColourWord kWhite = 0xFFF0F0F0;
 constexpr ColourWord kBackground = 0xFF181C28;
 
-Palette solid(ColourWord c) { return {c, c, c}; }
-
 ColourWord blend(ColourWord top, ColourWord bottom, int alpha) {
   auto mix = [&](int t, int b) { return (t * alpha + b * (255 - alpha)) / 255; };
   return 0xFF000000u | static_cast<ColourWord>(mix(redOf(top), redOf(bottom)) << 16) |
          static_cast<ColourWord>(mix(greenOf(top), greenOf(bottom)) << 8) |
          static_cast<ColourWord>(mix(blueOf(top), blueOf(bottom)));
 }
-
-#define EXPECT_COLOUR(expected, actual) \
-  EXPECT_PRED2([](ColourWord a, ColourWord b) { return sameColour(a, b); }, expected, actual) \
-      << test::describeColour(actual)
 
 std::vector<Control*> siblings(Control* first) {
   std::vector<Control*> list;

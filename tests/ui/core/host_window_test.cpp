@@ -20,17 +20,12 @@ using test::EventLog;
 using test::Palette;
 using test::RecordingControl;
 using test::sameColour;
+using test::solid;
 using test::TestWindow;
 
 constexpr ColourWord kRed = 0xFFD03020;
 constexpr ColourWord kGreen = 0xFF20B040;
 constexpr ColourWord kBackground = 0xFF181C28;
-
-Palette solid(ColourWord c) { return {c, c, c}; }
-
-#define EXPECT_COLOUR(expected, actual) \
-  EXPECT_PRED2([](ColourWord a, ColourWord b) { return sameColour(a, b); }, expected, actual) \
-      << test::describeColour(actual)
 
 using Events = std::vector<int>;
 

@@ -31,7 +31,7 @@ using test::TestWindow;
 constexpr RgbValue kDark = rgb(24, 28, 40);
 constexpr RgbValue kLight = rgb(240, 240, 240);
 
-#define EXPECT_COLOUR(expected, actual, tolerance)                                                    \
+#define EXPECT_COLOUR_NEAR(expected, actual, tolerance)                                                    \
   EXPECT_PRED3([](ColourWord a, ColourWord b, int t) { return sameColour(a, b, t); }, expected, actual, \
                tolerance)                                                                             \
       << describeColour(actual)
@@ -108,7 +108,7 @@ TEST(WindowBackground, APictureGivesItsAverageColourAndAGivenColourOverridesIt) 
   o.themeColour = std::nullopt;
   o.backgroundPicture = dark;
   LookWindow w(o);
-  EXPECT_COLOUR(opaque(rgb(20, 40, 60)), opaque(w.host().themeColour()), 2);
+  EXPECT_COLOUR_NEAR(opaque(rgb(20, 40, 60)), opaque(w.host().themeColour()), 2);
   EXPECT_TRUE(isDarkColour(argb(w.host().themeColour())));
 
   struct Case {
@@ -126,7 +126,7 @@ TEST(WindowBackground, APictureGivesItsAverageColourAndAGivenColourOverridesIt) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w.host().rebuildBackground(c.picture, c.colour, 0, false);
-    EXPECT_COLOUR(opaque(c.expected), opaque(w.host().themeColour()), 4);
+    EXPECT_COLOUR_NEAR(opaque(c.expected), opaque(w.host().themeColour()), 4);
   }
 }
 
@@ -165,11 +165,11 @@ TEST(WindowBackground, CornerStylesShapeAnOrdinaryWindowAndALayeredOneCastsAShad
       EXPECT_FALSE(PtInRegion(region.get(), 5, 90));
     }
     const ColourWord inside = w.framePixel(kW / 2, kH / 2);
-    EXPECT_COLOUR(opaque(kDark), inside, 2);
+    EXPECT_COLOUR_NEAR(opaque(kDark), inside, 2);
     if (c.cornerStyle == kCornerNone) {
       // No frame: the colour reaches every edge.
-      EXPECT_COLOUR(opaque(kDark), w.framePixel(0, 0), 2);
-      EXPECT_COLOUR(opaque(kDark), w.framePixel(6, kH / 2), 2);
+      EXPECT_COLOUR_NEAR(opaque(kDark), w.framePixel(0, 0), 2);
+      EXPECT_COLOUR_NEAR(opaque(kDark), w.framePixel(6, kH / 2), 2);
       continue;
     }
     // The grey border on the outermost visible pixels, the white one pixel further in, on
@@ -206,7 +206,7 @@ TEST(WindowBackground, TheCornerStyleSetterReshapesTheWindow) {
   EXPECT_EQ(alphaOf(w.framePixel(0, 0)), 0);
   EXPECT_EQ(w.host().cornerStyle(kCornerNone), kCornerNone);
   EXPECT_EQ(GetWindowRgn(w.hwnd(), region.get()), ERROR);
-  EXPECT_COLOUR(opaque(kDark), w.framePixel(0, 0), 2);
+  EXPECT_COLOUR_NEAR(opaque(kDark), w.framePixel(0, 0), 2);
 }
 
 TEST(WindowBackground, TheNineGridKeepsTheFramePicturesCornersUnstretched) {
@@ -241,7 +241,7 @@ TEST(WindowBackground, TheNineGridKeepsTheFramePicturesCornersUnstretched) {
     EXPECT_EQ(differing, 0);
   }
   // The middle is the picture's middle stretched: its colour, not the theme colour.
-  EXPECT_COLOUR(pixelAt(picture.get(), pw / 2, ph / 2), w.framePixel(kW / 2, kH / 2), 2);
+  EXPECT_COLOUR_NEAR(pixelAt(picture.get(), pw / 2, ph / 2), w.framePixel(kW / 2, kH / 2), 2);
 }
 
 TEST(WindowBackground, PictureEdgesFadeIntoTheThemeColour) {
@@ -278,7 +278,7 @@ TEST(WindowBackground, PictureEdgesFadeIntoTheThemeColour) {
       if (p.themeLike) {
         EXPECT_LT(redOf(got), 128) << describeColour(got);
       } else {
-        EXPECT_COLOUR(opaque(rgb(255, 255, 255)), got, 3);
+        EXPECT_COLOUR_NEAR(opaque(rgb(255, 255, 255)), got, 3);
       }
     }
   }
@@ -299,9 +299,9 @@ TEST(WindowBackground, TheHookPaintsOnTheBackgroundUnderTheControls) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].cx, 240);
   EXPECT_EQ(calls[0].cy, 180);
-  EXPECT_COLOUR(0xFFD03020, w.framePixel(60, 60), 2);
-  EXPECT_COLOUR(0xFF20B040, w.framePixel(30, 30), 2);
-  EXPECT_COLOUR(opaque(kDark), w.framePixel(200, 150), 2);
+  EXPECT_COLOUR_NEAR(0xFFD03020, w.framePixel(60, 60), 2);
+  EXPECT_COLOUR_NEAR(0xFF20B040, w.framePixel(30, 30), 2);
+  EXPECT_COLOUR_NEAR(opaque(kDark), w.framePixel(200, 150), 2);
 }
 
 TEST(WindowBackground, ABackgroundSourceLendsItsPictureAndColour) {
