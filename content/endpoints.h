@@ -8,20 +8,34 @@
 //
 // Addresses of outside sites are neutral placeholders (.example); the streaming platforms'
 // domains are the real ones because search results link to them.
+//
+// Build settings (CMake cache variables of the same names, see cmake/build_settings.cmake):
+//   XH_CONTENT_ORIGIN  one origin ("http://127.0.0.1:18080") for every source below, so a build
+//                      can read everything from the bundled content server; unset = the
+//                      shipped addresses
+//   XH_GAME_SERVER     the address the latency test pings; unset = the shipped one
+//   XH_FEED_KEY        the feed cipher's key; its default is the shipped key
 #include <string>
 
 namespace xh {
 
 // --- Feed host: enciphered activity and banner feeds, plain version feed --------------------
 
+#ifdef XH_CONTENT_ORIGIN
+inline constexpr char FEED_HOST[] = XH_CONTENT_ORIGIN;
+#else
 inline constexpr char FEED_HOST[] = "http://feed.xinghe-helper.example";
+#endif
 inline constexpr char ACTIVITY_FEED_PATH[] = "/api&xh_hd";
 inline constexpr char BANNER_FEED_PATH[] = "/api&xh_lb";
 inline constexpr char VERSION_FEED_PATH[] = "/api&xh_gx";
 
 // Feed cipher: the tag is TAG_LENGTH digits of the upper-case MD5 of FEED_KEY, starting at
 // FEED_TAG_POSITION (1-based); every body byte is xor-ed with FEED_XOR_MASK.
-inline constexpr char FEED_KEY[] = "xh";
+#ifndef XH_FEED_KEY
+#define XH_FEED_KEY "xh"
+#endif
+inline constexpr char FEED_KEY[] = XH_FEED_KEY;
 inline constexpr int FEED_TAG_POSITION = 7;
 inline constexpr int FEED_TAG_LENGTH = 9;
 inline constexpr unsigned char FEED_XOR_MASK = 0x5C;
@@ -30,7 +44,11 @@ inline constexpr char PROGRAM_VERSION[] = "1.1.0820";
 
 // --- Live-stream search site ----------------------------------------------------------------
 
+#ifdef XH_CONTENT_ORIGIN
+inline constexpr char SEARCH_SITE[] = XH_CONTENT_ORIGIN;
+#else
 inline constexpr char SEARCH_SITE[] = "http://live-search.example";
+#endif
 // Full address: SEARCH_SITE + SEARCH_PATH + "?query=" + percent-encoded UTF-8 game name
 // + "&tag=0&page=" + page + "&f=0".
 inline constexpr char SEARCH_PATH[] = "/search.whtml";
@@ -39,15 +57,27 @@ inline constexpr char8_t GAME_NAME_UTF8[] = u8"团战手游";
 
 // --- Official site: the home page carries the announcement and news tabs --------------------
 
+#ifdef XH_CONTENT_ORIGIN
+inline constexpr char OFFICIAL_SITE[] = XH_CONTENT_ORIGIN;
+#else
 inline constexpr char OFFICIAL_SITE[] = "http://www.game-official.example";  // no trailing "/"
+#endif
 
 // --- Game-guide page with the week's free heroes --------------------------------------------
 
+#ifdef XH_CONTENT_ORIGIN
+inline constexpr char GUIDE_PAGE[] = XH_CONTENT_ORIGIN "/heroes/free.shtml";
+#else
 inline constexpr char GUIDE_PAGE[] = "http://www.game-guide.example/heroes/free.shtml";
+#endif
 
 // --- Statistics service ---------------------------------------------------------------------
 
+#ifdef XH_CONTENT_ORIGIN
+inline constexpr char STATS_HOST[] = XH_CONTENT_ORIGIN;
+#else
 inline constexpr char STATS_HOST[] = "http://stats.example";
+#endif
 inline constexpr char STATS_PATH[] = "/stat.htm?id=";
 inline constexpr char STATS_SITE_NUMBER[] = "1270000001";
 // The page the program reports itself as; also sent as the Referer.
@@ -55,7 +85,11 @@ inline constexpr char STATS_PAGE_ADDRESS[] = "http://www.xinghe-helper.example/"
 
 // --- Game server pinged by the latency test (a documentation address) -----------------------
 
+#ifdef XH_GAME_SERVER
+inline constexpr char GAME_SERVER_IPV4[] = XH_GAME_SERVER;
+#else
 inline constexpr char GAME_SERVER_IPV4[] = "192.0.2.45";
+#endif
 
 // --- Streaming platforms: domain (last two labels) to name and short name -------------------
 

@@ -60,15 +60,44 @@ xh_stop_display() {
   if [ -n "${XH_XVFB_PID:-}" ]; then kill "$XH_XVFB_PID" 2>/dev/null || true; fi
 }
 
+# Builds that run here read every source from the bundled content server and ping this
+# machine: nothing they run looks up a placeholder host or pings the shipped game server.
+export XH_CONTENT_PORT="${XH_CONTENT_PORT:-18080}"
+xh_local_settings=(-DXH_CONTENT_ORIGIN="http://127.0.0.1:$XH_CONTENT_PORT" -DXH_GAME_SERVER=127.0.0.1)
+
+# Starts tools/content_server.py on XH_CONTENT_PORT (extra arguments go to it, e.g. a fault
+# mode) unless something answers there already; waits until it serves (its first start builds
+# the feed tool, which takes a while on a busy machine).
+xh_start_content_server() {
+  local ready="$XH_ROOT/out/content_server.port"
+  xh_port_open() {
+    python3 -c "import socket,sys; s=socket.socket(); s.settimeout(1); sys.exit(s.connect_ex(('127.0.0.1', $XH_CONTENT_PORT)) != 0)"
+  }
+  if xh_port_open; then return 0; fi
+  mkdir -p "$XH_ROOT/out"
+  rm -f "$ready"
+  python3 "$XH_ROOT/tools/content_server.py" --port "$XH_CONTENT_PORT" --port-file "$ready" --detach \
+    --log "$XH_ROOT/out/content_server.log" "$@" &
+  XH_CONTENT_SERVER_PORT_FILE="$ready"
+  for _ in $(seq 1 1800); do [ -s "$ready" ] && return 0; sleep 0.1; done
+  echo "the content server did not start; see out/content_server.log" >&2
+  return 1
+}
+
+# Stops a server xh_start_content_server started (it ends when its port file goes).
+xh_stop_content_server() {
+  if [ -n "${XH_CONTENT_SERVER_PORT_FILE:-}" ]; then rm -f "$XH_CONTENT_SERVER_PORT_FILE"; fi
+}
+
 xh_build_win() {
   local dir="${XH_BUILD_WIN:-$XH_ROOT/build/win}"
   cmake -S "$XH_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$XH_ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$XH_ROOT/cmake/mingw-w64-x86_64.cmake" "${xh_local_settings[@]}" >/dev/null
   cmake --build "$dir"
 }
 
 xh_build_native() {
   local dir="${XH_BUILD_NATIVE:-$XH_ROOT/build/native}"
-  cmake -S "$XH_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXH_SANITIZE=ON >/dev/null
+  cmake -S "$XH_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXH_SANITIZE=ON "${xh_local_settings[@]}" >/dev/null
   cmake --build "$dir"
 }
