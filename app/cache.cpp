@@ -64,20 +64,26 @@ std::string escapePercent(const std::string& text) {
   return out;
 }
 
-// Removes every link below the folder, the link only and never what it points to; answers
-// whether none is left. (Wine follows a link on every removal call, so there none can go.)
-bool unlinkLinks(const std::wstring& folder) {
+std::vector<std::pair<std::wstring, bool>> linksBelow(const std::wstring& folder) {
   std::vector<std::pair<std::wstring, bool>> links;
   walkFolder(folder, [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
     if (entry.dwFileAttributes & kLinkAttributes)
       links.emplace_back(path, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
   });
-  bool allGone = true;
+  return links;
+}
+
+// Removes every link below the folder, the link only and never what it points to; answers
+// whether none is left. The folder is looked at again rather than trusting the answers: Wine
+// follows a link on every removal call, and may report a removal that did not happen.
+bool unlinkLinks(const std::wstring& folder) {
+  const auto links = linksBelow(folder);
+  if (links.empty()) return true;
   for (const auto& [path, directory] : links) {
-    const bool removed = directory ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
-    allGone = allGone && removed;
+    if (directory) RemoveDirectoryW(path.c_str());
+    else DeleteFileW(path.c_str());
   }
-  return allGone;
+  return linksBelow(folder).empty();
 }
 
 // The removal the batch would do, but stepping around links: files first, then the folders

@@ -86,10 +86,15 @@ bool makeDirectoryLink(const std::wstring& at, const std::wstring& target) {
   if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))
     return false;
-  WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  return GetFileAttributesW(at.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT;
+  // Wine cannot wait for a native process: watch for the link instead.
+  for (int tries = 0; tries < 500; ++tries) {
+    const DWORD attributes = GetFileAttributesW(at.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    Sleep(10);
+  }
+  return false;
 }
 
 TEST(CacheCleaning, AbsentFolderIsCreatedAndReportsNothingCleaned) {
