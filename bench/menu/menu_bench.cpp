@@ -1,0 +1,83 @@
+// Popup menus against the floor of presenting the whole 742 x 547 window once: opening the
+// main menu until its window is painted and shown (then it closes itself), and hovering from
+// one item to the next (the old item repainted plain, the new one filled, both recomposed and
+// the layered window presented).
+#include <objbase.h>
+
+#include "bench_window.h"
+#include "ui/controls/menu_item_control.h"
+#include "ui/controls/popup_menu.h"
+#include "ui/core/host_window.h"
+
+using namespace xh;
+
+namespace {
+
+void buildMainMenu(PopupMenu& mainMenu, PopupMenu& skins, PopupMenu& cache) {
+  const char* skinNames[] = {"至尊宝紫霞", "星河幻境", "冰雪奇缘", "烈焰战魂", "暗夜精灵"};
+  for (int i = 0; i < 5; ++i) skins.addCommand(skinNames[i], 300 + i, i == 0 ? kMenuItemChecked : kMenuItemNormal);
+  cache.addCommand("缓存大小：12.5 MB", 0, kMenuItemDisabled);
+  cache.addCommand("清理缓存", 401);
+  mainMenu.addSubmenu("更换皮肤", skins);
+  mainMenu.addSubmenu("缓存管理", cache);
+  mainMenu.addSeparator();
+  mainMenu.addCommand("检查更新", 501);
+  mainMenu.addCommand("关于星河助手", 502);
+  for (PopupMenu* m : {&skins, &cache, &mainMenu}) {
+    m->setBackgroundPainter([](HWND, GpGraphics* g, int w, int h) { paintWindowFrame(g, w, h); });
+    m->setAccentColour(argb(rgb(28, 36, 57), 200));
+  }
+}
+
+LPARAM centreOf(Control* c) {
+  const RectF r = c->bounds();
+  const int x = static_cast<int>(r.x + r.width / 2), y = static_cast<int>(r.y + r.height / 2);
+  return static_cast<LPARAM>((y << 16) | (x & 0xFFFF));
+}
+
+}  // namespace
+
+int main() {
+  bench::BenchWindow bw("menu bench");
+  auto copy = bw.measureFullCopy();
+
+  PopupMenu mainMenu, skins, cache;
+  buildMainMenu(mainMenu, skins, cache);
+  RECT wr{};
+  GetWindowRect(bw.window, &wr);
+  SetCursorPos(wr.left + 600, wr.top + 40);
+
+  // The window closes itself as soon as it has been shown and painted.
+  mainMenu.setOnPopup([](HWND popup, bool) { PostMessageW(popup, WM_CLOSE, 0, 0); });
+  auto open = bench::measure("main menu opened, painted, shown and closed", [&] {
+    mainMenu.popupAt(bw.window);
+  }, 31);
+  bench::printRatio(open, copy);
+
+  // Hovering: measured inside the menu's own loop, from its onPopup (before the window shows;
+  // the composition and presentation are the same).
+  bench::Figure hover;
+  mainMenu.setOnPopup([&](HWND popup, bool) {
+    HostWindow* host = HostWindow::fromWindow(popup);
+    std::vector<Control*> items;
+    for (Control* c = host->firstControl(); c; c = c->nextSibling()) {
+      if (c->kind() == kKindMenuItem && static_cast<MenuItemControl*>(c)->item().kind == kMenuCommand) items.push_back(c);
+    }
+    RECT pr{};
+    GetWindowRect(popup, &pr);
+    std::size_t next = 0;
+    hover = bench::measure("hover moves to the next menu item", [&] {
+      Control* item = items[next++ % items.size()];
+      const RectF r = item->bounds();
+      SetCursorPos(pr.left + static_cast<int>(r.x + 20), pr.top + static_cast<int>(r.y + 10));
+      SendMessageW(popup, WM_MOUSEMOVE, 0, centreOf(item));
+      GdiFlush();
+    }, 101);
+    PostMessageW(popup, WM_CLOSE, 0, 0);
+  });
+  mainMenu.popupAt(bw.window);
+  bench::printRatio(hover, copy);
+
+  DestroyWindow(bw.window);
+  return 0;
+}

@@ -1,0 +1,1 @@
+xh_bench(menu menu_bench.cpp)
