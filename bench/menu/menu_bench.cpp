@@ -1,8 +1,11 @@
 // Popup menus against the floor of presenting the whole 742 x 547 window once: opening the
-// main menu until its window is painted and shown (then it closes itself), and hovering from
+// main menu until its window is painted and shown, and hovering from
 // one item to the next (the old item repainted plain, the new one filled, both recomposed and
 // the layered window presented).
 #include <objbase.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "bench_window.h"
 #include "ui/controls/menu_item_control.h"
@@ -47,11 +50,30 @@ int main() {
   GetWindowRect(bw.window, &wr);
   SetCursorPos(wr.left + 600, wr.top + 40);
 
-  // The window closes itself as soon as it has been shown and painted.
-  mainMenu.setOnPopup([](HWND popup, bool) { PostMessageW(popup, WM_CLOSE, 0, 0); });
-  auto open = bench::measure("main menu opened, painted, shown and closed", [&] {
+  // From the call until the menu's own loop takes its first message: the window has been
+  // built, painted and shown by then. The owner then closes it; closing is not measured (under
+  // Wine without a window manager hiding an activated window waits for one).
+  std::vector<double> times;
+  LARGE_INTEGER frequency{}, start{};
+  QueryPerformanceFrequency(&frequency);
+  bw.host.setMessageHook([&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message != WM_APP) return -1;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    times.push_back(static_cast<double>(now.QuadPart - start.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart));
+    if (mainMenu.window()) PostMessageW(mainMenu.window(), WM_CLOSE, 0, 0);
+    return 0;
+  });
+  constexpr int kOpenings = 9;
+  for (int i = 0; i < kOpenings; ++i) {
+    PostMessageW(bw.window, WM_APP, 0, 0);
+    QueryPerformanceCounter(&start);
     mainMenu.popupAt(bw.window);
-  }, 31);
+  }
+  bw.host.setMessageHook(nullptr);
+  std::sort(times.begin(), times.end());
+  bench::Figure open{"main menu opened until painted and shown", times.empty() ? 0 : times[times.size() / 2],
+                     times.empty() ? 0 : times.front(), times.empty() ? 0 : times.back(), static_cast<int>(times.size())};
   bench::printRatio(open, copy);
 
   // Hovering: measured inside the menu's own loop, from its onPopup (before the window shows;
