@@ -1,10 +1,11 @@
 #pragma once
-// A compiled regular expression (ECMAScript syntax) and the matches it found in one subject.
-// Matching works on the subject's bytes, so positions are byte positions. Failures are values:
-// a pattern that does not compile, or a subject the engine gives up on, leaves no matches.
+// A compiled regular expression and the matches it found in one subject.
+//
+// Matching works on GBK characters (gbk_regex.h): "星+" takes "星星星" as one match, and a
+// letter never matches inside a double-byte character. Positions are byte positions.
+// Failures are values: a pattern that does not compile, or a search that would need more work
+// than its budget allows, answers false and leaves no matches.
 #include <cstddef>
-#include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ namespace xh {
 
 class RegexMatcher {
  public:
+  // Work allowed for one compile_and_match: a fixed part and a part per subject character.
+  static constexpr std::size_t kBaseSteps = 1'000'000;
+  static constexpr std::size_t kStepsPerChar = 32;
+
   // case_sensitive false ignores letter case; multiline lets ^ and $ match at line breaks;
   // global false keeps only the first match (and makes replace change only that one). With
   // quote_marker, "#引号" in the pattern stands for a double quote.
@@ -21,7 +26,8 @@ class RegexMatcher {
                          bool quote_marker = false);
   // The pattern of the last successful compile; empty when there is none.
   std::string pattern() const;
-  // The subject with the match(es) replaced; $1, $& and $$ work as in ECMAScript.
+  // The subject with the match(es) replaced; $1 to $99, $&, $`, $' and $$ work as in
+  // ECMAScript.
   std::string replace(std::string_view replacement) const;
   int match_count() const;
   // Match index and sub-match index are 1-based. position receives the match's 0-based byte
@@ -39,10 +45,11 @@ class RegexMatcher {
   using Match = std::vector<Span>;  // [0] the whole match, then the groups
 
   std::string text_of(const Span& span, int* position) const;
+  void append_expansion(std::string& out, std::string_view replacement, const Match& match) const;
 
-  std::optional<std::regex> expression_;
+  bool compiled_ = false;
   std::string pattern_;
-  bool global_ = true;
+  int groups_ = 0;
   std::string subject_;
   std::vector<Match> matches_;
 };

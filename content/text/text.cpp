@@ -60,9 +60,10 @@ class Pattern {
   }
 
   // Candidates come from a fast scan for the marker's first byte (or the whole marker when
-  // case matters); a candidate counts only at a character boundary. The boundary test looks
-  // back over the run of lead-range bytes before the candidate, but never past the last
-  // position already known to be a boundary, so a whole search stays linear.
+  // case matters); a candidate counts only at a character boundary. A byte that cannot end a
+  // character always starts one. Otherwise the boundary test looks back over the run of
+  // lead-range bytes before the candidate (each of them pairs with the byte after it), but
+  // never past the last position already known to be a boundary, so a search stays linear.
   std::size_t find(std::string_view text, std::size_t from) const {
     if (marker_.empty()) return from <= text.size() ? from : std::string_view::npos;
     if (marker_.size() > text.size()) return std::string_view::npos;
@@ -72,7 +73,9 @@ class Pattern {
       const std::size_t p = candidate(text, at, last);
       if (p == std::string_view::npos) break;
       std::size_t run_start = p;
-      while (run_start > known_boundary && is_gbk_lead(static_cast<unsigned char>(text[run_start - 1]))) {
+      const bool may_end_a_pair = is_gbk_trail(static_cast<unsigned char>(text[p]));
+      while (may_end_a_pair && run_start > known_boundary &&
+             is_gbk_lead(static_cast<unsigned char>(text[run_start - 1]))) {
         --run_start;
       }
       if ((p - run_start) % 2 != 0) {

@@ -1,13 +1,15 @@
 #pragma once
 // Marker-based text helpers and row text, on GBK bytes.
 //
-// GBK: a byte 0x81-0xFE starts a double-byte character (a lone one at the very end stands for
-// itself); every other byte is a character of its own. Positions are 1-based byte positions.
+// GBK: a byte 0x81-0xFE followed by a byte that can end a character (0x40-0x7E, 0x80-0xFE) is
+// one double-byte character. A lead byte followed by anything else (a page cut a name in the
+// middle of a character), or at the very end, stands for itself, so it never swallows the
+// first byte of a marker such as "</i>". Every other byte is a character of its own. Positions are 1-based byte positions.
 // Markers are only found where a character starts, and letter case is folded only for
 // single-byte ASCII letters, so a marker never matches the second byte of a Chinese character.
 // Trim removes ASCII spaces and the full-width space (A1 A1) from both ends, nothing else.
 //
-//   Characters ....... is_gbk_lead, next_char
+//   Characters ....... is_gbk_lead, is_gbk_trail, next_char
 //   Searching ........ find_marker, trim
 //   Markers .......... text_between, all_between, text_before, text_after_last
 //   Row text ......... FIELD_SEPARATOR, CRLF, split_text, line_count, line_at
@@ -25,10 +27,16 @@ inline constexpr char CRLF[] = "\r\n";
 inline constexpr char QUOTE_MARKER[] = "#引号";
 
 constexpr bool is_gbk_lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool is_gbk_trail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
-// Byte offset just after the character that starts at offset i (i < text.size()).
+// Byte offset just after the character that starts at offset i (i < text.size()). The one
+// rule for cutting GBK text into characters: marker search, character counting and the
+// regular expressions all use it.
 inline std::size_t next_char(std::string_view text, std::size_t i) {
-  return is_gbk_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? i + 2 : i + 1;
+  return is_gbk_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+                 is_gbk_trail(static_cast<unsigned char>(text[i + 1]))
+             ? i + 2
+             : i + 1;
 }
 
 // 0-based offset of the first occurrence of marker starting at a character boundary at or after

@@ -55,6 +55,25 @@ TEST(LiveSearch, MarkersInOtherLetterCase) {
   EXPECT_EQ(card_caption(r.titles[1]), "主播2的团战直播间 巅");
 }
 
+TEST(LiveSearch, NameCutInsideACharacterKeepsEveryResultInPlace) {
+  // The second anchor's name ends with the first byte of a Chinese character, right before
+  // "</i>". Each result must keep its own anchor, audience and source.
+  std::vector<fixtures::LiveResult> results;
+  for (int k = 1; k <= 4; ++k) results.push_back(fixtures::sample_live_result(1, k));
+  results[1].anchor = "\xD6\xF7\xB2";  // 主 and half of 播
+  results[2].source = "\xBB";          // a source cut to a lone lead byte before "</span>"
+  const LiveResults r = parse_live_results(fixtures::live_page_html(results));
+  ASSERT_EQ(r.anchors.size(), results.size());
+  ASSERT_EQ(r.sources.size(), results.size());
+  ASSERT_EQ(r.audiences.size(), results.size());
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    EXPECT_EQ(r.anchors[k], results[k].anchor) << "result " << k + 1;
+    EXPECT_EQ(r.sources[k], results[k].source) << "result " << k + 1;
+    EXPECT_EQ(r.audiences[k], results[k].audience) << "result " << k + 1;
+  }
+  EXPECT_EQ(card_anchor_name(r.anchors[1]), "\xD6\xF7\xB2");
+}
+
 TEST(LiveSearch, EmptyOrForeignPageGivesEmptyLists) {
   for (const char* page : {"", "<html><body>没有结果</body></html>"}) {
     const LiveResults r = parse_live_results(page);

@@ -73,6 +73,44 @@ std::size_t reference_find(const std::string& text, const std::string& marker, s
   return std::string::npos;
 }
 
+TEST(GbkCharacters, ALeadByteBeforeAByteThatCannotEndACharacterStandsAlone) {
+  // A page may cut a name in the middle of a character: the lone lead byte must not take the
+  // next byte (the start of a marker, a line break) as its second half.
+  struct Case {
+    const char* text;
+    std::size_t at;
+    std::size_t next;
+  } cases[] = {
+      {"\xD6</i>", 0, 1},      // '<' is below 0x40
+      {"\xD6\x7F", 0, 1},     // 0x7F never ends a character
+      {"\xD6\xFF", 0, 1},     // nor does 0xFF
+      {"\xD6\r\n", 0, 1},
+      {"\xD6\x40", 0, 2},     // the lowest second byte
+      {"\xD6\x7E", 0, 2},
+      {"\xD6\x80", 0, 2},
+      {"\xD6\xFE", 0, 2},
+      {"\xD6", 0, 1},          // the last byte of the text
+      {"\xFF\xB0\xA1", 0, 1}, // 0xFF starts nothing
+      {"\x80\xB0", 0, 1},     // nor does 0x80
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(next_char(c.text, c.at), c.next) << testing::PrintToString(std::string(c.text));
+  }
+}
+
+TEST(GbkCharacters, CutNameDoesNotHideTheMarkerAfterIt) {
+  const std::string cut_name = "\xD6\xF7\xB2";  // 主 and the first byte of 播
+  EXPECT_EQ(text_between("<i>" + cut_name + "</i>", "<i>", "</i>"), cut_name);
+  EXPECT_EQ(find_marker(cut_name + "</i>", "</i>", 0, true), 3u);
+  EXPECT_EQ(all_between("<i>" + cut_name + "</i><i>b</i>", "<i>", "</i>"), (Strings{cut_name, "b"}));
+  EXPECT_EQ(text_before(cut_name + "\xD8\xAD" "x", FIELD_SEPARATOR), "");  // B2 D8 is a pair here
+  EXPECT_EQ(split_text(cut_name + "\r\nx", CRLF), (Strings{cut_name, "x"}));
+  // Counting: the lone byte is one character, and the characters after it keep their count.
+  EXPECT_EQ(first_chars(cut_name + "<b", 3), cut_name + "<");
+  EXPECT_EQ(first_chars("\xB2" "\x7F" "\xD0\xC7", 2), "\xB2" "\x7F");
+  EXPECT_EQ(trim(cut_name + " "), cut_name);
+}
+
 TEST(TextSearch, SameAsACharacterByCharacterWalk) {
   // Bytes chosen so that lead bytes, letter trail bytes and markers straddling characters
   // all occur often.
