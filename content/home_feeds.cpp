@@ -21,10 +21,28 @@ std::vector<BannerEntry> banner_entries(std::string_view plain) {
 std::string banner_caption(std::string_view link_record) { return text_before(link_record, FIELD_SEPARATOR); }
 std::string banner_link(std::string_view link_record) { return text_after_last(link_record, FIELD_SEPARATOR); }
 
+namespace {
+
+constexpr char kHeroSectionLeft[] = "本周限免";
+constexpr char kHeroSectionRight[] = "</dd>";
+constexpr char kHeroNameLeft[] = "\"span_txt\">";
+constexpr char kHeroNameRight[] = "</span>";
+constexpr char kHeroPictureLeft[] = "<img src=\"//";
+constexpr char kHeroPictureRight[] = "\" alt=";
+
+}  // namespace
+
+std::string missing_free_hero_marker(std::string_view page) {
+  std::string missing = first_missing_marker(page, {kHeroSectionLeft, kHeroSectionRight});
+  if (!missing.empty()) return missing;
+  return first_missing_marker(text_between(page, kHeroSectionLeft, kHeroSectionRight),
+                              {kHeroNameLeft, kHeroNameRight, kHeroPictureLeft, kHeroPictureRight});
+}
+
 std::vector<FreeHero> parse_free_heroes(std::string_view page) {
-  const std::string section = text_between(page, "本周限免", "</dd>");
-  const std::vector<std::string> names = all_between(section, "\"span_txt\">", "</span>");
-  const std::vector<std::string> pictures = all_between(section, "<img src=\"//", "\" alt=");
+  const std::string section = text_between(page, kHeroSectionLeft, kHeroSectionRight);
+  const std::vector<std::string> names = all_between(section, kHeroNameLeft, kHeroNameRight);
+  const std::vector<std::string> pictures = all_between(section, kHeroPictureLeft, kHeroPictureRight);
   if (names.size() < FREE_HERO_COUNT) return {};
   std::vector<FreeHero> heroes(FREE_HERO_COUNT);
   for (std::size_t k = 0; k < heroes.size(); ++k) {

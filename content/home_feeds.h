@@ -31,6 +31,9 @@ struct FreeHero {
 // Exactly FREE_HERO_COUNT heroes, or none when the page lists fewer names. Missing picture
 // addresses read as empty.
 std::vector<FreeHero> parse_free_heroes(std::string_view page);
+// The first marker of the free-hero list that the page does not contain (the list's own
+// markers are looked for inside its section), or the empty text.
+std::string missing_free_hero_marker(std::string_view page);
 
 // --- Update check ---------------------------------------------------------------------------
 

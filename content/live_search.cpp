@@ -1,5 +1,7 @@
 #include "content/live_search.h"
 
+#include <iterator>
+
 #include "content/http/url_parts.h"
 #include "content/text/text.h"
 
@@ -14,17 +16,35 @@ constexpr char kPictureRight[] = "\" height=\"130\" width=\"227\" ";
 constexpr char kLinkLeft[] = "</p>\r\n\t\t\t\t\t\t\t\t\t<a href=\"";
 constexpr char kLinkRight[] = "\" class=\"img\"";
 
+struct ColumnMarkers {
+  const char* left;
+  const char* right;
+};
+// Picture, title, link, source, anchor, audience.
+constexpr ColumnMarkers kColumns[] = {
+    {kPictureLeft, kPictureRight},         {"title=", "</a>"},
+    {kLinkLeft, kLinkRight},               {"<span class=\"source2\">", "</span>"},
+    {"<i class=\"zbm\">", "</i>"},         {"<span><em></em>", "</span>"},
+};
+
 }  // namespace
 
 LiveResults parse_live_results(std::string_view html) {
   LiveResults r;
-  r.picture_urls = all_between(html, kPictureLeft, kPictureRight);
-  r.titles = all_between(html, "title=", "</a>");
-  r.links = all_between(html, kLinkLeft, kLinkRight);
-  r.sources = all_between(html, "<span class=\"source2\">", "</span>");
-  r.anchors = all_between(html, "<i class=\"zbm\">", "</i>");
-  r.audiences = all_between(html, "<span><em></em>", "</span>");
+  std::vector<std::string>* columns[] = {&r.picture_urls, &r.titles,  &r.links,
+                                         &r.sources,      &r.anchors, &r.audiences};
+  for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+    *columns[k] = all_between(html, kColumns[k].left, kColumns[k].right);
+  }
   return r;
+}
+
+std::string missing_live_marker(std::string_view html) {
+  for (const ColumnMarkers& column : kColumns) {
+    std::string missing = first_missing_marker(html, {column.left, column.right});
+    if (!missing.empty()) return missing;
+  }
+  return {};
 }
 
 const Platform* platform_for_link(std::string_view link) {

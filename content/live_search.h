@@ -25,6 +25,9 @@ struct LiveResults {
 // The six extractions over the result pages appended one after the other.
 LiveResults parse_live_results(std::string_view html);
 
+// The first extraction marker that the pages do not contain, or the empty text.
+std::string missing_live_marker(std::string_view html);
+
 // The platform whose domain is the link's host cut to its last two labels, or nullptr.
 const Platform* platform_for_link(std::string_view link);
 // The platform's name, or the empty text.

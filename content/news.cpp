@@ -17,11 +17,17 @@ struct Section {
 constexpr Section kAnnouncements = {"newsList3", "newsList4", ">公告</a>\n  <a href=\""};
 constexpr Section kNews = {"newsList2", "newsList3", ">新闻</a>\n  <a href=\""};
 
+constexpr char kLinkRight[] = "\" target=\"_blank\"";
+constexpr char kTitleLeft[] = "');\">";
+constexpr char kTitleRight[] = "</a>";
+constexpr char kDateLeft[] = "fr news-time\">";
+constexpr char kDateRight[] = "</em>";
+
 std::string parse_section(std::string_view page, const Section& which, std::string_view site) {
   const std::string section = text_between(page, which.from, which.to);
-  const std::vector<std::string> links = all_between(section, which.link_marker, "\" target=\"_blank\"");
-  const std::vector<std::string> titles = all_between(section, "');\">", "</a>");
-  const std::vector<std::string> dates = all_between(section, "fr news-time\">", "</em>");
+  const std::vector<std::string> links = all_between(section, which.link_marker, kLinkRight);
+  const std::vector<std::string> titles = all_between(section, kTitleLeft, kTitleRight);
+  const std::vector<std::string> dates = all_between(section, kDateLeft, kDateRight);
   std::string rows;
   for (std::size_t k = 0; k < links.size(); ++k) {
     if (k < titles.size()) rows += titles[k];
@@ -43,6 +49,18 @@ std::string parse_announcements(std::string_view page, std::string_view site) {
 
 std::string parse_news(std::string_view page, std::string_view site) {
   return parse_section(page, kNews, site);
+}
+
+std::string missing_news_marker(std::string_view page) {
+  for (const Section& which : {kAnnouncements, kNews}) {
+    std::string missing = first_missing_marker(page, {which.from, which.to});
+    if (missing.empty()) {
+      missing = first_missing_marker(text_between(page, which.from, which.to),
+                                     {which.link_marker, kLinkRight, kTitleLeft, kTitleRight, kDateLeft, kDateRight});
+    }
+    if (!missing.empty()) return missing;
+  }
+  return {};
 }
 
 NewsEntry news_entry(std::string_view record) {

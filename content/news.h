@@ -16,6 +16,10 @@ std::string parse_announcements(std::string_view page,
                                 std::string_view site = endpoints().official_site);
 std::string parse_news(std::string_view page, std::string_view site = endpoints().official_site);
 
+// The first marker of the two tabs that the page does not contain (the tab markers are looked
+// for inside their tab), or the empty text.
+std::string missing_news_marker(std::string_view page);
+
 // One record's fields as the home-page lists show them.
 struct NewsEntry {
   std::string title;

@@ -180,6 +180,14 @@ std::vector<std::string> all_between(std::string_view text, std::string_view lef
   return items;
 }
 
+std::string first_missing_marker(std::string_view text, std::initializer_list<std::string_view> markers,
+                                 bool case_sensitive) {
+  for (std::string_view marker : markers) {
+    if (find_marker(text, marker, 0, case_sensitive) == std::string_view::npos) return std::string(marker);
+  }
+  return {};
+}
+
 std::string text_after_last(std::string_view text, std::string_view marker, bool ignore_case) {
   if (marker.empty()) return {};
   const Pattern pattern(marker, !ignore_case);

@@ -11,10 +11,12 @@
 //
 //   Characters ....... is_gbk_lead, is_gbk_trail, next_char
 //   Searching ........ find_marker, trim
-//   Markers .......... text_between, all_between, text_before, text_after_last
+//   Markers .......... text_between, all_between, first_missing_marker, text_before,
+//                      text_after_last
 //   Row text ......... FIELD_SEPARATOR, CRLF, split_text, line_count, line_at
 //   Shortening ....... first_chars, remove_blank_lines
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,11 @@ struct AllBetweenOptions {
 // share a separator.
 std::vector<std::string> all_between(std::string_view text, std::string_view left,
                                      std::string_view right, const AllBetweenOptions& options = {});
+
+// The first of the markers that does not occur in text (letter case ignored unless asked), or
+// the empty text when all do. Tells which part of a page's layout has changed.
+std::string first_missing_marker(std::string_view text, std::initializer_list<std::string_view> markers,
+                                 bool case_sensitive = false);
 
 std::string text_after_last(std::string_view text, std::string_view marker, bool ignore_case = false);
 // The text from its beginning up to the first occurrence of marker at or after start.

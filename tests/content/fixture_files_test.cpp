@@ -56,5 +56,34 @@ TEST(FixtureFiles, Feeds) {
   EXPECT_EQ(offer->address, "http://www.xinghe-helper.example/download/xinghe-1.2.0901.zip");
 }
 
+TEST(FixtureFiles, MissingMarkerNamesWhatTheLayoutLost) {
+  using Check = std::string (*)(std::string_view);
+  struct Case {
+    const char* file;
+    Check check;
+    const char* removed;  // every occurrence is renamed; empty: the page as it is
+    const char* expected;
+  } cases[] = {
+      {"live_search_page.html", missing_live_marker, "", ""},
+      {"live_search_page.html", missing_live_marker, "<i class=\"zbm\">", "<i class=\"zbm\">"},
+      {"live_search_page.html", missing_live_marker, "source2", "<span class=\"source2\">"},
+      {"official_home.html", missing_news_marker, "", ""},
+      {"official_home.html", missing_news_marker, "newsList4", "newsList4"},
+      {"official_home.html", missing_news_marker, "fr news-time", "fr news-time\">"},
+      {"free_heroes.html", missing_free_hero_marker, "", ""},
+      {"free_heroes.html", missing_free_hero_marker, "本周限免", "本周限免"},
+      {"free_heroes.html", missing_free_hero_marker, "span_txt", "\"span_txt\">"},
+  };
+  for (const Case& c : cases) {
+    std::string page = fixture(c.file);
+    const std::string removed = c.removed;
+    for (std::size_t at; !removed.empty() && (at = page.find(removed)) != std::string::npos;) {
+      page.replace(at, removed.size(), "renamed");
+    }
+    EXPECT_EQ(c.check(page), c.expected) << c.file << " without " << c.removed;
+  }
+  EXPECT_EQ(missing_live_marker(""), missing_live_marker("<html></html>"));
+}
+
 }  // namespace
 }  // namespace xh

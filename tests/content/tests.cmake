@@ -14,4 +14,7 @@ xh_neutral_test(
 # The feed tool, as a shell would use it (native build only).
 if(NOT WIN32)
   add_test(NAME xhfeed_tool COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xhfeed_test.sh $<TARGET_FILE:xhfeed>)
+  add_test(NAME xhprobe_tool COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xhprobe_test.sh $<TARGET_FILE:xhprobe>
+           $<TARGET_FILE:xhfeed>)
+  set_tests_properties(xhprobe_tool PROPERTIES TIMEOUT 300)
 endif()

@@ -1,0 +1,1 @@
+xh_native_tool(xhprobe xhprobe.cpp)
