@@ -1,6 +1,7 @@
 xh_neutral(
   endpoints.cpp
   feed_cipher.cpp
+  feed_check.cpp
   activity_feed.cpp
   home_feeds.cpp
   news.cpp

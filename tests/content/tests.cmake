@@ -1,6 +1,7 @@
 xh_neutral_test(
   endpoints_test.cpp
   feed_cipher_test.cpp
+  feed_check_test.cpp
   activity_feed_test.cpp
   home_feeds_test.cpp
   news_test.cpp

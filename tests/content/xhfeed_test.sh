@@ -10,7 +10,8 @@ check() {  # description, condition...
   if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-printf '\xbb\xee\xb6\xaf1\xd8\xad\r\n\xd8\xad\xd8\xad' > "$work/plain"
+# A banner feed of two rows (caption丨picture丨link), the second without a caption.
+printf '\xbb\xee\xb6\xaf1\xd8\xadhttp://a.example/p.png\xd8\xadhttp://a.example/x\r\n\xd8\xadhttp://a.example/q.png\xd8\xadhttps://a.example/y' > "$work/plain"
 "$tool" encode < "$work/plain" > "$work/served"
 check "encode succeeds" test $? -eq 0
 check "served form is hex digits and a tag" grep -qE '^[0-9A-F]+$' "$work/served"
@@ -37,6 +38,33 @@ reject "bad digit" "4G$tag"
 reject "odd length" "414$tag"
 reject "shorter than a tag" "${tag:1}"
 reject "empty input" ""
+
+# encode refuses a plain feed with a bad row and names the row.
+refuse_encode() {  # description, plain bytes (printf format), expected message part, options...
+  local what="$1" plain="$2" expected="$3"; shift 3
+  local out rc
+  out="$(printf "$plain" | "$tool" encode "$@" 2>"$work/err")"; rc=$?
+  check "$what: exit code 1" test "$rc" -eq 1
+  check "$what: nothing on stdout" test -z "$out"
+  check "$what: says '$expected'" grep -qF -- "$expected" "$work/err"
+}
+act='\xbb\xee\xb6\xaf\xd8\xad2\xd8\xadhttp://a.example/1\xd8\xadhttp://a.example/i1.png\xd8\xad\xd8\xad\xd8\xad\xd8\xad'
+sep='\xd8\xad'
+refuse_encode "a row with a missing field" "$act\r\n${act%"$sep"}" "activity feed, row 2: 7 fields, an activity has 8"
+refuse_encode "a row with an extra field" "$act\r\n${act/i1.png/x}${sep}ftp://a.example/p" "row 2: 9 fields"
+refuse_encode "an address that is not web" "${act/http:\/\/a.example\/1/file:///c:/x.bat}" \
+  "row 1: field 3 (action) is not an http:// or https:// address: file:///c:/x.bat"
+refuse_encode "a picture address that is not web" "$act\r\n$act\r\n${act/http:\/\/a.example\/i1.png/c:\\\\p.png}" \
+  "row 3: field 4 (item picture 1) is not an http:// or https:// address"
+refuse_encode "a byte that is not GBK" "$act\r\n\xbb\xff$act" "row 2: byte 1 (0xBB) is not GBK text"
+refuse_encode "a UTF-8 feed" '\xe6\xb4\xbb\xe5\x8a\xa8\xe4\xb8\xa8a\xe4\xb8\xa8b' "row 1: the text is UTF-8, not GBK" \
+  --feed banner
+refuse_encode "an unknown kind" 'a\xd8\xadb' "row 1 has 2 fields"
+refuse_encode "an activity row in a banner feed" "$act" "banner feed, row 1: 8 fields, a banner has 3" --feed banner
+printf "$act" | "$tool" encode --feed activity > "$work/activity"
+check "a sound activity feed is enciphered" test -s "$work/activity"
+"$tool" decode < "$work/activity" > "$work/activity-back"
+check "and deciphers to the same rows" cmp -s "$work/activity-back" <(printf "$act")
 
 "$tool" frobnicate < /dev/null 2>/dev/null
 check "unknown command is a usage error" test $? -eq 2

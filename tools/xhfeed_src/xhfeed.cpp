@@ -1,22 +1,29 @@
 // xhfeed: turns a plain row-text feed into the served, enciphered form and back.
 //
-//   xhfeed encode [--key KEY] < plain.txt > served.txt
+//   xhfeed encode [--feed activity|banner] [--key KEY] < plain.txt > served.txt
 //   xhfeed decode [--key KEY] < served.txt > plain.txt
 //
-// Bytes are passed through unchanged (the plain feed is GBK). decode ignores line breaks at
-// the end of its input, so a file saved by an editor still decodes.
+// Bytes are passed through unchanged (the plain feed is GBK). encode first checks the plain
+// rows (GBK text, the feed's field count, http(s) addresses) and names the first bad row; the
+// feed's kind is taken from the first row's field count unless --feed says it. decode ignores
+// line breaks at the end of its input, so a file saved by an editor still decodes.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "content/endpoints.h"
+#include "content/feed_check.h"
 #include "content/feed_cipher.h"
+#include "content/text/text.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: xhfeed encode|decode [--key KEY]  (reads stdin, writes stdout)\n", stderr);
+  std::fputs("usage: xhfeed encode [--feed activity|banner] [--key KEY]\n"
+             "       xhfeed decode [--key KEY]\n(reads stdin, writes stdout)\n",
+             stderr);
   return 2;
 }
 
@@ -58,20 +65,40 @@ int decode(std::string feed, const std::string& key) {
   return write_all(xh::decode_feed(feed, key)) ? 0 : fail("cannot write the output");
 }
 
+int encode(const std::string& plain, const std::string& key, std::optional<xh::FeedKind> kind) {
+  if (!kind) kind = xh::feed_kind_of(plain);
+  if (!kind) {
+    return fail("row 1 has " + std::to_string(xh::split_text(xh::line_at(plain, 1), xh::FIELD_SEPARATOR).size()) +
+                " fields: an activity feed has " + std::to_string(xh::ACTIVITY_FIELD_COUNT) +
+                ", a banner feed " + std::to_string(xh::BANNER_FIELD_COUNT) + " (or say --feed)");
+  }
+  if (const auto problem = xh::first_feed_problem(plain, *kind)) {
+    return fail(std::string(*kind == xh::FeedKind::activity ? "activity" : "banner") + " feed, " + *problem);
+  }
+  return write_all(xh::encode_feed(plain, key)) ? 0 : fail("cannot write the output");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) return usage();
+  if (argc < 2) return usage();
   const std::string command = argv[1];
   std::string key = xh::FEED_KEY;
-  if (argc == 4) {
-    if (std::string(argv[2]) != "--key") return usage();
-    key = argv[3];
+  std::optional<xh::FeedKind> kind;
+  for (int i = 2; i < argc; i += 2) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[i + 1];
+    if (option == "--key") {
+      key = value;
+    } else if (option == "--feed" && command == "encode" && (value == "activity" || value == "banner")) {
+      kind = value == "activity" ? xh::FeedKind::activity : xh::FeedKind::banner;
+    } else {
+      return usage();
+    }
   }
   const std::string input = read_all(stdin);
-  if (command == "encode") {
-    return write_all(xh::encode_feed(input, key)) ? 0 : fail("cannot write the output");
-  }
+  if (command == "encode") return encode(input, key, kind);
   if (command == "decode") return decode(input, key);
   return usage();
 }
