@@ -3,7 +3,8 @@
 #   xh_win(files...)            Windows-only code of the engine, content and shell
 #   xh_app(files...)            only in xinghe.exe (the entry)
 #   xh_neutral_test(files...)   tests of neutral code: native sanitizer build and under Wine
-#   xh_win_test(group files...) Windows tests, one executable per group
+#   xh_win_test(group files...) Windows tests, one executable per group (with tests/support)
+#   xh_win_demo(name files...)  a Windows demo program: shows or writes pictures for a person
 #   xh_bench(name files...)     a benchmark program
 function(_xh_add prop)
   foreach(f IN LISTS ARGN)
@@ -25,6 +26,20 @@ endfunction()
 function(xh_win_test group)
   set_property(GLOBAL APPEND PROPERTY XH_WIN_TEST_GROUPS ${group})
   _xh_add(XH_WIN_TESTS_${group} ${ARGN})
+endfunction()
+# A demo is built with the tests but is not one: CTest does not run it and no summary counts
+# it. Run it by hand: scripts/wine-run build/win/xh_<name>_demo.exe
+function(xh_win_demo name)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(files)
+  foreach(f IN LISTS ARGN)
+    list(APPEND files ${CMAKE_CURRENT_LIST_DIR}/${f})
+  endforeach()
+  add_executable(xh_${name}_demo ${files} ${CMAKE_SOURCE_DIR}/tests/support/win_test_main.cpp)
+  target_link_libraries(xh_${name}_demo PRIVATE xh_test_support xh_pictures)
+  target_compile_definitions(xh_${name}_demo PRIVATE XH_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 function(xh_bench name)
   set_property(GLOBAL APPEND PROPERTY XH_BENCHES ${name})

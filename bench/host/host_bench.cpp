@@ -21,7 +21,6 @@ constexpr int kControlW = 124, kControlH = 44;
 class Tile : public Control {
  public:
   explicit Tile(int index) : index_(index) {}
-  ~Tile() override { destroy(); }
   LRESULT handleEvent(int event, WPARAM, LPARAM) override {
     if (event == kEventPaint) paint();
     return kDefaultHandling;
@@ -29,14 +28,13 @@ class Tile : public Control {
 
  private:
   void paint() {
-    PaintRecord r;
-    if (!beginPaint(this, r)) return;
+    PaintScope paint(this);
+    if (!paint) return;
     const RectF all = rectF(0, 0, kControlW, kControlH);
-    fillRoundedRect(r.graphics, all, 8, argb(rgb(40 + index_ * 3, 90, 200), 200));
-    drawRoundedRect(r.graphics, all, 8, argb(0xFFFFFF, 120));
-    drawText(r.graphics, rectF(10, 14, 100, 16), "星河助手 " + std::to_string(index_),
+    fillRoundedRect(paint.graphics(), all, 8, argb(rgb(40 + index_ * 3, 90, 200), 200));
+    drawRoundedRect(paint.graphics(), all, 8, argb(0xFFFFFF, 120));
+    drawText(paint.graphics(), rectF(10, 14, 100, 16), "星河助手 " + std::to_string(index_),
              engine().defaultFont.get(), argb(0xFFFFFF));
-    endPaint(this, r);
   }
   int index_;
 };

@@ -82,17 +82,15 @@ std::string loadingGif() {
       GraphicsPtr g = graphicsFor(frame.get());
       drawImage(g.get(), loading.get(), rectF(0, offset - 4, w, h));
     }
-    Gdiplus::Rect all(0, 0, w, h);
-    Gdiplus::BitmapData data{};
-    Gdiplus::DllExports::GdipBitmapLockBits(frame.get(), &all, Gdiplus::ImageLockModeRead,
-                                            PixelFormat32bppARGB, &data);
     std::vector<int> indexes;
     indexes.reserve(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
-      for (int x = 0; x < w; ++x) indexes.push_back(paletteIndex(row[x]));
+    {
+      const LockedPixels pixels(frame.get(), 0, 0, w, h, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB);
+      for (int y = 0; pixels && y < h; ++y) {
+        const std::uint32_t* row = pixels.row(y);
+        for (int x = 0; x < w; ++x) indexes.push_back(paletteIndex(row[x]));
+      }
     }
-    Gdiplus::DllExports::GdipBitmapUnlockBits(frame.get(), &data);
     gif += std::string("\x21\xF9\x04\x09", 4);  // restore to background, transparent index
     putWord(gif, 10);
     gif += std::string("\x00\x00\x2C", 3);

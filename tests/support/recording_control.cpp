@@ -86,10 +86,8 @@ ColourWord RecordingControl::currentColour() const {
 }
 
 void RecordingControl::paint() {
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  Gdiplus::DllExports::GdipGraphicsClear(record.graphics, currentColour());
-  endPaint(this, record);
+  PaintScope paint(this);
+  if (paint) Gdiplus::DllExports::GdipGraphicsClear(paint.graphics(), currentColour());
 }
 
 }  // namespace xh::test

@@ -46,7 +46,6 @@ inline Palette solid(ColourWord c) { return {c, c, c}; }
 class RecordingControl : public Control {
  public:
   RecordingControl(EventLog& log, Palette palette = {}) : log_(log), palette_(palette) {}
-  ~RecordingControl() override { destroy(); }
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
 

@@ -31,21 +31,9 @@ constexpr SpriteRow kSprites[] = {
 
 }  // namespace
 
-CaptionButton::~CaptionButton() { destroy(); }
-
-Control* CaptionButton::create(HWND parent, float x, float y, float width, float height, int kind,
-                               bool visible) {
-  return makeButton(parent, {x, y, width, height}, kind, visible);
-}
-
-Control* CaptionButton::create(Control* parent, float x, float y, float width, float height, int kind,
-                               bool visible) {
-  return makeButton(parent, {x, y, width, height}, kind, visible);
-}
-
 // The kind is known before the base sends the first paint.
-template <class Parent>
-Control* CaptionButton::makeButton(Parent parent, const RectF& rect, int kind, bool visible) {
+Control* CaptionButton::create(ControlParent parent, float x, float y, float width, float height, int kind,
+                               bool visible) {
   if (created()) return handle();
   buttonKind_ = kind;
   paintedState_ = kCaptionNormal;
@@ -53,7 +41,7 @@ Control* CaptionButton::makeButton(Parent parent, const RectF& rect, int kind, b
   o.visible = visible;
   o.focusable = false;
   o.transitionInterval = kTransitionInterval;
-  Control* made = Control::create(parent, rect, kKindCaptionButton, o);
+  Control* made = Control::create(parent, {x, y, width, height}, kKindCaptionButton, o);
   if (!made) buttonKind_ = 0;
   return made;
 }
@@ -72,17 +60,14 @@ RectF CaptionButton::spriteRect(int kind, int state, bool maximised) {
 void CaptionButton::paintButton(int state, bool force, int frames) {
   if (state == paintedState_ && !force) return;
   transitionFrames(frames);
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  // Maximised or not is asked of the window now: the glyph follows the window.
-  const RectF sprite = spriteRect(buttonKind_, state, IsZoomed(hostWindow()) != FALSE);
-  GpImage* strip = engine().iconStrip.get();
-  if (strip && sprite.width > 0) {
-    const auto w = static_cast<float>(imageWidth(record.surface));
-    const auto h = static_cast<float>(imageHeight(record.surface));
-    drawImageRect(record.graphics, strip, {0, 0, w, h}, sprite);
+  {
+    PaintScope paint(this);
+    if (!paint) return;
+    // Maximised or not is asked of the window now: the glyph follows the window.
+    const RectF sprite = spriteRect(buttonKind_, state, IsZoomed(hostWindow()) != FALSE);
+    GpImage* strip = engine().iconStrip.get();
+    if (strip && sprite.width > 0) drawImageRect(paint.graphics(), strip, paint.surfaceRect(), sprite);
   }
-  endPaint(this, record);
   paintedState_ = state;
 }
 

@@ -33,12 +33,9 @@ enum CaptionButtonState : int { kCaptionNormal = 0, kCaptionHover = 1, kCaptionP
 class CaptionButton : public Control {
  public:
   CaptionButton() = default;
-  // Destroyed here, while the button's own procedure still answers event 2.
-  ~CaptionButton() override;
 
   // Not focusable, with a transition interval of 60 ms. Returns the handle or nullptr.
-  Control* create(HWND parent, float x, float y, float width, float height, int kind, bool visible = true);
-  Control* create(Control* parent, float x, float y, float width, float height, int kind,
+  Control* create(ControlParent parent, float x, float y, float width, float height, int kind,
                   bool visible = true);
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
@@ -53,8 +50,6 @@ class CaptionButton : public Control {
   static RectF spriteRect(int kind, int state, bool maximised);
 
  private:
-  template <class Parent>
-  Control* makeButton(Parent parent, const RectF& rect, int kind, bool visible);
   void runCommand();
 
   int buttonKind_ = 0;

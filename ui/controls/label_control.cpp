@@ -1,7 +1,7 @@
 // LabelControl: creation, text changes with their transition, the accessors, the event
 // procedure, measuring and painting.
 //
-//   Creation ............... create, createLabel
+//   Creation ............... create
 //   Text ................... labelText, labelTextBytes, setText, measureLabel
 //   Accessors .............. colours, gradient, alignment, effect, border, autoContrast
 //   Font and format ........ fontName, fontStyle, fontSize, font, stringFormat, alignment,
@@ -19,7 +19,6 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-constexpr float kDefaultFontSize = 12.0f;
 constexpr int kTextInset = 2;
 
 GdipPtr<GpStringFormat> newFormat(bool multiLine) {
@@ -36,9 +35,8 @@ GdipPtr<GpStringFormat> newFormat(bool multiLine) {
 
 // --- Creation --------------------------------------------------------------------------------
 
-template <class Parent>
-Control* LabelControl::createLabel(Parent parent, const RectF& rect, std::string_view text,
-                                   const LabelOptions& o) {
+Control* LabelControl::create(ControlParent parent, const RectF& rect, std::string_view text,
+                              const LabelOptions& o) {
   if (created()) return handle();
   text_ = widen(text);
   textColour_ = o.textColour;
@@ -53,13 +51,7 @@ Control* LabelControl::createLabel(Parent parent, const RectF& rect, std::string
   verticalAlign_ = kAlignMiddle;
   transitionPending_ = false;
   pendingInterval_ = pendingFrames_ = 0;
-  ownFont_.reset();
-  fontStyle_ = 0;
-  if (o.fontName || o.fontSize || o.fontStyle) {
-    fontStyle_ = o.fontStyle.value_or(0);
-    const std::string family = o.fontName ? *o.fontName : fontFamilyName(engine().defaultFont.get());
-    ownFont_ = createFont(family, o.fontSize.value_or(kDefaultFontSize), o.fontStyle.value_or(0));
-  }
+  font_.choose(o.fontName, o.fontSize, o.fontStyle);
   format_ = newFormat(multiLine_);
   if (format_ && o.alignment) GdipSetStringFormatAlign(format_.get(), static_cast<Gdiplus::StringAlignment>(*o.alignment));
   if (format_ && o.trimming) GdipSetStringFormatTrimming(format_.get(), static_cast<Gdiplus::StringTrimming>(*o.trimming));
@@ -68,19 +60,10 @@ Control* LabelControl::createLabel(Parent parent, const RectF& rect, std::string
   base.focusable = false;
   Control* made = Control::create(parent, rect, kKindLabel, base);
   if (!made) {
-    ownFont_.reset();
+    font_.release();
     format_.reset();
   }
   return made;
-}
-
-Control* LabelControl::create(HWND parent, const RectF& rect, std::string_view text, const LabelOptions& options) {
-  return createLabel(parent, rect, text, options);
-}
-
-Control* LabelControl::create(Control* parent, const RectF& rect, std::string_view text,
-                              const LabelOptions& options) {
-  return createLabel(parent, rect, text, options);
 }
 
 // --- Text ------------------------------------------------------------------------------------
@@ -181,76 +164,34 @@ bool LabelControl::autoContrast(bool value, bool redraw) {
 
 // --- Font and format -------------------------------------------------------------------------
 
-GpFont* LabelControl::font() const { return ownFont_ ? ownFont_.get() : engine().defaultFont.get(); }
+GpFont* LabelControl::font() const { return font_.get(); }
+std::string LabelControl::fontName() const { return font_.family(); }
+int LabelControl::fontStyle() const { return font_.style(); }
+float LabelControl::fontSize() const { return font_.size(); }
 
-std::string LabelControl::fontName() const { return fontFamilyName(font()); }
-
-namespace {
-
-int styleOf(GpFont* font) {
-  INT style = 0;
-  if (font) GdipGetFontStyle(font, &style);
-  return style;
-}
-
-}  // namespace
-
-int LabelControl::fontStyle() const { return fontStyle_; }
-
-float LabelControl::fontSize() const {
-  float size = 0;
-  if (GpFont* f = font()) GdipGetFontSize(f, &size);
-  return size;
-}
-
-void LabelControl::replaceFont(FontPtr font) {
-  // Only the label's own font is deleted; the default font is shared by every control.
-  ownFont_ = std::move(font);
-}
-
-void LabelControl::fontChanged(bool redraw) {
+void LabelControl::fontChanged(bool changed, bool redraw) {
+  if (!changed) return;
   measureLabel();
   if (redraw) repaint();
 }
 
 std::string LabelControl::fontName(std::string_view name, bool redraw) {
-  if (name == fontName()) return fontName();
-  if (FontPtr next = createFont(name, fontSize(), fontStyle())) {
-    replaceFont(std::move(next));
-    fontChanged(redraw);
-  }
+  fontChanged(font_.family(name), redraw);
   return fontName();
 }
 
 int LabelControl::fontStyle(int style, bool redraw) {
-  if (style == fontStyle()) return style;
-  if (FontPtr next = createFont(fontName(), fontSize(), style)) {
-    replaceFont(std::move(next));
-    fontStyle_ = style;
-    fontChanged(redraw);
-  }
+  fontChanged(font_.style(style), redraw);
   return fontStyle();
 }
 
 float LabelControl::fontSize(float size, bool redraw) {
-  if (size == fontSize()) return size;
-  if (FontPtr next = createFont(fontName(), size, fontStyle())) {
-    replaceFont(std::move(next));
-    fontChanged(redraw);
-  }
+  fontChanged(font_.size(size), redraw);
   return fontSize();
 }
 
 GpFont* LabelControl::font(FontPtr next, bool redraw) {
-  // The shared default font is never the label's to delete: given, it means "the default".
-  if (next && next.get() == engine().defaultFont.get()) (void)next.release();
-  if (next.get() == ownFont_.get()) {
-    (void)next.release();
-    return font();
-  }
-  replaceFont(std::move(next));
-  fontStyle_ = ownFont_ ? styleOf(ownFont_.get()) : 0;
-  fontChanged(redraw);
+  fontChanged(font_.take(std::move(next)), redraw);
   return font();
 }
 
@@ -329,7 +270,7 @@ LRESULT LabelControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
     case kEventDestroying:
       text_.clear();
       effectColour_ = 0;
-      ownFont_.reset();
+      font_.release();
       format_.reset();
       break;
     case kEventPaint:
@@ -356,20 +297,13 @@ LRESULT LabelControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
   return kDefaultHandling;
 }
 
-ColourWord LabelControl::contrastColour() const {
-  const ColourWord alpha = textColour_ & 0xFF000000u;
-  const bool dark = host() && pictureDarkUnder(host()->backgroundImage(), argb(host()->themeColour()), bounds());
-  return alpha | (dark ? 0x00FFFFFFu : 0u);
-}
-
 void LabelControl::paint() {
   if (transitionPending_) transitionFrames(pendingFrames_, pendingInterval_);
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  GpGraphics* g = record.graphics;
-  const float w = static_cast<float>(imageWidth(record.surface));
-  const float h = static_cast<float>(imageHeight(record.surface));
-  const RectF whole{0, 0, w, h};
+  PaintScope paint(this);
+  if (!paint) return;
+  GpGraphics* g = paint.graphics();
+  const RectF whole = paint.surfaceRect();
+  const float w = whole.width, h = whole.height;
   // The border goes over the background so that both can be seen when both are set.
   if (gradientMode_ != -1) fillGradient(g, whole, startColour_, endColour_, gradientMode_);
   if (border_ != kFrameNone) drawFrame(g, whole, border_);
@@ -386,13 +320,12 @@ void LabelControl::paint() {
       if (verticalAlign_ == kAlignBottom) y = h - th - kTextInset;
       textRect = {area.x, y, area.width, th};
     }
-    beforeText(record, textRect);
-    drawText(g, textRect, std::wstring_view(text_), font(), autoContrast_ ? contrastColour() : textColour_,
+    beforeText(paint.record(), textRect);
+    drawText(g, textRect, std::wstring_view(text_), font(), autoContrast_ ? contrastTextColour(*this, textColour_) : textColour_,
              format_.get(), textEffect_, effectColour_ ? std::optional(effectColour_) : std::nullopt);
     resetClip(g);
   }
-  if (host() && host()->keyboardFocus() == this) drawFrame(g, whole, kFrameDotted);
-  endPaint(this, record);
+  paint.focusFrame();
 }
 
 }  // namespace xh

@@ -7,6 +7,7 @@
 // Text is GBK at the interface (`labelText`) or UTF-16 (`labelTextBytes`); the label keeps it
 // as UTF-16. Not focusable unless made so; a focusable label shows the keyboard-focus frame.
 #include "ui/core/control.h"
+#include "ui/core/control_font.h"
 #include "ui/core/drawing.h"
 
 #include <optional>
@@ -52,11 +53,9 @@ class LabelControl : public Control {
       Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsLineLimit;
 
   LabelControl() = default;
-  ~LabelControl() override { destroy(); }
 
   // Returns the handle, or nullptr when the parent is not on a host.
-  Control* create(HWND parent, const RectF& rect, std::string_view text, const LabelOptions& options = {});
-  Control* create(Control* parent, const RectF& rect, std::string_view text,
+  Control* create(ControlParent parent, const RectF& rect, std::string_view text,
                   const LabelOptions& options = {});
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
@@ -72,7 +71,8 @@ class LabelControl : public Control {
   // The measured size of the text, in whole pixels.
   int textWidth() const { return textWidth_; }
   int textHeight() const { return textHeight_; }
-  bool transitionPending() const { return transitionPending_; }
+  // For tests: a text change waits to run its transition at the next paint.
+  bool transitionPendingForTesting() const { return transitionPending_; }
 
   // --- Look ------------------------------------------------------------------------------------
 
@@ -130,19 +130,12 @@ class LabelControl : public Control {
   virtual void labelCreated() {}
 
  private:
-  template <class Parent>
-  Control* createLabel(Parent parent, const RectF& rect, std::string_view text, const LabelOptions& options);
   void setText(std::wstring text, const std::optional<TextTransition>& transition);
-  void replaceFont(FontPtr font);
-  void fontChanged(bool redraw);
+  void fontChanged(bool changed, bool redraw);
   void formatChanged(bool redraw);
   float fontHeight() const;
-  ColourWord contrastColour() const;
 
-  FontPtr ownFont_;  // empty: the engine's default font
-  // The style the label made its font with, kept rather than read back: Wine reports a
-  // medium-weight family as bold. A font given whole is read back.
-  int fontStyle_ = 0;
+  ControlFont font_;
   std::wstring text_;
   ColourWord textColour_ = argb(0, 210);
   int gradientMode_ = -1;

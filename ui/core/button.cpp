@@ -1,7 +1,7 @@
 // Button: creation, the event procedure, the caption and face properties, and painting.
 //
-//   Helpers ......... mnemonicCode, backgroundIsDark, placeIconAndText
-//   Life ............ create, prepareAndCreate, destructor
+//   Helpers ......... mnemonicCode, sameMargins
+//   Life ............ create
 //   Events .......... handleEvent, preEvent, registerMnemonic
 //   Caption ......... text, font and format properties
 //   Icon and face ... icon and state-picture properties
@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ui/core/host_window.h"
+#include "ui/core/icon_text_layout.h"
 
 namespace xh {
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kFadeInterval = 60;  // ms per frame of the hover and leave cross-fades
 constexpr int kFadeFrames = 4;
-constexpr float kDefaultFontSize = 12;
 constexpr ColourWord kDefaultTextColour = argb(0, 210);
 // Text darker than this (0.299 R + 0.587 G + 0.114 B) counts as dark.
 // The string format's "do not wrap" flag.
@@ -40,61 +40,6 @@ int mnemonicCode(const std::wstring& text) {
   return 0;
 }
 
-// Nine points of the window's background under the button decide.
-bool backgroundIsDark(HostWindow* host, const RectF& r) {
-  return host && pictureDarkUnder(host->backgroundImage(), argb(host->themeColour()), r);
-}
-
-struct Placement {
-  RectF icon, text;
-};
-
-// Where the icon (iw x ih) and the measured caption (tw x th) go inside the content
-// rectangle. The caption's rectangle is two pixels wider than measured, so it never wraps.
-Placement placeIconAndText(int placement, const RectF& content, float iw, float ih, float tw, float th,
-                           float offsetX, float offsetY, float gap) {
-  const float W = content.width, H = content.height;
-  const float iconMiddleY = offsetY + (H - ih) / 2, textMiddleY = offsetY + (H - th) / 2;
-  float ix = 0, iy = iconMiddleY, tx = 0, ty = textMiddleY, textWidth = tw + 2;
-  switch (placement) {
-    case 1:
-      tx = offsetX + (W - (tw + gap + iw)) / 2;
-      ix = tx + tw + gap;
-      break;
-    case 2:
-      ix = offsetX + (W - iw) / 2;
-      tx = offsetX + (W - tw) / 2;
-      iy = offsetY + (H - ih - gap - th) / 2;
-      ty = iy + ih + gap;
-      break;
-    case 3:
-      ix = offsetX + (W - iw) / 2;
-      tx = offsetX + (W - tw) / 2;
-      break;
-    case 4:
-      ix = offsetX;
-      tx = ix + iw + gap;
-      textWidth = W - tx;
-      break;
-    case 5:
-      tx = 0;
-      textWidth = W - iw - gap - offsetX;
-      ix = textWidth + gap;
-      break;
-    case 6:
-      ix = offsetX + (W - iw) / 2;
-      tx = offsetX + (W - tw) / 2;
-      iy = offsetY;
-      ty = iy + ih + gap;
-      break;
-    default:  // 0, and any value the button does not know
-      ix = offsetX + (W - (iw + gap + tw)) / 2;
-      tx = ix + iw + gap;
-      break;
-  }
-  return {{content.x + ix, content.y + iy, iw, ih}, {content.x + tx, content.y + ty, textWidth, th}};
-}
-
 bool sameMargins(const Margins& a, const Margins& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -103,24 +48,11 @@ bool sameMargins(const Margins& a, const Margins& b) {
 
 // --- Life ------------------------------------------------------------------------------------
 
-Button::~Button() { destroy(); }
-
-Control* Button::create(HWND parent, float x, float y, float width, float height, std::string_view text,
-                        const ButtonOptions& options) {
-  return prepareAndCreate(parent, nullptr, HostWindow::fromWindow(parent), {x, y, width, height}, text,
-                          options);
-}
-
-Control* Button::create(Control* parent, float x, float y, float width, float height, std::string_view text,
-                        const ButtonOptions& options) {
-  if (!parent) return nullptr;
-  return prepareAndCreate(nullptr, parent, parent->host(), {x, y, width, height}, text, options);
-}
-
 // Everything the first paint needs is in place before the base sends events 1 and 15.
-Control* Button::prepareAndCreate(HWND window, Control* parent, HostWindow* host, const RectF& rect,
-                                  std::string_view text, const ButtonOptions& o) {
+Control* Button::create(ControlParent parent, float x, float y, float width, float height, std::string_view text,
+                        const ButtonOptions& o) {
   if (created()) return handle();
+  HostWindow* host = parent.host();
   if (!host) return nullptr;
   text_ = widen(text);
   textColour_ = o.textColour.value_or(kDefaultTextColour);
@@ -129,17 +61,13 @@ Control* Button::prepareAndCreate(HWND window, Control* parent, HostWindow* host
   cornerDiameter_ = o.cornerDiameter.value_or(host->cornerStyle());
   state_ = kButtonNormal;
   facePaintedDisabled_ = false;
-  setFont(nullptr);
-  if (o.fontFamily || o.fontSize || o.fontStyle) {
-    const std::string family = o.fontFamily.value_or(fontFamilyName(engine().defaultFont.get()));
-    setFont(createFont(family, o.fontSize.value_or(kDefaultFontSize), o.fontStyle.value_or(0)));
-  }
+  font_.choose(o.fontFamily, o.fontSize, o.fontStyle);
   makeDefaultFormat();
   ControlOptions co;
   co.visible = o.visible;
   co.focusable = true;
   co.transitionInterval = kFadeInterval;
-  return parent ? Control::create(parent, rect, kKindButton, co) : Control::create(window, rect, kKindButton, co);
+  return Control::create(parent, {x, y, width, height}, kKindButton, co);
 }
 
 // No wrapping, near alignment, no trimming, and "&" underlining the character after it.
@@ -257,61 +185,31 @@ ColourWord Button::effectColour(ColourWord value, bool redraw) { return store(ef
 bool Button::autoContrast(bool value, bool redraw) { return store(autoContrast_, value, redraw); }
 int Button::cornerDiameter(int value, bool redraw) { return store(cornerDiameter_, value, redraw); }
 
-void Button::setFont(FontPtr font) {
-  ownFont_ = std::move(font);
-  font_ = ownFont_ ? ownFont_.get() : engine().defaultFont.get();
+GpFont* Button::fontChanged(bool changed, bool redraw) {
+  if (changed && redraw) repaint();
+  return font_.get();
 }
 
-GpFont* Button::font(FontPtr value, bool redraw) {
-  if (value && value.get() == font_) {
-    (void)value.release();  // already in use here: it must not be deleted twice
-    return font_;
-  }
-  if (!value && !ownFont_) return font_;
-  setFont(std::move(value));
-  if (redraw) repaint();
-  return font_;
-}
+GpFont* Button::font(FontPtr value, bool redraw) { return fontChanged(font_.take(std::move(value)), redraw); }
 
-void Button::releaseFont() { setFont(nullptr); }
+void Button::releaseFont() { font_.release(); }
 
-std::string Button::fontFamily() const { return fontFamilyName(font_); }
-
-float Button::fontSize() const {
-  float size = 0;
-  if (font_) GdipGetFontSize(font_, &size);
-  return size;
-}
-
-int Button::fontStyle() const {
-  INT style = 0;
-  if (font_) GdipGetFontStyle(font_, &style);
-  return style;
-}
+std::string Button::fontFamily() const { return font_.family(); }
+float Button::fontSize() const { return font_.size(); }
+int Button::fontStyle() const { return font_.style(); }
 
 std::string Button::fontFamily(std::string_view family, bool redraw) {
-  FontPtr next = createFont(family, fontSize(), fontStyle());
-  if (!next || fontFamilyName(next.get()) == fontFamily()) return fontFamily();
-  setFont(std::move(next));
-  if (redraw) repaint();
+  fontChanged(font_.family(family), redraw);
   return fontFamily();
 }
 
 float Button::fontSize(float size, bool redraw) {
-  if (size == fontSize()) return size;
-  FontPtr next = createFont(fontFamily(), size, fontStyle());
-  if (!next) return fontSize();
-  setFont(std::move(next));
-  if (redraw) repaint();
+  fontChanged(font_.size(size), redraw);
   return fontSize();
 }
 
 int Button::fontStyle(int style, bool redraw) {
-  if (style == fontStyle()) return style;
-  FontPtr next = createFont(fontFamily(), fontSize(), style);
-  if (!next) return fontStyle();
-  setFont(std::move(next));
-  if (redraw) repaint();
+  fontChanged(font_.style(style), redraw);
   return fontStyle();
 }
 
@@ -326,9 +224,7 @@ GpStringFormat* Button::textFormat(GdipPtr<GpStringFormat> format, bool redraw) 
 }
 
 ColourWord Button::captionColour() const {
-  if (!autoContrast_) return textColour_;
-  const ColourWord base = backgroundIsDark(host(), bounds()) ? 0x00FFFFFFu : 0u;
-  return (textColour_ & 0xFF000000u) | base;
+  return autoContrast_ ? contrastTextColour(*this, textColour_) : textColour_;
 }
 
 // --- Icon and face ---------------------------------------------------------------------------
@@ -431,25 +327,25 @@ bool Button::drawStateImage(PaintRecord& record, int state) {
 
 void Button::paintState(std::optional<int> state, bool clear) {
   if (state) state_ = *state;
-  PaintRecord record;
-  if (!beginPaint(this, record, std::nullopt, clear)) return;
-  GpGraphics* g = record.graphics;
+  PaintScope paint(this, std::nullopt, clear);
+  if (!paint) return;
+  PaintRecord& record = paint.record();
+  GpGraphics* g = paint.graphics();
   drawStateImage(record, state_);
   facePaintedDisabled_ = disabled() && pictures_[kSlotDisabled].image();
 
-  const float w = static_cast<float>(imageWidth(record.surface));
-  const float h = static_cast<float>(imageHeight(record.surface));
-  const RectF content{1, 1, w - 2, h - 2};
+  const RectF face = paint.surfaceRect();
+  const RectF content{1, 1, face.width - 2, face.height - 2};
   clipToRect(g, content);
 
   GpImage* icon = icon_.image();
   const std::wstring_view caption = text_;
   RectF measured{};
-  if (!caption.empty()) measureText(g, caption, font_, content, textFormat_.get(), &measured);
-  Placement place = placeIconAndText(
-      iconPlacement_, content, static_cast<float>(imageWidth(icon)), static_cast<float>(imageHeight(icon)),
-      measured.width, measured.height, static_cast<float>(iconOffsetX_), static_cast<float>(iconOffsetY_),
-      static_cast<float>(iconGap_));
+  if (!caption.empty()) measureText(g, caption, font_.get(), content, textFormat_.get(), &measured);
+  const IconTextLayout layout{iconPlacement_, static_cast<float>(iconOffsetX_), static_cast<float>(iconOffsetY_),
+                              static_cast<float>(iconGap_)};
+  IconTextPlaces place = placeIconAndText(layout, content, static_cast<float>(imageWidth(icon)),
+                                          static_cast<float>(imageHeight(icon)), measured.width, measured.height);
   if (state_ == kButtonPressed) {
     for (RectF* r : {&place.icon, &place.text}) {
       r->x += 1;
@@ -460,11 +356,10 @@ void Button::paintState(std::optional<int> state, bool clear) {
   afterFace(record, state_, place.icon, place.text);
   if (icon) drawImageNatural(g, icon, place.icon, false);
   if (!caption.empty()) {
-    drawText(g, place.text, caption, font_, captionColour(), textFormat_.get(), textEffect_,
+    drawText(g, place.text, caption, font_.get(), captionColour(), textFormat_.get(), textEffect_,
              effectColour_ ? std::optional<ColourWord>(effectColour_) : std::nullopt);
   }
   resetClip(g);
-  endPaint(this, record);
 }
 
 }  // namespace xh

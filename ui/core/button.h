@@ -13,12 +13,10 @@
 //   Painting ........ paintState, drawStateImage, afterFace
 //   Events .......... handleEvent, preEvent, userEvent
 //
-// Icon placements (W x H is the face inset by one pixel; g is iconGap; offsets move the pair):
-//   0 icon, text      one line, the pair centred       4 icon at the left, text after it
-//   1 text, icon      one line, the pair centred       5 text at the left, icon at the right
-//   2 icon over text  the pair centred vertically      6 icon at the top, text below it
-//   3 icon and text centred on the same point
+// Icon placements 0 to 6 (icon_text_layout.h) inside the face inset by one pixel, with iconGap
+// and the offsets; pressed, the pair moves by one pixel right and down.
 #include "ui/core/control.h"
+#include "ui/core/control_font.h"
 #include "ui/core/drawing.h"
 
 #include <array>
@@ -52,14 +50,10 @@ struct ButtonOptions {
 class Button : public Control {
  public:
   Button() = default;
-  // Destroyed here, while the button's own procedure still answers event 2.
-  ~Button() override;
 
   // Top level on the window's host, or the last child of a control; focusable, with a
   // transition interval of 60 ms. Returns the handle or nullptr.
-  Control* create(HWND parent, float x, float y, float width, float height, std::string_view text,
-                  const ButtonOptions& options = {});
-  Control* create(Control* parent, float x, float y, float width, float height, std::string_view text,
+  Control* create(ControlParent parent, float x, float y, float width, float height, std::string_view text,
                   const ButtonOptions& options = {});
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
@@ -87,8 +81,9 @@ class Button : public Control {
   int cornerDiameter() const { return cornerDiameter_; }
   int cornerDiameter(int value, bool redraw = true);
 
-  GpFont* font() const { return font_; }
-  // The button owns the font given; nullptr goes back to the engine's default font.
+  GpFont* font() const { return font_.get(); }
+  // The button owns the font given; nullptr, or the engine's default font itself, goes back to
+  // the default font.
   GpFont* font(FontPtr value, bool redraw = true);
   std::string fontFamily() const;
   std::string fontFamily(std::string_view family, bool redraw = true);
@@ -163,11 +158,10 @@ class Button : public Control {
     bool set(std::string value);
   };
 
-  Control* prepareAndCreate(HWND window, Control* parent, HostWindow* host, const RectF& rect,
-                            std::string_view text, const ButtonOptions& options);
   const std::string& setPicture(Slot slot, std::string bytes, bool redraw);
   void registerMnemonic();
-  void setFont(FontPtr font);
+  // Repaints after a font change that took place; answers the font in use.
+  GpFont* fontChanged(bool changed, bool redraw);
   void makeDefaultFormat();
   ColourWord captionColour() const;
   template <class T>
@@ -175,8 +169,7 @@ class Button : public Control {
 
   int state_ = kButtonNormal;
   std::wstring text_;
-  GpFont* font_ = nullptr;  // ownFont_ or the engine's default font
-  FontPtr ownFont_;
+  ControlFont font_;
   int textEffect_ = kEffectNone;
   ColourWord textColour_ = argb(0, 210);
   int cornerDiameter_ = 0;

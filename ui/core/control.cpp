@@ -5,7 +5,7 @@
 //   Geometry ............. move and the property shortcuts
 //   Properties ........... visible, disabled, alpha, cursor, texts
 //   Events ............... bindEvent, sendEvent, postEvent, fireEvent
-//   Painting ............. beginPaint, endPaint, transitions
+//   Painting ............. beginPaint, endPaint, PaintScope, transitions
 //   Composition .......... composeArea, composeChildren, hitTest
 #include "ui/core/control.h"
 
@@ -48,19 +48,20 @@ Control::~Control() { destroy(); }
 
 // --- Life and tree ---------------------------------------------------------------------------
 
-Control* Control::create(HWND hostWindow, const RectF& rect, int kind, const ControlOptions& options) {
-  if (self_) return self_;
-  HostWindow* host = HostWindow::fromWindow(hostWindow);
-  if (!host) return nullptr;
-  return createOn(hostWindow, host, nullptr, rect, kind, options);
+HostWindow* ControlParent::host() const {
+  if (window_) return HostWindow::fromWindow(window_);
+  if (!control_ || !control_->created()) return nullptr;
+  HostWindow* host = HostWindow::fromWindow(control_->hostWindow());
+  return host == control_->host() ? host : nullptr;
 }
 
-Control* Control::create(Control* parent, const RectF& rect, int kind, const ControlOptions& options) {
+Control* Control::create(ControlParent parent, const RectF& rect, int kind, const ControlOptions& options) {
   if (self_) return self_;
-  if (!parent || parent == this || !parent->created()) return nullptr;
-  HostWindow* host = HostWindow::fromWindow(parent->hostWindow_);
-  if (!host || parent->host_ != host) return nullptr;
-  return createOn(parent->hostWindow_, host, parent, rect, kind, options);
+  if (parent.control() == this) return nullptr;
+  HostWindow* host = parent.host();
+  if (!host) return nullptr;
+  Control* above = parent.control();
+  return createOn(above ? above->hostWindow_ : parent.window(), host, above, rect, kind, options);
 }
 
 Control* Control::createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect,
@@ -118,6 +119,9 @@ void Control::destroy() {
     if (firstChild_ == child) child->unlink();
   }
   handleEvent(kEventDestroying, 0, 0);
+  // The control's own timer: a tick left behind would reach whatever control is created at
+  // this address next.
+  KillTimer(hostWindow_, reinterpret_cast<UINT_PTR>(this));
   stopTransition();
   host_->forget(this);
   unlink();
@@ -487,6 +491,30 @@ void endPaint(Control* control, PaintRecord& record) {
   } else {
     sendRedrawRequest(control->hostWindow_, control->rect_, kRedrawAppend);
   }
+}
+
+PaintScope::PaintScope(Control* control, std::optional<RectF> paintRect, bool clear)
+    : control_(control), begun_(beginPaint(control, record_, paintRect, clear)) {}
+
+PaintScope::~PaintScope() {
+  if (begun_) endPaint(control_, record_);
+}
+
+RectF PaintScope::surfaceRect() const {
+  return rectF(0, 0, imageWidth(record_.surface), imageHeight(record_.surface));
+}
+
+bool PaintScope::focusFrame() {
+  if (!begun_ || !record_.host || record_.host->keyboardFocus() != control_) return false;
+  drawFrame(record_.graphics, surfaceRect(), kFrameDotted);
+  return true;
+}
+
+ColourWord contrastTextColour(const Control& control, ColourWord textColour) {
+  HostWindow* host = control.host();
+  const bool dark =
+      host && pictureDarkUnder(host->backgroundImage(), argb(host->themeColour()), control.bounds());
+  return (textColour & 0xFF000000u) | (dark ? 0x00FFFFFFu : 0u);
 }
 
 void Control::transitionTick() {

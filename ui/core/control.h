@@ -17,13 +17,14 @@
 //   Geometry ........ bounds, move, left, top, width, height
 //   Flags ........... visible, disabled, focusable, hasFocus, alpha, cursor, tipText, tagText
 //   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
-//   Painting ........ repaint, invalidate, beginPaint/endPaint (free), suspendRedraw
+//   Painting ........ repaint, invalidate, PaintScope (beginPaint/endPaint), suspendRedraw
 //   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
 //   Composition ..... composeArea, composeChildren, hitTest (free; used by the host)
 #include "ui/core/events.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/geometry.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,25 @@ enum TransitionDirection : int {
 };
 
 enum ZOrderPlace : int { kZOrderTop = 1, kZOrderBottom = 2 };
+
+// Where a control is created: top level on the host of a window, or as the last child of a
+// control. Every class's `create` takes one, so a window and a control are both accepted.
+class ControlParent {
+ public:
+  ControlParent(HWND window) : window_(window) {}
+  ControlParent(Control* control) : control_(control) {}
+  ControlParent(std::nullptr_t) {}
+
+  HWND window() const { return window_; }
+  Control* control() const { return control_; }
+  // The host the control would be created on; nullptr when there is none (a window without a
+  // host, a parent control that is not created or whose window lost its host).
+  HostWindow* host() const;
+
+ private:
+  HWND window_ = nullptr;
+  Control* control_ = nullptr;
+};
 
 // A handler bound to an event. The handler of a child control gets the parent first, so that
 // a handler written for the containing control is handed that control; at top level the
@@ -107,16 +127,18 @@ class Control {
   Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
-  // Destroys the control if it is still created, so no host keeps its address. A class that
-  // wants to see kEventDestroying must be destroyed before its own destructor has run.
+  // Destroys the control if it is still created, so no host keeps its address: a class needs
+  // no destructor of its own for that. By then the class's own part is gone, so kEventDestroying
+  // reaches only the base; what a class owns releases itself (RAII members), and the base
+  // stops the control's own timer and its transition.
   virtual ~Control();
 
   // --- Life ------------------------------------------------------------------------------------
 
-  // Top level on the window's host, or the last child of `parent`. Returns the handle, or
-  // nullptr when the window has no host or the parent is not on its window's host.
-  Control* create(HWND hostWindow, const RectF& rect, int kind, const ControlOptions& options = {});
-  Control* create(Control* parent, const RectF& rect, int kind, const ControlOptions& options = {});
+  // Top level on the window's host, or the last child of a parent control. Returns the handle,
+  // or nullptr when there is no host to create it on (see ControlParent::host) or the parent
+  // is the control itself. A created control answers its handle and changes nothing.
+  Control* create(ControlParent parent, const RectF& rect, int kind, const ControlOptions& options = {});
   void destroy();
   Control* handle() const { return self_; }
   bool created() const { return self_ != nullptr; }
@@ -279,10 +301,45 @@ LRESULT fireEvent(Control* control, int event, WPARAM wparam = 0, LPARAM lparam 
 // The painting protocol. Without a paint rectangle the whole surface is meant. A clearing
 // paint snapshots the old picture for the transition and clears the rectangle to
 // transparent; endPaint then hands the control to the host. beginPaint fails (false) for a
-// control that is not attached to a host; the class then draws nothing.
+// control that is not attached to a host; the class then draws nothing. Classes paint through
+// PaintScope, which pairs the two.
 bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect = std::nullopt,
                 bool clear = true);
 void endPaint(Control* control, PaintRecord& record);
+
+// One paint of a control: begun when made, ended when the scope closes, whichever way the
+// drawing code leaves it, so an early return still hands the frame to the host.
+//
+//   PaintScope paint(this);
+//   if (!paint) return;  // not on a host: nothing to draw into
+//   fillRect(paint.graphics(), paint.surfaceRect(), colour);
+class PaintScope {
+ public:
+  explicit PaintScope(Control* control, std::optional<RectF> paintRect = std::nullopt, bool clear = true);
+  ~PaintScope();
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+  explicit operator bool() const { return begun_; }
+  PaintRecord& record() { return record_; }
+  GpGraphics* graphics() const { return record_.graphics; }
+  GpBitmap* surface() const { return record_.surface; }
+  // The whole surface, in surface coordinates.
+  RectF surfaceRect() const;
+  // The dotted keyboard-focus frame around the surface, drawn only while the control has the
+  // keyboard focus (reached by Tab); answers whether it was drawn.
+  bool focusFrame();
+
+ private:
+  Control* control_;
+  PaintRecord record_;
+  bool begun_ = false;
+};
+
+// White or black, with the alpha of `textColour`: white when the window's background under
+// the control is dark (nine points of the background picture, or the theme colour without
+// one). Text that follows the background stays readable on it.
+ColourWord contrastTextColour(const Control& control, ColourWord textColour);
 
 // Draws the visible controls of one sibling list that overlap `area` onto `target`, each with
 // its children clipped to its rectangle.

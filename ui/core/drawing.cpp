@@ -31,6 +31,20 @@ GdipPtr<GpImageAttributes> alphaAttributes(int alpha) {
   return GdipPtr<GpImageAttributes>(attributes);
 }
 
+// For a picture drawn stretched: GDI+ samples up to half a source pixel beyond the picture's
+// edges, where there is nothing, so the outer rows and columns would come out half
+// transparent. Reflecting at the edges samples the edge pixels themselves instead.
+GdipPtr<GpImageAttributes> edgeClampAttributes(std::optional<int> alpha) {
+  GdipPtr<GpImageAttributes> attributes;
+  if (alpha) {
+    attributes = alphaAttributes(*alpha);
+  } else if (GpImageAttributes* plain = nullptr; GdipCreateImageAttributes(&plain) == Ok) {
+    attributes.reset(plain);
+  }
+  if (attributes) GdipSetImageAttributesWrapMode(attributes.get(), WrapModeTileFlipXY, 0, FALSE);
+  return attributes;
+}
+
 void drawImagePart(GpGraphics* g, GpImage* image, float dx, float dy, float dw, float dh, float sx,
                    float sy, float sw, float sh, GpImageAttributes* attributes) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
@@ -42,24 +56,16 @@ void drawImagePart(GpGraphics* g, GpImage* image, float dx, float dy, float dw, 
 // the nearest edge pixel of the region.
 BitmapPtr paddedPart(GpImage* image, int x, int y, int w, int h) {
   if (w < 1 || h < 1) return nullptr;
-  Gdiplus::Rect area(x, y, w, h);
-  BitmapData source{};
-  auto* bitmap = static_cast<GpBitmap*>(image);
-  if (GdipBitmapLockBits(bitmap, &area, ImageLockModeRead, PixelFormat32bppPARGB, &source) != Ok)
-    return nullptr;
+  const LockedPixels source(static_cast<GpBitmap*>(image), x, y, w, h, ImageLockModeRead);
+  if (!source) return nullptr;
   BitmapPtr part = createSurface(w + 2, h + 2);
-  Gdiplus::Rect all(0, 0, w + 2, h + 2);
-  BitmapData target{};
-  if (part && GdipBitmapLockBits(part.get(), &all, ImageLockModeWrite, PixelFormat32bppPARGB, &target) == Ok) {
-    for (int ty = 0; ty < h + 2; ++ty) {
-      const int sy = std::clamp(ty - 1, 0, h - 1);
-      const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(source.Scan0) + sy * source.Stride);
-      auto* to = reinterpret_cast<std::uint32_t*>(static_cast<char*>(target.Scan0) + ty * target.Stride);
-      for (int tx = 0; tx < w + 2; ++tx) to[tx] = from[std::clamp(tx - 1, 0, w - 1)];
-    }
-    GdipBitmapUnlockBits(part.get(), &target);
+  const LockedPixels target(part.get(), 0, 0, w + 2, h + 2, ImageLockModeWrite);
+  if (!target) return part;
+  for (int ty = 0; ty < h + 2; ++ty) {
+    const std::uint32_t* from = source.row(std::clamp(ty - 1, 0, h - 1));
+    std::uint32_t* to = target.row(ty);
+    for (int tx = 0; tx < w + 2; ++tx) to[tx] = from[std::clamp(tx - 1, 0, w - 1)];
   }
-  GdipBitmapUnlockBits(bitmap, &source);
   return part;
 }
 
@@ -300,7 +306,14 @@ ColourWord pixelAt(GpImage* image, int x, int y) {
 }
 
 void drawImage(GpGraphics* g, GpImage* image, const RectF& rect) {
-  if (g && image) GdipDrawImageRect(g, image, rect.x, rect.y, rect.width, rect.height);
+  if (!g || !image) return;
+  const float w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  if (rect.width == w && rect.height == h) {
+    GdipDrawImageRect(g, image, rect.x, rect.y, rect.width, rect.height);
+    return;
+  }
+  auto attributes = edgeClampAttributes(std::nullopt);
+  drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0, w, h, attributes.get());
 }
 
 void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source) {
@@ -312,10 +325,10 @@ void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const Rec
 void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha) {
   if (!g || !image) return;
   if (alpha == 255) return drawImage(g, image, rect);
-  auto attributes = alphaAttributes(alpha);
-  drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0,
-                static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image)),
-                attributes.get());
+  const float w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  const bool stretched = rect.width != w || rect.height != h;
+  auto attributes = stretched ? edgeClampAttributes(alpha) : alphaAttributes(alpha);
+  drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0, w, h, attributes.get());
 }
 
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred) {
@@ -333,8 +346,10 @@ void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool cen
 void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& m,
                   std::optional<int> alpha) {
   if (!g || !image) return;
-  GdipPtr<GpImageAttributes> attributes;
-  if (alpha && *alpha >= 0 && *alpha <= 254) attributes = alphaAttributes(*alpha);
+  // Without a reflecting wrap mode a stretched part's first row and column can sample just
+  // outside its source rectangle and come out transparent.
+  const bool translucent = alpha && *alpha >= 0 && *alpha <= 254;
+  GdipPtr<GpImageAttributes> attributes = edgeClampAttributes(translucent ? alpha : std::nullopt);
   const float sw = static_cast<float>(imageWidth(image)), sh = static_cast<float>(imageHeight(image));
   const float l = static_cast<float>(m.left), t = static_cast<float>(m.top);
   const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
@@ -344,14 +359,7 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
   const float dWidth[3] = {l, rect.width - l - r, r};
   const float dy[3] = {rect.y, rect.y + t, rect.y + rect.height - b};
   const float dHeight[3] = {t, rect.height - t - b, b};
-  // Without a reflecting wrap mode a stretched part's first row and column can sample just
-  // outside its source rectangle and come out transparent.
-  if (!attributes) {
-    GpImageAttributes* plain = nullptr;
-    if (GdipCreateImageAttributes(&plain) == Ok) attributes.reset(plain);
-  }
   GpImageAttributes* a = attributes.get();
-  if (a) GdipSetImageAttributesWrapMode(a, WrapModeTileFlipXY, 0, FALSE);
   RegionPtr savedClip;
   if (GpRegion* region = nullptr; GdipCreateRegion(&region) == Ok) {
     savedClip.reset(region);

@@ -94,6 +94,8 @@ int imageWidth(GpImage* image);
 int imageHeight(GpImage* image);
 ColourWord pixelAt(GpImage* image, int x, int y);
 
+// The picture stretched over the rectangle. Stretched, its edges are sampled from its own edge
+// pixels: an opaque picture stays opaque out to the rectangle's last row and column.
 void drawImage(GpGraphics* g, GpImage* image, const RectF& rect);
 // The source rectangle (picture pixels) of the image stretched into the target rectangle.
 void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source);

@@ -2,6 +2,17 @@
 
 namespace xh {
 
+LockedPixels::LockedPixels(GpBitmap* bitmap, int x, int y, int width, int height, Gdiplus::ImageLockMode mode,
+                           Gdiplus::PixelFormat format) {
+  if (!bitmap || width < 1 || height < 1) return;
+  Gdiplus::Rect area(x, y, width, height);
+  if (Gdiplus::DllExports::GdipBitmapLockBits(bitmap, &area, mode, format, &data_) == Gdiplus::Ok) bitmap_ = bitmap;
+}
+
+LockedPixels::~LockedPixels() {
+  if (bitmap_) Gdiplus::DllExports::GdipBitmapUnlockBits(bitmap_, &data_);
+}
+
 DibSurface::DibSurface(int width, int height) {
   if (width < 1) width = 1;
   if (height < 1) height = 1;

@@ -4,6 +4,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -68,6 +69,31 @@ class GdiObject {
 
  private:
   H h_ = nullptr;
+};
+
+// A rectangle of a GDI+ bitmap locked for direct access to its 32-bit pixels (premultiplied
+// BGRA unless another 32-bit format is asked for), unlocked when the view goes. A bitmap or
+// area that cannot be locked gives an empty view.
+class LockedPixels {
+ public:
+  LockedPixels(GpBitmap* bitmap, int x, int y, int width, int height, Gdiplus::ImageLockMode mode,
+               Gdiplus::PixelFormat format = PixelFormat32bppPARGB);
+  LockedPixels(const LockedPixels&) = delete;
+  LockedPixels& operator=(const LockedPixels&) = delete;
+  ~LockedPixels();
+
+  explicit operator bool() const { return bitmap_ != nullptr; }
+  int width() const { return static_cast<int>(data_.Width); }
+  int height() const { return static_cast<int>(data_.Height); }
+  // Row y of the locked rectangle (0 is its top).
+  std::uint32_t* row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(data_.Scan0) +
+                                            static_cast<std::ptrdiff_t>(y) * data_.Stride);
+  }
+
+ private:
+  GpBitmap* bitmap_ = nullptr;  // set while locked
+  Gdiplus::BitmapData data_{};
 };
 
 // A memory device context with a 32-bit top-down DIB section selected into it, a GDI+ bitmap

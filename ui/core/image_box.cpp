@@ -2,14 +2,13 @@
 // procedure and the paint routine with its frame timer.
 //
 //   Icon conversion ..... pictureFromIcon
-//   Creation ............ create, createFromIcon, takeOptions, createBox
+//   Creation ............ create, createFromIcon, takeOptions, createWithPicture
 //   Picture ............. decode, takeIcon, releasePicture, picture, playing, backgroundColour
 //   Events .............. handleEvent
 //   Painting ............ paint, drawPicture, the frame timer
 #include "ui/core/image_box.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "ui/core/host_window.h"
 
@@ -49,15 +48,10 @@ std::vector<std::uint32_t> iconAlphaPixels(HBITMAP colour, int& width, int& heig
 BitmapPtr premultipliedCopy(const std::vector<std::uint32_t>& pixels, int width, int height) {
   BitmapPtr out = createSurface(width, height);
   if (!out) return nullptr;
-  Gdiplus::Rect area(0, 0, width, height);
-  Gdiplus::BitmapData data{};
-  if (GdipBitmapLockBits(out.get(), &area, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) !=
-      Gdiplus::Ok) {
-    return nullptr;
-  }
+  const LockedPixels target(out.get(), 0, 0, width, height, Gdiplus::ImageLockModeWrite);
+  if (!target) return nullptr;
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(data.Scan0) +
-                                                 static_cast<std::ptrdiff_t>(y) * data.Stride);
+    std::uint32_t* row = target.row(y);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
       const std::uint32_t a = p >> 24;
@@ -65,7 +59,6 @@ BitmapPtr premultipliedCopy(const std::vector<std::uint32_t>& pixels, int width,
       row[x] = (a << 24) | (scale((p >> 16) & 255) << 16) | (scale((p >> 8) & 255) << 8) | scale(p & 255);
     }
   }
-  GdipBitmapUnlockBits(out.get(), &data);
   return out;
 }
 
@@ -110,39 +103,27 @@ void ImageBox::takeOptions(const ImageBoxOptions& o) {
   changeDirection_ = -1;
 }
 
-template <class Parent, class Source>
-Control* ImageBox::createBox(Parent parent, const RectF& rect, const Source& source,
-                             const ImageBoxOptions& options) {
-  if (created()) return handle();
-  takeOptions(options);
-  if constexpr (std::is_same_v<Source, HICON>) {
-    takeIcon(source);
-  } else {
-    imageBytes_.assign(source);
-    decode(source);
-  }
+Control* ImageBox::createWithPicture(ControlParent parent, const RectF& rect, const ImageBoxOptions& options) {
   Control* made = Control::create(parent, rect, kKindImageBox, {.visible = options.visible});
   if (!made) releasePicture();
   return made;
 }
 
-Control* ImageBox::create(HWND parent, const RectF& rect, std::string_view picture,
+Control* ImageBox::create(ControlParent parent, const RectF& rect, std::string_view picture,
                           const ImageBoxOptions& options) {
-  return createBox(parent, rect, picture, options);
+  if (created()) return handle();
+  takeOptions(options);
+  imageBytes_.assign(picture);
+  decode(picture);
+  return createWithPicture(parent, rect, options);
 }
 
-Control* ImageBox::create(Control* parent, const RectF& rect, std::string_view picture,
-                          const ImageBoxOptions& options) {
-  return createBox(parent, rect, picture, options);
-}
-
-Control* ImageBox::createFromIcon(HWND parent, const RectF& rect, HICON icon, const ImageBoxOptions& options) {
-  return createBox(parent, rect, icon, options);
-}
-
-Control* ImageBox::createFromIcon(Control* parent, const RectF& rect, HICON icon,
+Control* ImageBox::createFromIcon(ControlParent parent, const RectF& rect, HICON icon,
                                   const ImageBoxOptions& options) {
-  return createBox(parent, rect, icon, options);
+  if (created()) return handle();
+  takeOptions(options);
+  takeIcon(icon);
+  return createWithPicture(parent, rect, options);
 }
 
 // --- Picture ---------------------------------------------------------------------------------
@@ -173,8 +154,8 @@ void ImageBox::releasePicture() {
 
 const std::string& ImageBox::picture(std::string_view bytes, std::optional<int> direction, int frames,
                                      int interval, bool repaint) {
-  changeDirection_ = direction.value_or(-1);
-  transitionDirection(changeDirection_);
+  changeDirection_ = -1;
+  transitionDirection(direction.value_or(-1));
   releasePicture();
   imageBytes_.assign(bytes);
   decode(bytes);
@@ -183,7 +164,14 @@ const std::string& ImageBox::picture(std::string_view bytes, std::optional<int> 
   // change is still sliding in: left with its frames, the repaint would start a transition
   // in no direction.
   transitionFrames(direction ? frames : 0, direction ? std::optional(interval) : std::nullopt);
+  changeDirection_ = direction.value_or(-1);
   Control::repaint();
+  // Only a finished transition clears the direction, and frame ticks wait for it: a change
+  // that started none (no frames, a hidden or disabled box) must not leave it behind.
+  if (direction && !inTransition()) {
+    changeDirection_ = -1;
+    transitionFrames(0);
+  }
   return imageBytes_;
 }
 
@@ -288,19 +276,19 @@ void ImageBox::paint() {
     return;
   }
   if (currentFrame_ > frameTotal_ || !playing_) currentFrame_ = 1;
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  GpGraphics* g = record.graphics;
-  const RectF whole = rectF(0, 0, imageWidth(record.surface), imageHeight(record.surface));
-  if (backgroundColour_) fillRect(g, whole, backgroundColour_);
-  if (image_) {
-    if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
-    drawPicture(g, whole);
+  {
+    PaintScope paint(this);
+    if (!paint) return;
+    GpGraphics* g = paint.graphics();
+    const RectF whole = paint.surfaceRect();
+    if (backgroundColour_) fillRect(g, whole, backgroundColour_);
+    if (image_) {
+      if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
+      drawPicture(g, whole);
+    }
+    if (frameStyle_ != kFrameNone) drawFrame(g, whole, frameStyle_);
+    focusFrameShown_ = paint.focusFrame();
   }
-  if (frameStyle_ != kFrameNone) drawFrame(g, whole, frameStyle_);
-  focusFrameShown_ = showsFocusFrame();
-  if (focusFrameShown_) drawFrame(g, whole, kFrameDotted);
-  endPaint(this, record);
 
   if (frameTotal_ < 2) {
     ++currentFrame_;

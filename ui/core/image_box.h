@@ -43,18 +43,14 @@ struct ImageBoxOptions {
 class ImageBox : public Control {
  public:
   ImageBox() = default;
-  ~ImageBox() override { destroy(); }
 
   // Returns the handle, or nullptr when the parent is not on a host. Bytes that do not
   // decode leave the box without a picture: it draws its background and frame only.
-  Control* create(HWND parent, const RectF& rect, std::string_view picture,
-                  const ImageBoxOptions& options = {});
-  Control* create(Control* parent, const RectF& rect, std::string_view picture,
+  Control* create(ControlParent parent, const RectF& rect, std::string_view picture,
                   const ImageBoxOptions& options = {});
   // The icon becomes a premultiplied picture of one frame; its own alpha is kept when it has
   // one. `playing`, `fixZeroDelays` of the options do not apply.
-  Control* createFromIcon(HWND parent, const RectF& rect, HICON icon, const ImageBoxOptions& options = {});
-  Control* createFromIcon(Control* parent, const RectF& rect, HICON icon,
+  Control* createFromIcon(ControlParent parent, const RectF& rect, HICON icon,
                           const ImageBoxOptions& options = {});
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
@@ -83,14 +79,13 @@ class ImageBox : public Control {
   const std::vector<int>& delays() const { return delays_; }
   // The direction of a running picture change, -1 when none.
   int changeDirection() const { return changeDirection_; }
-  // The period the frame timer was last started with, in ms; -1 while it is stopped.
-  int frameTimerPeriod() const { return frameTimerPeriod_; }
+  // For tests: the period the frame timer was last started with, in ms; -1 while it is stopped.
+  int frameTimerPeriodForTesting() const { return frameTimerPeriod_; }
 
  private:
-  // The picture comes as encoded bytes or as an icon.
-  template <class Parent, class Source>
-  Control* createBox(Parent parent, const RectF& rect, const Source& source, const ImageBoxOptions& options);
   void takeOptions(const ImageBoxOptions& options);
+  // The base's create once the picture is in place; without a host the picture goes again.
+  Control* createWithPicture(ControlParent parent, const RectF& rect, const ImageBoxOptions& options);
   void decode(std::string_view bytes);
   void takeIcon(HICON icon);
   void releasePicture();

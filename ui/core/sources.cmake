@@ -1,2 +1,2 @@
-xh_win(drawing.cpp gdi_handles.cpp)
+xh_win(drawing.cpp gdi_handles.cpp control_font.cpp)
 xh_win(control.cpp host_window.cpp redraw_queue.cpp)

@@ -116,13 +116,13 @@ TEST(LabelText, TransitionRunsItsFramesThenPlainChangesAreImmediate) {
   label.bindEvent(kEventTransitionFinished, [&](Control*, int, WPARAM, LPARAM) { ++finished; });
 
   label.labelText("观众", TextTransition{kSlideUp, 4, 40});
-  EXPECT_TRUE(label.transitionPending());
+  EXPECT_TRUE(label.transitionPendingForTesting());
   EXPECT_EQ(label.transitionDirection(), kSlideUp);
   EXPECT_EQ(label.transitionFrames(), 4);
   EXPECT_EQ(label.transitionInterval(), 40);
   w.ui().pumpUntil([&] { return finished == 1; });
   EXPECT_EQ(frames, std::vector<int>({1, 2, 3}));
-  EXPECT_FALSE(label.transitionPending());
+  EXPECT_FALSE(label.transitionPendingForTesting());
   EXPECT_EQ(label.transitionFrames(), 0);
   EXPECT_EQ(label.transitionInterval(), 0);
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -535,6 +536,86 @@ TEST(ButtonFace, OutlineEffectSurroundsTheCaption) {
     EXPECT_GT(dark.count, 0);
     EXPECT_LE(dark.left, ink.left);
     EXPECT_GE(dark.right, ink.right);
+  }
+}
+
+// --- Font ------------------------------------------------------------------------------------
+
+// The opaque ink of a white caption on the button's surface.
+int captionInk(Button& b) { return boxOf(b, isWhiteInk).count; }
+
+ButtonOptions whiteCaption() {
+  ButtonOptions o;
+  o.textColour = argb(0xFFFFFF);
+  return o;
+}
+
+TEST(ButtonFont, GivenTheSharedDefaultFontItNeverDeletesIt) {
+  // However the button lets go of its font, the engine's default font must survive it: every
+  // control draws its text with it.
+  struct Case {
+    const char* how;
+    std::function<void(std::unique_ptr<Button>&)> letGo;
+  };
+  const Case cases[] = {
+      {"destroyed", [](std::unique_ptr<Button>& b) { b->destroy(); }},
+      {"deleted", [](std::unique_ptr<Button>& b) { b.reset(); }},
+      {"font released", [](std::unique_ptr<Button>& b) { b->releaseFont(); }},
+      {"font reset to none", [](std::unique_ptr<Button>& b) { b->font(nullptr); }},
+  };
+  TestWindow w;
+  GpFont* shared = engine().defaultFont.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto given = std::make_unique<Button>();
+    ASSERT_TRUE(given->create(w.hwnd(), 20, 20, 120, 30, "星河", whiteCaption()));
+    EXPECT_EQ(given->font(FontPtr(shared)), shared);
+    c.letGo(given);
+    given.reset();
+
+    Button next;
+    ASSERT_TRUE(next.create(w.hwnd(), 20, 60, 120, 30, "星河助手", whiteCaption()));
+    w.ui().pump();
+    EXPECT_EQ(next.font(), shared);
+    EXPECT_GT(captionInk(next), 20);
+    RectF measured{};
+    EXPECT_TRUE(measureText(next.surfaceGraphics(), "星河助手", shared, rectF(0, 0, 300, 40), nullptr, &measured));
+    EXPECT_GT(measured.width, 30);
+  }
+}
+
+TEST(ButtonFont, ACaptionKeepsTheStyleItWasGivenWhenResized) {
+  // A caption made at 16 pixels from the start is the reference: one resized to 16 later must
+  // draw the same regular glyphs, and asking for bold afterwards must make it bold.
+  TestWindow w;
+  Button made, resized;
+  ButtonOptions sixteen = whiteCaption();
+  sixteen.fontSize = 16;
+  ASSERT_TRUE(made.create(w.hwnd(), 20, 20, 160, 30, "星河助手 Ag", sixteen));
+  ASSERT_TRUE(resized.create(w.hwnd(), 20, 60, 160, 30, "星河助手 Ag", whiteCaption()));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int style;
+    bool bolder;  // more ink than the regular reference
+  };
+  const Step steps[] = {
+      {"resized", [&] { resized.fontSize(16); }, 0, false},
+      {"made bold", [&] { resized.fontStyle(kFontBold); }, kFontBold, true},
+      {"resized while bold", [&] { resized.fontSize(16.5f); resized.fontSize(16); }, kFontBold, true},
+      {"made regular", [&] { resized.fontStyle(0); }, 0, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    w.ui().pump();
+    EXPECT_EQ(resized.fontStyle(), s.style);
+    EXPECT_EQ(resized.fontSize(), 16.0f);
+    if (s.bolder) {
+      EXPECT_GT(captionInk(resized), captionInk(made) * 11 / 10);
+    } else {
+      EXPECT_NEAR(captionInk(resized), captionInk(made), captionInk(made) / 20 + 2);
+    }
   }
 }
 

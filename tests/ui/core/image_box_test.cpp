@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -66,7 +67,7 @@ TEST(ImageBoxAnimation, EachFrameStaysUpForItsOwnDelay) {
     TestWindow w(TestWindow::plainHost(kHostColour));
     ImageBox box;
     std::vector<Shown> shown;
-    auto record = [&] { shown.push_back({gifFrameAt(w, 14, 12), box.frameTimerPeriod()}); };
+    auto record = [&] { shown.push_back({gifFrameAt(w, 14, 12), box.frameTimerPeriodForTesting()}); };
     // Bound handlers run after the class procedure has painted the next frame.
     box.bindEvent(kEventTimer, [&](Control*, int, WPARAM, LPARAM) { record(); });
     ImageBoxOptions o;
@@ -96,7 +97,7 @@ TEST(ImageBoxAnimation, StoppingFreezesOnFirstFrameAndEndsTheTimer) {
 
   box.playing(false);
   EXPECT_EQ(gifFrameAt(w, 14, 12), 1);
-  w.ui().pumpUntil([&] { return box.frameTimerPeriod() == -1; }, 1000);
+  w.ui().pumpUntil([&] { return box.frameTimerPeriodForTesting() == -1; }, 1000);
   const int ticksWhenStopped = ticks;
   w.ui().pumpFor(450);
   EXPECT_EQ(ticks, ticksWhenStopped);
@@ -205,6 +206,41 @@ TEST(ImageBoxPictureChange, WithoutDirectionShowsAtOnceEvenDuringASlide) {
   EXPECT_FALSE(box.inTransition());
   EXPECT_TRUE(sameColour(w.framePixel(22, 30), opaque(rgb(0, 255, 0)), 4));
   EXPECT_EQ(box.changeDirection(), -1);
+}
+
+TEST(ImageBoxPictureChange, AChangeThatRunsNoTransitionLeavesNoDirectionBehind) {
+  // Each change asks for a direction but runs no transition; the animation must go on after it.
+  struct Case {
+    const char* what;
+    std::function<void(ImageBox&)> change;
+  };
+  const Case cases[] = {
+      {"direction without a repaint, repainted later",
+       [](ImageBox& b) {
+         b.picture(threeFrames(), kSlideRight, 5, 60, false);
+         b.repaint();
+       }},
+      {"direction with no frames", [](ImageBox& b) { b.picture(threeFrames(), kSlideRight, 0); }},
+      {"direction while hidden, shown later",
+       [](ImageBox& b) {
+         b.visible(false);
+         b.picture(threeFrames(), kSlideRight);
+         b.visible(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    ImageBox box;
+    ImageBoxOptions o;
+    o.playing = true;
+    o.fixZeroDelays = true;
+    ASSERT_TRUE(box.create(w.hwnd(), rectF(20, 20, 100, 40), solidPicture(100, 40, rgb(128, 128, 128)), o));
+    c.change(box);
+    EXPECT_EQ(box.changeDirection(), -1);
+    EXPECT_TRUE(w.ui().pumpUntil([&] { return gifFrameAt(w, 24, 22) == 2; }, 2000));
+    EXPECT_TRUE(w.ui().pumpUntil([&] { return gifFrameAt(w, 24, 22) == 3; }, 2000));
+  }
 }
 
 TEST(ImageBoxPictureChange, UndecodableBytesLeaveBackgroundAndFrame) {

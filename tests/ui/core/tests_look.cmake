@@ -1,2 +1,2 @@
-xh_win_test(ui_core window_look_test.cpp ../../support/ui_driver.cpp ../../support/recording_control.cpp)
-xh_win_test(ui_core window_look_demo.cpp ../../support/ui_driver.cpp)
+xh_win_test(ui_core window_look_test.cpp)
+xh_win_demo(window_look window_look_demo.cpp)
