@@ -1,0 +1,1 @@
+xh_bench(scroll scroll_bench.cpp)

@@ -1,0 +1,286 @@
+#include "ui/controls/cell_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pictures.h"
+#include "support/ui_driver.h"
+
+namespace xh {
+namespace {
+
+using test::TestWindow;
+
+constexpr RgbValue kHostColour = rgb(24, 28, 40);
+// Opaque bands, so a pixel tells which skin is drawn.
+constexpr RgbValue kNormalSkin = rgb(40, 120, 60), kHoverSkin = rgb(40, 80, 200), kSelectedSkin = rgb(220, 200, 40);
+constexpr RgbValue kButtonNormal = rgb(90, 90, 90), kButtonHover = rgb(150, 150, 150),
+                   kButtonPressed = rgb(250, 120, 0);
+
+std::string rowSkinPicture() {
+  return test::encodedBmp(9, 90, [](int, int y) { return y < 30 ? kNormalSkin : y < 60 ? kHoverSkin : kSelectedSkin; });
+}
+
+std::string buttonSkinPicture() {
+  return test::encodedBmp(12, 84, [](int, int y) {
+    return y < 21 ? rgb(0, 0, 0) : y < 42 ? kButtonNormal : y < 63 ? kButtonHover : kButtonPressed;
+  });
+}
+
+ColourWord opaque(RgbValue c) { return argb(c); }
+
+struct Click {
+  int row, kind;
+  std::intptr_t data;
+  bool operator==(const Click&) const = default;
+};
+
+// The activity page's list: 598 x 471 at (10, 10).
+struct ListFixture {
+  TestWindow w{TestWindow::plainHost(kHostColour), {60, 60, 640, 500}};
+  CellList list;
+  std::string rowSkin = rowSkinPicture(), buttonSkin = buttonSkinPicture();
+  std::vector<Click> clicks;
+
+  explicit ListFixture(int rows = 0, int rowHeight = 30, float height = 471) {
+    CellListOptions o;
+    o.rowHeight = rowHeight;
+    o.rowSkinPicture = rowSkin;
+    o.buttonSkinPicture = buttonSkin;
+    list.create(w.hwnd(), 10, 10, 598, height, o);
+    list.setClickHandler([this](CellList&, int row, int kind, std::intptr_t data) { clicks.push_back({row, kind, data}); });
+    for (int i = 1; i <= rows; ++i) list.addRow(100 + i);
+    list.repaint();
+    w.ui().pump();
+  }
+  // A point in the window inside row `row` (as now scrolled), x from the list's left.
+  POINT inRow(int row, int x = 400, int dy = 15) const {
+    return {static_cast<int>(list.left()) + x, static_cast<int>(list.top() + list.rowRect(row).y) + dy};
+  }
+  ColourWord pixelInRow(int row, int x = 500) const {
+    const POINT p = inRow(row, x, 3);
+    return w.framePixel(p.x, p.y);
+  }
+  void wheel(int delta) { w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0); }
+};
+
+// --- Scrolling -------------------------------------------------------------------------------
+
+TEST(CellListScrolling, BarShowsOnlyWhenRowsReachBeyondAndWheelStopsAtTheEnd) {
+  struct Case {
+    int rows;
+    bool bar;
+    int maximum;
+    int deepest;  // the offset many notches down reach
+  };
+  const Case cases[] = {
+      {10, false, 0, 0},       // 300 px in 471: nothing to scroll, the wheel does nothing
+      {15, false, 0, 0},       // 450 px
+      {20, true, 130, -130},   // 600 - 471 = 129, and one more pixel
+      {200, true, 5530, -5530},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows of 30 px");
+    ListFixture f(c.rows);
+    EXPECT_EQ(f.list.kind(), kKindCellList);
+    EXPECT_EQ(f.list.scrollBar().visible(), c.bar);
+    if (c.bar) {
+      EXPECT_EQ(f.list.scrollBar().maximum(), c.maximum);
+    }
+    EXPECT_EQ(f.list.scrollBar().bounds(), (RectF{10 + 598 - 10, 11, 10, 469}));
+    f.w.ui().click(f.inRow(1).x, f.inRow(1).y);  // the focus, for the wheel
+    f.wheel(-120);
+    EXPECT_EQ(f.list.scrollOffset(), c.bar ? -20 : 0);
+    for (int i = 0; i < 400; ++i) f.w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+    f.w.ui().pump();
+    EXPECT_EQ(f.list.scrollOffset(), c.deepest);
+    EXPECT_EQ(f.list.scrollBar().value(), -c.deepest);
+    f.wheel(120);
+    EXPECT_EQ(f.list.scrollOffset(), c.bar ? c.deepest + 20 : 0);
+  }
+}
+
+TEST(CellListScrolling, BarDragMovesTheRows) {
+  ListFixture f(20);
+  ScrollBar& bar = f.list.scrollBar();
+  const int x = static_cast<int>(bar.left() + 5), y = static_cast<int>(bar.top() + bar.thumbRect().y + 5);
+  f.w.ui().moveTo(x, y);
+  f.w.ui().press(x, y);
+  f.w.ui().moveTo(x, y + 600);
+  f.w.ui().release(x, y + 600);
+  EXPECT_EQ(bar.value(), 130);
+  EXPECT_EQ(f.list.scrollOffset(), -130);
+  EXPECT_EQ(f.list.rowRect(1), (RectF{0, -130, 598, 30}));
+  EXPECT_EQ(f.list.rowVisibility(1), kRowAbove);
+  EXPECT_EQ(f.list.rowVisibility(20), kRowVisible);
+}
+
+TEST(CellListScrolling, DeletingRowsKeepsTheRangeAndTheSelection) {
+  ListFixture f(20);
+  f.w.ui().click(f.inRow(5).x, f.inRow(5).y);
+  ASSERT_EQ(f.list.selectedRowIndex(), 5);
+  for (int bad : {0, -2, 21}) EXPECT_EQ(f.list.deleteRow(bad), 0) << bad;
+  EXPECT_EQ(f.list.deleteRow(2), 1);
+  EXPECT_EQ(f.list.rowCount(), 19);
+  EXPECT_EQ(f.list.selectedRowIndex(), 4) << "the selection stays on its row";
+  EXPECT_EQ(f.list.rowAt(2)->data, 103);
+  EXPECT_EQ(f.list.deleteRow(4), 1);
+  EXPECT_EQ(f.list.selectedRowIndex(), 0);
+  for (int i = 0; i < 4; ++i) f.list.deleteRow(1);
+  EXPECT_FALSE(f.list.scrollBar().visible()) << "15 rows fit again";
+}
+
+// --- Rows and cells --------------------------------------------------------------------------
+
+TEST(CellListCells, EqualButtonRectanglesAreCollectedOnce) {
+  ListFixture f(3);
+  f.list.addButtonCell(1, L"领取", argb(0xFFFFFF), 500, 5, 60, 20);
+  f.list.addButtonCell(2, L"领取", argb(0xFFFFFF), 500, 5, 60, 20);
+  EXPECT_EQ(f.list.buttonRects(), (std::vector<RectF>{{500, 5, 60, 20}}));
+  f.list.addButtonCell(3, L"查看", argb(0xFFFFFF), 420, 5, 60, 20);
+  EXPECT_EQ(f.list.buttonRects().size(), 2u);
+  EXPECT_EQ(f.list.addButtonCell(9, L"x", 0, 1, 1, 1, 1), 0) << "no row 9";
+  EXPECT_EQ(f.list.buttonRects().size(), 2u);
+}
+
+TEST(CellListCells, AddingToARowThatDoesNotExistDoesNothing) {
+  ListFixture f(2);
+  EXPECT_EQ(f.list.addTextCell(0, L"a", 0, 0, 0, 10, 10), 0);
+  EXPECT_EQ(f.list.addTextCell(3, L"a", 0, 0, 0, 10, 10), 0);
+  EXPECT_EQ(f.list.addImageCell(-1, "", 0, 0, 10, 10), 0);
+  EXPECT_EQ(f.list.addTextCell(2, L"a", 0, 0, 0, 10, 10), 1);
+  EXPECT_EQ(f.list.addImageCell(2, "", 0, 0, 10, 10), 2);
+  EXPECT_EQ(f.list.rowAt(1)->cells.size(), 0u);
+}
+
+TEST(CellListCells, ImageCellsAreStretchedIntoTheirRectangle) {
+  ListFixture f(2);
+  f.list.addImageCell(2, test::solidPicture(19, 10, rgb(250, 30, 200)), 100, 5, 38, 20);
+  f.list.repaint();
+  const RectF row = f.list.rowRect(2);
+  const int x = static_cast<int>(f.list.left() + 100), y = static_cast<int>(f.list.top() + row.y + 5);
+  // Well inside: the stretched picture's edges are smoothed into what lies around it.
+  EXPECT_COLOUR(opaque(rgb(250, 30, 200)), f.w.framePixel(x + 4, y + 4));
+  EXPECT_COLOUR(opaque(rgb(250, 30, 200)), f.w.framePixel(x + 33, y + 15));
+  EXPECT_COLOUR(opaque(kNormalSkin), f.w.framePixel(x + 40, y + 10));
+}
+
+// --- Skins and painters ----------------------------------------------------------------------
+
+TEST(CellListLook, RowSkinFollowsHoverAndSelection) {
+  ListFixture f(6);
+  EXPECT_COLOUR(opaque(kNormalSkin), f.pixelInRow(2));
+  f.w.ui().moveTo(f.inRow(2).x, f.inRow(2).y);
+  EXPECT_EQ(f.list.rowState(2), 1);
+  EXPECT_COLOUR(opaque(kHoverSkin), f.pixelInRow(2));
+
+  f.w.ui().press(f.inRow(3).x, f.inRow(3).y);
+  f.w.ui().moveTo(f.inRow(5).x, f.inRow(5).y);
+  f.w.ui().release(f.inRow(5).x, f.inRow(5).y);
+  EXPECT_EQ(f.list.selectedRowIndex(), 3) << "the pressed row stays selected";
+  EXPECT_EQ(f.list.rowState(3), 4);
+  f.w.ui().moveTo(f.inRow(4).x, f.inRow(4).y);
+  EXPECT_EQ(f.list.hoverRowIndex(), 4);
+  EXPECT_COLOUR(opaque(kSelectedSkin), f.pixelInRow(3));
+  EXPECT_COLOUR(opaque(kHoverSkin), f.pixelInRow(4));
+  EXPECT_COLOUR(opaque(kNormalSkin), f.pixelInRow(2));
+
+  f.w.ui().leave();
+  EXPECT_EQ(f.list.hoverRowIndex(), 0);
+  EXPECT_COLOUR(opaque(kNormalSkin), f.pixelInRow(4));
+  EXPECT_COLOUR(opaque(kSelectedSkin), f.pixelInRow(3)) << "the selection outlives the hover";
+}
+
+TEST(CellListLook, BackgroundPainterAnsweringMinusOneGetsTheSkinOverItsFill) {
+  struct Case {
+    int answer;
+    ColourWord expected;
+  };
+  const Case cases[] = {{-1, opaque(kNormalSkin)}, {0, opaque(rgb(200, 0, 0))}, {1, opaque(rgb(200, 0, 0))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ListFixture f(3);
+    std::vector<int> asked;
+    f.list.setRowBackgroundPainter([&](CellList& list, int row, int offset, GpGraphics* g) {
+      asked.push_back(row);
+      fillRect(g, list.rowRect(row), argb(rgb(200, 0, 0)));
+      return c.answer;
+    });
+    f.list.repaint();
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+    EXPECT_COLOUR(c.expected, f.pixelInRow(2));
+  }
+}
+
+TEST(CellListLook, ButtonCellShowsHoverAndPressedSkins) {
+  ListFixture f(3);
+  f.list.addButtonCell(2, L"领取", argb(0xFFFFFF), 500, 5, 60, 20, 7);
+  f.list.repaint();
+  const POINT b = f.inRow(2, 503, 8);  // inside the button, clear of its caption
+  auto button = [&] { return f.w.framePixel(b.x, b.y); };
+  EXPECT_COLOUR(opaque(kButtonNormal), button());
+  f.w.ui().moveTo(b.x, b.y);
+  EXPECT_COLOUR(opaque(kButtonHover), button());
+  f.w.ui().press(b.x, b.y);
+  EXPECT_COLOUR(opaque(kButtonPressed), button());
+  f.w.ui().release(b.x, b.y);
+  EXPECT_COLOUR(opaque(kButtonHover), button()) << "released with the pointer still on it";
+  f.w.ui().moveTo(b.x - 200, b.y);
+  EXPECT_COLOUR(opaque(kButtonNormal), button());
+  EXPECT_EQ(f.clicks, (std::vector<Click>{{2, kCellButton, 7}}));
+}
+
+// --- Clicks ----------------------------------------------------------------------------------
+
+TEST(CellListClicks, AClickOnACellOfTheRowCallsTheHandler) {
+  struct Case {
+    const char* name;
+    int row, x, dy;
+    std::vector<Click> expected;
+  };
+  const Case cases[] = {
+      {"text cell", 2, 40, 15, {{2, kCellText, 21}}},
+      {"image cell", 3, 130, 10, {{3, kCellImage, 32}}},
+      {"button cell", 3, 520, 10, {{3, kCellButton, 33}}},
+      {"outside every cell", 2, 300, 15, {}},
+      {"row without cells", 1, 40, 15, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListFixture f(3);
+    f.list.addTextCell(2, L"活动", argb(0xFFFFFF), 30, 5, 200, 20, 21);
+    f.list.addImageCell(3, test::solidPicture(8, 8, rgb(0, 200, 0)), 120, 2, 26, 26, 32);
+    f.list.addButtonCell(3, L"领取", argb(0xFFFFFF), 500, 5, 60, 20, 33);
+    const POINT p = f.inRow(c.row, c.x, c.dy);
+    f.w.ui().moveTo(p.x, p.y);
+    f.w.ui().click(p.x, p.y);
+    EXPECT_EQ(f.clicks, c.expected);
+  }
+}
+
+TEST(CellListClicks, AListWithoutRowsIgnoresTheMouse) {
+  ListFixture f(0);
+  f.w.ui().moveTo(100, 40);
+  f.w.ui().click(100, 40);
+  EXPECT_EQ(f.list.hoverRowIndex(), 0);
+  EXPECT_EQ(f.list.selectedRowIndex(), 0);
+  EXPECT_TRUE(f.clicks.empty());
+}
+
+TEST(CellListClicks, RowHeightChangeRebuildsSkinsAndRange) {
+  ListFixture f(10);
+  EXPECT_FALSE(f.list.scrollBar().visible());
+  f.list.setRowHeight(55);
+  EXPECT_EQ(f.list.rowHeight(), 55);
+  EXPECT_TRUE(f.list.scrollBar().visible());
+  EXPECT_EQ(f.list.scrollBar().maximum(), 550 - 471 + 1);
+  EXPECT_COLOUR(opaque(kNormalSkin), f.pixelInRow(2, 500));
+  const POINT p = f.inRow(2, 400, 50);  // low in a tall row
+  f.w.ui().moveTo(p.x, p.y);
+  EXPECT_EQ(f.list.hoverRowIndex(), 2);
+}
+
+}  // namespace
+}  // namespace xh

@@ -1,0 +1,181 @@
+// Writes the scrolling views as the live and activity pages show them, for a person to look
+// at: scroll_gallery_live.png (100 cards, the bar hovered half-way down, one card hovered),
+// scroll_gallery_live_pressed.png (one card pressed) and scroll_gallery_activity.png (55-px
+// rows with tag, two texts and five pictures, a selected and a hovered row). They land in the
+// working folder. It asserts only what a screenshot needs: the controls are where they are
+// meant to be and the files were written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pictures.h"
+#include "support/screenshot.h"
+#include "support/ui_driver.h"
+#include "ui/controls/cell_list.h"
+#include "ui/core/tile_grid.h"
+
+#if __has_include("assets/picture_ids.h")
+#include "assets/picture_ids.h"
+#endif
+
+namespace xh {
+namespace {
+
+using test::TestWindow;
+
+std::string embedded(int id) {
+#ifdef XH_HAVE_PICTURES
+  return std::string(resourceBytes(id));
+#else
+  (void)id;
+  return {};
+#endif
+}
+
+HostOptions mainWindowLook() {
+  HostOptions o = TestWindow::plainHost(rgb(30, 36, 58));
+#ifdef IDR_SKIN_1
+  static const std::string skin = embedded(IDR_SKIN_1);
+  o.backgroundPicture = skin;
+  o.themeColour.reset();
+#endif
+  return o;
+}
+
+test::TestWindowOptions mainWindowSize() { return {40, 40, 742, 547}; }
+
+// A 130 x 70 card picture: a diagonal blend of two hues that differ from card to card.
+std::string cardPicture(int n) {
+  const int r = 60 + (n * 37) % 160, g = 50 + (n * 71) % 150, b = 90 + (n * 53) % 140;
+  return test::encodedBmp(130, 70, [=](int x, int y) {
+    const int t = (x + y * 2) * 255 / (130 + 140);
+    return rgb(r + (255 - r) * t / 510, g * (255 - t) / 255 + 20, b + (60 * t) / 255);
+  });
+}
+
+std::string thumbPicture(int n) {
+  const RgbValue c = rgb(80 + (n * 45) % 170, 60 + (n * 90) % 180, 120 + (n * 30) % 130);
+  return test::encodedBmp(38, 38, [=](int x, int y) {
+    const bool edge = x < 2 || y < 2 || x > 35 || y > 35;
+    return edge ? rgb(250, 250, 250) : c;
+  });
+}
+
+// The live page's grid, configured as the main window configures it.
+void configureLiveGrid(TileGrid& grid, HWND window) {
+  TileGridOptions o;
+  o.tileWidth = 138;
+  o.tileHeight = 96;
+  o.tileLayout = 2;
+  o.gap = 8;
+  o.backgroundColour = argb(0xFFFFFF, 10);
+  o.textColour = argb(0xFFFFFF, 255);
+  grid.create(window, 144, 42, 597, 470, o);
+  grid.itemOffsetX(1);
+  grid.textEffect(kEffectOutline);
+  grid.effectColour(argb(0, 150));
+  grid.itemGap(4);
+  std::vector<TileItem> cards;
+  const wchar_t* platforms[] = {L"斗鱼", L"虎牙", L"战旗", L"熊猫", L"龙珠", L"全民", L"触手", L"哔哩哔哩"};
+  for (int n = 1; n <= 100; ++n) {
+    cards.push_back({cardPicture(n), std::wstring(platforms[n % 8]) + L" · 主播" + std::to_wstring(n), n});
+  }
+  grid.items(std::move(cards));
+}
+
+TEST(ScrollGallery, LivePageGrid) {
+  TestWindow w(mainWindowLook(), mainWindowSize());
+  TileGrid grid;
+  configureLiveGrid(grid, w.hwnd());
+  w.ui().pump();
+  ASSERT_TRUE(grid.scrollBar().visible());
+
+  // Half-way down, the pointer on the bar: it fades into its full look.
+  const int half = grid.scrollBar().maximum() / 2;
+  grid.scrollBar().value(half);
+  grid.scrollTo(half);
+  ScrollBar& bar = grid.scrollBar();
+  const int bx = static_cast<int>(bar.left() + 5), by = static_cast<int>(bar.top() + 150);
+  w.ui().moveTo(bx, by);
+  w.ui().pumpUntil([&] { return !bar.inTransition(); }, 2000);
+  w.ui().pumpFor(100);
+  // One card hovered as the pointer would leave it; the bar keeps its look until it is left.
+  const RectF tile = grid.tileRect(2, half / 104 + 2);
+  const int tx = static_cast<int>(grid.left() + tile.x + 40), ty = static_cast<int>(grid.top() + tile.y + 30);
+  fireEvent(&grid, kEventMouseMove, 0, MAKELPARAM(tx, ty));
+  w.ui().pump();
+  EXPECT_NE(grid.hoveredItem(), 0);
+  EXPECT_TRUE(test::savePng(w.host().frame().pixelBitmap(), L"scroll_gallery_live.png"));
+
+  w.ui().moveTo(tx, ty);
+  w.ui().press(tx, ty);
+  w.ui().pumpUntil([&] { return !bar.inTransition(); }, 2000);
+  EXPECT_EQ(grid.pressState(), 2);
+  EXPECT_TRUE(test::savePng(w.host().frame().pixelBitmap(), L"scroll_gallery_live_pressed.png"));
+  w.ui().release(tx + 300, ty);
+}
+
+TEST(ScrollGallery, ActivityPageList) {
+  TestWindow w(mainWindowLook(), mainWindowSize());
+  CellList list;
+  CellListOptions o;
+  const std::string rowSkin = embedded(
+#ifdef IDR_ROW_SKIN
+      IDR_ROW_SKIN
+#else
+      0
+#endif
+  );
+  const std::string buttonSkin = embedded(
+#ifdef IDR_BUTTON_SKIN
+      IDR_BUTTON_SKIN
+#else
+      0
+#endif
+  );
+  std::string tag = embedded(
+#ifdef IDR_ACTIVITY_TAG
+      IDR_ACTIVITY_TAG
+#else
+      0
+#endif
+  );
+  if (tag.empty()) tag = test::solidPicture(23, 14, rgb(230, 80, 60));
+  o.rowSkinPicture = rowSkin;
+  o.buttonSkinPicture = buttonSkin;
+  list.create(w.hwnd(), 143, 41, 598, 471, o);
+  list.setRowHeight(55);
+  // The activity page's painter: a light fill, blue for the selected row, the skin over it.
+  list.setRowBackgroundPainter([](CellList& l, int row, int offset, GpGraphics* g) {
+    const RectF r = l.rowRect(row);
+    fillRect(g, {r.x, r.y, r.width + 1, r.height + 1},
+             l.rowState(row) == 4 ? argb(rgb(73, 128, 202), 255) : argb(rgb(239, 244, 250), 255));
+    return -1;
+  });
+  const wchar_t* titles[] = {L"【限时】新英雄上线，登录即送皮肤体验卡", L"周末双倍经验活动开启",
+                             L"充值返利：累计充值送限定头像框", L"新赛季排位奖励预告"};
+  for (int n = 1; n <= 24; ++n) {
+    const int row = list.addRow(n);
+    list.addImageCell(row, tag, 4, 9, 23, 14);
+    list.addTextCell(row, titles[n % 4], argb(0xFFFFFF), 30, 10, 280, 20, n);
+    list.addTextCell(row, L"第 " + std::to_wstring(n) + L" 期", argb(0xFFFFFF, 200), 60, 30, 100, 20, n);
+    for (int k = 0; k < 1 + n % 5; ++k) list.addImageCell(row, thumbPicture(n + k), 370 + 41 * k, 8, 38, 38, k);
+  }
+  list.repaint();
+  w.ui().pump();
+  ASSERT_TRUE(list.scrollBar().visible());
+
+  const POINT selected{300, static_cast<int>(list.top() + 55 * 1 + 20)};
+  w.ui().moveTo(selected.x, selected.y);
+  w.ui().click(selected.x, selected.y);
+  const POINT hovered{300, static_cast<int>(list.top() + 55 * 3 + 20)};
+  w.ui().moveTo(hovered.x, hovered.y);
+  w.ui().pump();
+  EXPECT_EQ(list.selectedRowIndex(), 2);
+  EXPECT_EQ(list.hoverRowIndex(), 4);
+  EXPECT_TRUE(test::savePng(w.host().frame().pixelBitmap(), L"scroll_gallery_activity.png"));
+}
+
+}  // namespace
+}  // namespace xh

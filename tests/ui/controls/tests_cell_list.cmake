@@ -1,0 +1,2 @@
+xh_win_test(ui_scroll cell_list_test.cpp)
+xh_win_test(ui_scroll scroll_gallery_test.cpp)

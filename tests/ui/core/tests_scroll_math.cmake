@@ -1,0 +1,1 @@
+xh_neutral_test(scroll_math_test.cpp)

@@ -1,0 +1,1 @@
+xh_win_test(ui_scroll tile_grid_test.cpp)

@@ -1,0 +1,320 @@
+#include "ui/core/tile_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pictures.h"
+#include "support/ui_driver.h"
+
+namespace xh {
+namespace {
+
+using test::TestWindow;
+
+constexpr RgbValue kHostColour = rgb(24, 28, 40);
+constexpr ColourWord kGridColour = 0xFE303848;
+constexpr RgbValue kAccent = rgb(40, 160, 255);
+
+std::vector<TileItem> cards(int n, const std::string& picture = {}) {
+  std::vector<TileItem> list;
+  for (int i = 1; i <= n; ++i) list.push_back({picture, L"card " + std::to_wstring(i), 1000 + i});
+  return list;
+}
+
+// The live page's grid: 597 x 470 at (20, 20), tiles 138 x 96 with gaps of 8.
+struct GridFixture {
+  TestWindow w{TestWindow::plainHost(kHostColour), {60, 60, 660, 520}};
+  TileGrid grid;
+  std::vector<int> clicked;
+
+  explicit GridFixture(int items = 9, float width = 597, float height = 470) {
+    TileGridOptions o;
+    o.tileWidth = 138;
+    o.tileHeight = 96;
+    o.gap = 8;
+    o.tileLayout = 2;
+    o.backgroundColour = kGridColour;
+    o.textColour = argb(0xFFFFFF);
+    grid.create(w.hwnd(), 20, 20, width, height, o);
+    grid.accentColour(argb(kAccent));
+    grid.itemHandler([this](TileGrid&, int index) { clicked.push_back(index); });
+    grid.items(cards(items));
+    w.ui().pump();
+  }
+  // The middle of a tile, in window pixels.
+  POINT middleOf(int index) {
+    const TileCell cell = grid.cellOf(index);
+    const RectF r = grid.tileRect(cell.column, cell.row);
+    return {static_cast<int>(grid.left() + r.x + r.width / 2), static_cast<int>(grid.top() + r.y + r.height / 2)};
+  }
+  // A corner pixel of a tile, clear of picture and caption.
+  ColourWord cornerOf(int index) {
+    const TileCell cell = grid.cellOf(index);
+    const RectF r = grid.tileRect(cell.column, cell.row);
+    return w.framePixel(static_cast<int>(grid.left() + r.x + 4), static_cast<int>(grid.top() + r.y + 4));
+  }
+  void wheel(int delta) { w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0); }
+};
+
+// --- Layout ----------------------------------------------------------------------------------
+
+TEST(TileGridLayout, ColumnsRowsAndTheScrollBar) {
+  struct Case {
+    float width, height;
+    int items, columns;
+    bool bar;
+    int maximum;  // when the bar shows
+  };
+  const Case cases[] = {
+      {597, 470, 9, 4, false, 0},                  // 104 x 3 - 470 + 5 < 0
+      {597, 470, 16, 4, false, 0},                 // 416 - 470 + 5 < 0
+      {597, 470, 20, 4, true, 104 * 5 - 470 + 5},  // a fifth row does not fit
+      {597, 470, 100, 4, true, 104 * 25 - 470 + 5},
+      {300, 470, 9, 2, true, 104 * 5 - 470 + 5},
+      {597, 470, 0, 4, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.items << " items");
+    GridFixture f(c.items, c.width, c.height);
+    EXPECT_EQ(f.grid.kind(), kKindTileGrid);
+    EXPECT_EQ(f.grid.tilesPerRow(), c.columns);
+    EXPECT_EQ(f.grid.scrollBar().visible(), c.bar);
+    if (c.bar) {
+      EXPECT_EQ(f.grid.scrollBar().maximum(), c.maximum);
+    }
+    const RectF bar = f.grid.scrollBar().bounds();
+    EXPECT_EQ(bar, (RectF{20 + c.width - 11, 21, 10, c.height - 2})) << "at the right edge";
+    EXPECT_EQ(f.grid.scrollBar().step(), 104);
+  }
+}
+
+TEST(TileGridLayout, ResizeMovesTheBarAndRecountsColumns) {
+  GridFixture f(20);
+  f.grid.width(450);
+  EXPECT_EQ(f.grid.tilesPerRow(), 3);
+  EXPECT_EQ(f.grid.scrollBar().left(), 20 + 450 - 11);
+  EXPECT_EQ(f.grid.scrollBar().maximum(), 104 * 7 - 470 + 5);
+  f.grid.height(560);
+  EXPECT_EQ(f.grid.scrollBar().height(), 558);
+}
+
+TEST(TileGridLayout, IndexCellAndTileRectAgree) {
+  GridFixture f(9);
+  EXPECT_EQ(f.grid.indexOf(3, 2), 7);
+  EXPECT_EQ(f.grid.cellOf(7), (TileCell{3, 2}));
+  EXPECT_EQ(f.grid.cellOf(8), (TileCell{4, 2}));
+  EXPECT_EQ(f.grid.tileRect(2, 2), (RectF{154, 112, 138, 96}));
+  EXPECT_EQ(f.grid.tileRect(2, 2, 30), (RectF{154, 82, 138, 96}));
+}
+
+// --- Items -----------------------------------------------------------------------------------
+
+TEST(TileGridItems, SetterReplacesTheListWithOnePaint) {
+  GridFixture f(9);
+  int paints = 0;
+  f.grid.bindEvent(kEventPaint, [&](Control*, int, WPARAM, LPARAM) { ++paints; });
+  f.grid.items(cards(100));
+  EXPECT_EQ(f.grid.count(), 100);
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(f.grid.scrollBar().visible());
+  std::vector<TileItem> other = cards(3);
+  f.grid.swapItems(other);
+  EXPECT_EQ(f.grid.count(), 3);
+  EXPECT_EQ(other.size(), 100u) << "the old list comes back";
+  EXPECT_FALSE(f.grid.scrollBar().visible());
+}
+
+TEST(TileGridItems, ItemMethodsRefuseIndexesOutsideTheList) {
+  GridFixture f(3);
+  for (int bad : {0, -1, 4, 100}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(f.grid.isValidIndex(bad));
+    EXPECT_EQ(f.grid.removeItem(bad), 0);
+    EXPECT_EQ(f.grid.setItem(bad, L"x", std::nullopt, 7), 0);
+    EXPECT_EQ(f.grid.itemData(bad), 0);
+    EXPECT_EQ(f.grid.itemText(bad), "");
+  }
+  EXPECT_EQ(f.grid.count(), 3);
+  EXPECT_EQ(f.grid.itemData(1), 1001);
+  EXPECT_EQ(f.grid.itemText(3), "card 3");
+}
+
+TEST(TileGridItems, AddInsertsBeforeAValidPositionElseAppends) {
+  GridFixture f(3);
+  EXPECT_EQ(f.grid.addItem(2, L"new", {}, 5), 2);
+  EXPECT_EQ(f.grid.itemData(2), 5);
+  EXPECT_EQ(f.grid.itemData(3), 1002);
+  EXPECT_EQ(f.grid.addItem(9, L"end", {}, 6), 5);
+  EXPECT_EQ(f.grid.addItem(std::nullopt, L"end", {}, 7), 6);
+  EXPECT_EQ(f.grid.removeItem(1), 1);
+  EXPECT_EQ(f.grid.itemData(1), 5);
+  EXPECT_EQ(f.grid.setItem(1, std::nullopt, std::nullopt, 9), 1);
+  EXPECT_EQ(f.grid.itemText(1), "new");
+  EXPECT_EQ(f.grid.itemData(1), 9);
+  f.grid.clearItems();
+  EXPECT_EQ(f.grid.count(), 0);
+}
+
+// --- Pointer ---------------------------------------------------------------------------------
+
+TEST(TileGridPointer, OnlyAPressAndReleaseOnOneTileCalls) {
+  struct Case {
+    const char* name;
+    std::vector<POINT> path;  // press at the first point, move along, release at the last
+    std::vector<int> expected;
+  };
+  // Tile 1 spans (28..165, 28..123) in the window, tile 2 starts at x 174.
+  const Case cases[] = {
+      {"click on a tile", {{100, 70}}, {1}},
+      {"click on the second row", {{250, 180}}, {6}},
+      {"click in the gap between two tiles", {{170, 70}}, {}},
+      {"click in the gap above the first row", {{100, 24}}, {}},
+      {"click below the last tile", {{250, 400}}, {}},
+      {"press, move off onto the next tile, release", {{100, 70}, {250, 70}}, {}},
+      {"press, move into the gap, release", {{100, 70}, {170, 70}}, {}},
+      {"press, wander off and come back, release", {{100, 70}, {250, 70}, {110, 80}}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridFixture f(9);
+    const POINT first = c.path.front();
+    f.w.ui().moveTo(first.x, first.y);
+    f.w.ui().press(first.x, first.y);
+    for (std::size_t i = 1; i < c.path.size(); ++i) f.w.ui().moveTo(c.path[i].x, c.path[i].y);
+    f.w.ui().release(c.path.back().x, c.path.back().y);
+    EXPECT_EQ(f.clicked, c.expected);
+    EXPECT_EQ(f.grid.pressState(), 0);
+  }
+}
+
+TEST(TileGridPointer, HoverAndPressHighlightTheTile) {
+  GridFixture f(9);
+  const ColourWord plain = f.cornerOf(2);
+  EXPECT_COLOUR(kGridColour, plain);
+  const POINT p = f.middleOf(2);
+  f.w.ui().moveTo(p.x, p.y);
+  EXPECT_EQ(f.grid.hoveredItem(), 2);
+  const ColourWord hovered = f.cornerOf(2);
+  EXPECT_GT(blueOf(hovered), blueOf(plain) + 30) << test::describeColour(hovered);
+  EXPECT_COLOUR(plain, f.cornerOf(1)) << "only the hovered tile changes";
+
+  f.w.ui().press(p.x, p.y);
+  EXPECT_EQ(f.grid.pressState(), 2);
+  const ColourWord pressed = f.cornerOf(2);
+  EXPECT_GT(blueOf(pressed), blueOf(hovered) + 20) << test::describeColour(pressed);
+  f.w.ui().release(p.x, p.y);
+  EXPECT_COLOUR(hovered, f.cornerOf(2));
+
+  const POINT q = f.middleOf(3);
+  f.w.ui().moveTo(q.x, q.y);
+  EXPECT_EQ(f.grid.hoveredItem(), 3);
+  EXPECT_COLOUR(plain, f.cornerOf(2)) << "the old tile is plain again";
+  f.w.ui().leave();
+  EXPECT_EQ(f.grid.hoveredItem(), 0);
+  EXPECT_COLOUR(plain, f.cornerOf(3));
+}
+
+TEST(TileGridPointer, PictureIsPlacedByTheLayout) {
+  struct Case {
+    int layout;
+    int offsetX;
+    float expectedLeft;  // of the picture, relative to the tile
+  };
+  // A 100 x 40 picture without a caption inside a 138 x 96 tile (content inset by 1).
+  const Case cases[] = {{0, 0, 1 + 18}, {2, 0, 1 + 18}, {4, 0, 1}, {4, 6, 7}, {2, 10, 1 + 18 + 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " offset " << c.offsetX);
+    GridFixture f(0);
+    f.grid.tileLayout(c.layout);
+    f.grid.itemOffsetX(c.offsetX);
+    f.grid.items({{test::solidPicture(100, 40, rgb(230, 20, 20)), L"", 1}});
+    const RectF tile = f.grid.tileRect(1, 1);
+    const int x = static_cast<int>(f.grid.left() + tile.x + c.expectedLeft);
+    const int y = static_cast<int>(f.grid.top() + tile.y + tile.height / 2);
+    EXPECT_COLOUR(argb(rgb(230, 20, 20)), f.w.framePixel(x, y));
+    EXPECT_COLOUR(kGridColour, f.w.framePixel(x - 1, y));
+  }
+}
+
+// --- Scrolling -------------------------------------------------------------------------------
+
+TEST(TileGridScrolling, WheelScrollsOnceFocusedAndStopsAtTheEnds) {
+  GridFixture f(100);
+  f.wheel(-120);
+  EXPECT_EQ(f.grid.scrollPosition(), 0) << "without the focus the wheel goes elsewhere";
+  f.w.ui().click(170, 70);  // a gap: focus without calling anything
+  ASSERT_TRUE(f.grid.hasFocus());
+  f.wheel(-120);
+  EXPECT_EQ(f.grid.scrollBar().value(), 50);
+  EXPECT_EQ(f.grid.scrollPosition(), 50);
+  f.wheel(-240);
+  EXPECT_EQ(f.grid.scrollPosition(), 150);
+  f.wheel(120);
+  EXPECT_EQ(f.grid.scrollPosition(), 100);
+  f.wheel(1200);
+  EXPECT_EQ(f.grid.scrollPosition(), 0);
+  f.wheel(120);
+  EXPECT_EQ(f.grid.scrollPosition(), 0);
+  for (int i = 0; i < 60; ++i) f.w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+  f.w.ui().pump();
+  EXPECT_EQ(f.grid.scrollPosition(), f.grid.scrollBar().maximum());
+  EXPECT_TRUE(f.clicked.empty());
+}
+
+TEST(TileGridScrolling, WheelDoesNothingWhenEverythingFits) {
+  GridFixture f(9);
+  f.w.ui().click(170, 70);
+  f.wheel(-120);
+  EXPECT_EQ(f.grid.scrollPosition(), 0);
+  EXPECT_EQ(f.grid.scrollBar().value(), 0);
+}
+
+TEST(TileGridScrolling, ScrolledTilesMoveUpAndHoverFollowsTheContent) {
+  GridFixture f(100);
+  const POINT p = f.middleOf(1);
+  f.w.ui().click(p.x, p.y);
+  f.clicked.clear();
+  EXPECT_EQ(f.grid.hoveredItem(), 1);
+  f.wheel(-120 * 2);  // 100 px: the second row is now where the first was, less 4
+  EXPECT_EQ(f.grid.hoveredItem(), 5) << "the tile now under the pointer is hovered";
+  const ColourWord row2 = f.cornerOf(5);
+  EXPECT_GT(blueOf(row2), blueOf(kGridColour) + 30) << test::describeColour(row2);
+  f.w.ui().click(p.x, p.y);
+  EXPECT_EQ(f.clicked, std::vector<int>{5});
+}
+
+TEST(TileGridScrolling, BarDragScrollsAndWheelOverTheBarScrollsTheGrid) {
+  GridFixture f(100);
+  ScrollBar& bar = f.grid.scrollBar();
+  const RectF b = bar.bounds();
+  const int x = static_cast<int>(b.x + 5);
+  const int y = static_cast<int>(b.y + bar.thumbRect().y + 5);
+  f.w.ui().moveTo(x, y);
+  f.w.ui().press(x, y);
+  f.w.ui().moveTo(x, y + 100);
+  f.w.ui().release(x, y + 100);
+  EXPECT_GT(bar.value(), 0);
+  EXPECT_EQ(f.grid.scrollPosition(), bar.value());
+  const int before = bar.value();
+  f.wheel(-120);  // the bar has the focus now: it hands the wheel to the grid
+  EXPECT_EQ(bar.value(), before + 50);
+  EXPECT_EQ(f.grid.scrollPosition(), before + 50);
+}
+
+TEST(TileGridScrolling, AShorterListPullsTheViewBack) {
+  GridFixture f(100);
+  f.w.ui().click(170, 70);
+  f.wheel(-1200);
+  ASSERT_EQ(f.grid.scrollPosition(), 500);
+  f.grid.items(cards(24));  // six rows: 104 x 6 - 470 + 5 = 159
+  EXPECT_EQ(f.grid.scrollBar().maximum(), 159);
+  EXPECT_EQ(f.grid.scrollPosition(), 159);
+  f.grid.clearItems();
+  EXPECT_FALSE(f.grid.scrollBar().visible());
+  EXPECT_EQ(f.grid.scrollPosition(), 0);
+}
+
+}  // namespace
+}  // namespace xh

@@ -1,0 +1,432 @@
+// CellList: creation and skins, rows and cells, geometry and state, the event procedure and
+// painting.
+//
+//   Life ............ create, start, onCreated, destructor
+//   Skins ........... buildRowSkins, cutButtonSkins, setButtonSkins
+//   Rows, cells ..... addRow, deleteRow, addCell, addTextCell, addButtonCell, addImageCell
+//   Geometry ........ setRowHeight, rowRect, rowVisibility, cellHit, setScroll, updateScrollBar
+//   Events .......... handleEvent, onMouseMove, onClick, onWheel
+//   Painting ........ paintList, drawRow, drawCell
+#include "ui/controls/cell_list.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace xh {
+
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr int kBarWidth = 10;
+constexpr int kNoWrap = 4096;  // the string format's "do not wrap" flag
+constexpr int kRowBand = 30;   // height of one band of the row-skin picture
+constexpr int kButtonBand = 21;
+constexpr Margins kSkinMargins{3, 3, 3, 3};
+constexpr int kMouseReleased = 0, kMouseMoving = 1, kMouseDown = 2;
+constexpr int kStateSelected = 4, kStateHover = 1;
+
+// Skins when no picture is given: white veils of growing strength.
+constexpr int kPlainSkinAlpha[3] = {0, 28, 56};
+constexpr int kPlainButtonAlpha[3] = {40, 70, 110};
+
+BitmapPtr bandOf(GpImage* picture, int top, int bandHeight) {
+  if (!picture || imageHeight(picture) < top + bandHeight) return nullptr;
+  GpBitmap* band = nullptr;
+  GdipCloneBitmapAreaI(0, top, imageWidth(picture), bandHeight, kPixelFormatPArgb,
+                       reinterpret_cast<GpBitmap*>(picture), &band);
+  return BitmapPtr(band);
+}
+
+// A plain skin: a rounded veil of white at the given alpha.
+BitmapPtr plainSkin(int width, int height, int alpha) {
+  BitmapPtr skin = createSurface(width, height);
+  if (alpha > 0) {
+    GraphicsPtr g = graphicsFor(skin.get());
+    fillRoundedRect(g.get(), rectF(0, 0, width, height), 4, argb(0xFFFFFF, alpha));
+  }
+  return skin;
+}
+
+}  // namespace
+
+// --- Life ------------------------------------------------------------------------------------
+
+CellList::~CellList() { destroy(); }
+
+Control* CellList::create(HWND parent, float x, float y, float width, float height, const CellListOptions& options) {
+  return createOn(parent, {x, y, width, height}, options);
+}
+
+Control* CellList::create(Control* parent, float x, float y, float width, float height,
+                          const CellListOptions& options) {
+  return createOn(parent, {x, y, width, height}, options);
+}
+
+template <class Parent>
+Control* CellList::createOn(Parent parent, const RectF& rect, const CellListOptions& options) {
+  metrics_.rowHeight = options.rowHeight > 0 ? options.rowHeight : 24;
+  rowSkinPicture_ = options.rowSkinPicture;
+  buttonSkinPicture_ = options.buttonSkinPicture;
+  ControlOptions base;
+  base.visible = options.visible;
+  return Control::create(parent, rect, kKindCellList, base);
+}
+
+// Event 1: the default background painter, the skins, the button format and the scroll bar.
+void CellList::onCreated() {
+  rowBackgroundPainter_ = [](CellList&, int, int, GpGraphics*) { return -1; };
+  hoverRowIndex_ = selectedRowIndex_ = scrollOffset_ = 0;
+  mouseState_ = kMouseReleased;
+  cutButtonSkins(buttonSkinPicture_);
+  buttonMargins_ = kSkinMargins;
+  buttonFormat_.release();
+  buttonFormat_.create(kNoWrap);
+  buttonFormat_.alignment(Gdiplus::StringAlignmentCenter);
+  buttonFormat_.lineAlignment(Gdiplus::StringAlignmentCenter);
+  buildRowSkins();
+  const RectF r = bounds();
+  ScrollBarOptions o;
+  o.orientation = kScrollVertical;
+  o.visible = false;
+  scrollBar_.create(this, r.right() - kBarWidth, r.y + 1, kBarWidth, r.height - 2, o);
+  scrollBar_.handler([this](Control*, int value) { setScroll(value); });
+  // The wheel over the bar scrolls the list, as it does over the rows.
+  scrollBar_.bindEvent(kEventMouseWheel, [this](Control*, int, WPARAM wparam, LPARAM) { onWheel(wparam); });
+}
+
+// --- Skins -----------------------------------------------------------------------------------
+
+void CellList::buildRowSkins() {
+  const int w = std::max(1, static_cast<int>(width())), h = std::max(1, metrics_.rowHeight);
+  OwnedImage picture = imageFromBytes(rowSkinPicture_);
+  for (int state = 0; state < 3; ++state) {
+    BitmapPtr band = bandOf(picture.get(), state * kRowBand, kRowBand);
+    if (!band) {
+      rowSkins_[state] = plainSkin(w, h, kPlainSkinAlpha[state]);
+      continue;
+    }
+    rowSkins_[state] = createSurface(w, h);
+    GraphicsPtr g = graphicsFor(rowSkins_[state].get());
+    drawNineGrid(g.get(), band.get(), rectF(0, 0, w, h), kSkinMargins, 255);
+  }
+}
+
+void CellList::cutButtonSkins(std::string_view bytes) {
+  OwnedImage picture = imageFromBytes(bytes);
+  for (int state = 0; state < 3; ++state) {
+    buttonSkins_[state] = bandOf(picture.get(), (state + 1) * kButtonBand, kButtonBand);
+    if (!buttonSkins_[state]) buttonSkins_[state] = plainSkin(12, kButtonBand, kPlainButtonAlpha[state]);
+  }
+}
+
+void CellList::setButtonSkins(std::string_view normal, std::string_view hover, std::string_view pressed,
+                              const Margins& margins) {
+  const std::string_view given[3] = {normal, hover, pressed};
+  for (int state = 0; state < 3; ++state) {
+    OwnedImage picture = imageFromBytes(given[state]);
+    if (!picture) continue;
+    GpBitmap* copy = nullptr;
+    GdipCloneBitmapAreaI(0, 0, imageWidth(picture.get()), imageHeight(picture.get()), kPixelFormatPArgb,
+                         reinterpret_cast<GpBitmap*>(picture.get()), &copy);
+    if (copy) buttonSkins_[state].reset(copy);
+  }
+  buttonMargins_ = margins;
+  if (created()) repaint();
+}
+
+// --- Rows and cells --------------------------------------------------------------------------
+
+int CellList::addRow(std::intptr_t data) {
+  rows_.push_back(CellRow{{}, data});
+  fireEvent(this, kEventRowsChanged);
+  return rowCount();
+}
+
+int CellList::deleteRow(int row) {
+  if (!validRow(row)) return 0;
+  rows_.erase(rows_.begin() + (row - 1));
+  // The indexes that named rows after the deleted one move with them.
+  for (int* index : {&hoverRowIndex_, &selectedRowIndex_}) {
+    if (*index == row) *index = 0;
+    else if (*index > row) --*index;
+  }
+  updateScrollBar();
+  return 1;
+}
+
+int CellList::addCell(int row, Cell cell) {
+  if (!validRow(row)) return 0;
+  rows_[row - 1].cells.push_back(std::move(cell));
+  return static_cast<int>(rows_[row - 1].cells.size());
+}
+
+int CellList::addTextCell(int row, std::wstring_view text, ColourWord colour, float x, float y, float w, float h,
+                          std::intptr_t data) {
+  Cell cell;
+  cell.rect = {x, y, w, h};
+  cell.kind = kCellText;
+  cell.text = text;
+  cell.colour = colour;
+  cell.data = data;
+  return addCell(row, std::move(cell));
+}
+
+int CellList::addButtonCell(int row, std::wstring_view text, ColourWord colour, float x, float y, float w, float h,
+                            std::intptr_t data) {
+  Cell cell;
+  cell.rect = {x, y, w, h};
+  cell.kind = kCellButton;
+  cell.text = text;
+  cell.colour = colour;
+  cell.data = data;
+  const int added = addCell(row, std::move(cell));
+  if (added && std::find(buttonRects_.begin(), buttonRects_.end(), RectF{x, y, w, h}) == buttonRects_.end()) {
+    buttonRects_.push_back({x, y, w, h});
+  }
+  return added;
+}
+
+int CellList::addImageCell(int row, std::string image, float x, float y, float w, float h, std::intptr_t data) {
+  Cell cell;
+  cell.rect = {x, y, w, h};
+  cell.kind = kCellImage;
+  cell.image = std::move(image);
+  cell.data = data;
+  return addCell(row, std::move(cell));
+}
+
+// --- Geometry and state ----------------------------------------------------------------------
+
+void CellList::setRowHeight(int height) {
+  if (height <= 0 || height == metrics_.rowHeight) return;
+  metrics_.rowHeight = height;
+  fireEvent(this, kEventRebuildSkins);
+  fireEvent(this, kEventRowsChanged);
+  repaint();
+}
+
+RectF CellList::rowRect(int row) const { return metrics_.rowRect(row, scrollOffset_, width()); }
+
+int CellList::rowVisibility(int row) const { return metrics_.rowVisibility(row, scrollOffset_, height()); }
+
+bool CellList::cellHit(int row, int cell, float x, float y) const {
+  if (!validRow(row)) return false;
+  const auto& cells = rows_[row - 1].cells;
+  if (cell < 1 || cell > static_cast<int>(cells.size())) return false;
+  const RectF r = rowRect(row), c = cells[cell - 1].rect;
+  return pointInRect({r.x + c.x, r.y + c.y, c.width, c.height}, x, y);
+}
+
+int CellList::rowState(int row) const {
+  if (row != 0 && row == selectedRowIndex_) return kStateSelected;
+  if (row != 0 && row == hoverRowIndex_) return kStateHover;
+  return 0;
+}
+
+void CellList::setScroll(int offset) {
+  scrollOffset_ = -offset;
+  paintList();
+}
+
+void CellList::setRowBackgroundPainter(RowBackgroundPainter routine) {
+  rowBackgroundPainter_ = routine ? std::move(routine) : [](CellList&, int, int, GpGraphics*) { return -1; };
+}
+
+// The bar shows exactly when the rows reach beyond the list; the view never stays scrolled
+// past the last row.
+void CellList::updateScrollBar() {
+  if (!scrollBar_.created()) return;
+  const float h = height();
+  if (!metrics_.needsBar(rowCount(), h)) {
+    scrollBar_.visible(false);
+    scrollBar_.value(0);
+    scrollOffset_ = 0;
+    return;
+  }
+  scrollBar_.maximum(metrics_.barMaximum(rowCount(), h));
+  scrollBar_.visible(true);
+  if (-scrollOffset_ > scrollBar_.maximum()) scrollOffset_ = -scrollBar_.maximum();
+  scrollBar_.value(-scrollOffset_);
+}
+
+void CellList::placeScrollBar() {
+  if (!scrollBar_.created()) return;
+  const RectF r = bounds();
+  scrollBar_.move(r.right() - kBarWidth, r.y + 1, kBarWidth, r.height - 2, false);
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+POINT CellList::localPoint(LPARAM lparam) const {
+  return {loWord(lparam) - static_cast<int>(left()), hiWord(lparam) - static_cast<int>(top())};
+}
+
+bool CellList::rowHasButtons(int row) const {
+  if (!validRow(row)) return false;
+  const auto& cells = rows_[row - 1].cells;
+  return std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.kind == kCellButton; });
+}
+
+void CellList::onMouseMove(LPARAM lparam) {
+  if (mouseState_ != kMouseDown) {
+    mouseState_ = kMouseMoving;
+    mousePoint_ = localPoint(lparam);
+  }
+  const int row = metrics_.rowAt(static_cast<float>(hiWord(lparam)) - top(), scrollOffset_);
+  // Only a change of row, or a move over a row with buttons (their hover skins), repaints.
+  if (row == hoverRowIndex_ && !rowHasButtons(row)) return;
+  hoverRowIndex_ = row;
+  paintList();
+}
+
+void CellList::onClick() {
+  if (rows_.empty() || !validRow(hoverRowIndex_) || !clickHandler_) return;
+  const int row = hoverRowIndex_;
+  const RectF r = rowRect(row);
+  for (const Cell& cell : rows_[row - 1].cells) {
+    const RectF at{r.x + cell.rect.x, r.y + cell.rect.y, cell.rect.width, cell.rect.height};
+    if (!pointInRect(at, static_cast<float>(mousePoint_.x), static_cast<float>(mousePoint_.y))) continue;
+    CellClickHandler run = clickHandler_;
+    run(*this, row, cell.kind, cell.data);
+    return;
+  }
+}
+
+void CellList::onWheel(WPARAM wparam) {
+  if (!scrollBar_.created() || !scrollBar_.visible()) return;
+  const int delta = hiWord(static_cast<std::intptr_t>(wparam));
+  const int next = metrics_.wheelOffset(scrollOffset_, delta, rowCount(), height());
+  if (next == scrollOffset_) return;
+  scrollOffset_ = next;
+  scrollBar_.value(-scrollOffset_);
+  paintList();
+}
+
+LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
+  switch (event) {
+    case kEventCreated:
+      onCreated();
+      break;
+    case kEventDestroying:
+      for (auto& skin : rowSkins_) skin.reset();
+      for (auto& skin : buttonSkins_) skin.reset();
+      buttonFormat_.release();
+      rows_.clear();
+      buttonRects_.clear();
+      hoverRowIndex_ = selectedRowIndex_ = scrollOffset_ = 0;
+      break;
+    case kEventPaint:
+      paintList();
+      break;
+    case kEventMouseLeave:
+      if (hoverRowIndex_ != 0) {
+        hoverRowIndex_ = 0;
+        paintList();
+      }
+      break;
+    case kEventLeftDown:
+      mousePoint_ = localPoint(lparam);
+      mouseState_ = kMouseDown;
+      // A press without a move before it (a posted click) still finds its row.
+      if (!rows_.empty()) hoverRowIndex_ = metrics_.rowAt(static_cast<float>(hiWord(lparam)) - top(), scrollOffset_);
+      if (validRow(hoverRowIndex_)) selectedRowIndex_ = hoverRowIndex_;
+      paintList();
+      break;
+    case kEventMouseMove:
+      if (rows_.empty()) return 0;
+      onMouseMove(lparam);
+      break;
+    case kEventLeftUp:
+      mouseState_ = kMouseReleased;
+      if (rowHasButtons(hoverRowIndex_)) paintList();
+      break;
+    case kEventClick:
+      onClick();
+      break;
+    case kEventResized:
+      placeScrollBar();
+      fireEvent(this, kEventRebuildSkins);
+      updateScrollBar();
+      break;
+    case kEventRebuildSkins:
+      buildRowSkins();
+      break;
+    case kEventMouseWheel:
+      onWheel(wparam);
+      break;
+    case kEventRowsChanged:
+      updateScrollBar();
+      break;
+    default:
+      break;
+  }
+  return kDefaultHandling;
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+void CellList::paintList() {
+  PaintRecord record;
+  if (!beginPaint(this, record)) return;
+  GpGraphics* g = record.graphics;
+  const int h = std::max(1, metrics_.rowHeight);
+  // Only rows that can be visible are asked.
+  const int first = std::max(1, -scrollOffset_ / h - 1);
+  for (int row = first; row <= rowCount(); ++row) {
+    const int visibility = rowVisibility(row);
+    if (visibility == kRowBelow) break;
+    if (visibility == kRowVisible) drawRow(g, row);
+    if (!created()) return;  // a painter destroyed the list
+  }
+  endPaint(this, record);
+}
+
+void CellList::drawRow(GpGraphics* g, int row) {
+  const RectF r = rowRect(row);
+  if (rowBackgroundPainter_) {
+    RowBackgroundPainter paint = rowBackgroundPainter_;
+    if (paint(*this, row, scrollOffset_, g) == -1) {
+      const int skin = row == selectedRowIndex_ ? kSkinSelected : row == hoverRowIndex_ ? kSkinHover : kSkinNormal;
+      if (GpBitmap* picture = rowSkins_[skin].get()) drawImageNatural(g, picture, r, false);
+    }
+  }
+  if (rowPainter_) {
+    RowPainter paint = rowPainter_;
+    paint(*this, row, scrollOffset_, g);
+  }
+  if (!validRow(row)) return;
+  for (Cell& cell : rows_[row - 1].cells) {
+    drawCell(g, cell, {r.x + cell.rect.x, r.y + cell.rect.y, cell.rect.width, cell.rect.height});
+  }
+}
+
+void CellList::drawCell(GpGraphics* g, Cell& cell, const RectF& at) {
+  GpFont* font = engine().defaultFont.get();
+  switch (cell.kind) {
+    case kCellText:
+      drawText(g, at, cell.text, font, cell.colour);
+      break;
+    case kCellButton: {
+      if (buttonSkins_[0]) drawNineGrid(g, buttonSkins_[0].get(), at, buttonMargins_);
+      const bool under = pointInRect(at, static_cast<float>(mousePoint_.x), static_cast<float>(mousePoint_.y));
+      if (under && mouseState_ != kMouseReleased) {
+        GpBitmap* over = buttonSkins_[mouseState_ == kMouseDown ? 2 : 1].get();
+        if (over) drawNineGrid(g, over, at, buttonMargins_);
+      }
+      drawText(g, at, cell.text, font, cell.colour, buttonFormat_.nativeFormat());
+      break;
+    }
+    case kCellImage:
+      if (!cell.decodeTried) {
+        cell.decodeTried = true;
+        cell.decoded = imageFromBytes(cell.image);
+      }
+      if (cell.decoded) drawImage(g, cell.decoded.get(), at);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace xh

@@ -1,0 +1,1 @@
+xh_win(cell_list.cpp)

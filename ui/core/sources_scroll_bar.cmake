@@ -1,0 +1,1 @@
+xh_win(scroll_bar.cpp)

@@ -1,0 +1,1 @@
+xh_neutral(scroll_math.cpp)

@@ -1,0 +1,1 @@
+xh_win(tile_grid.cpp)

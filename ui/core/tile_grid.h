@@ -1,0 +1,182 @@
+#pragma once
+// TileGrid: items shown as equal tiles in rows, left to right and top to bottom, each a
+// picture and a caption, with a vertical ScrollBar at the right edge when the rows do not
+// fit. The tile under the pointer is highlighted in the accent colour, darker while the left
+// button holds it; a press and release on the same tile calls the item handler. The wheel
+// scrolls 50 pixels a notch once the grid has the focus.
+//
+//   Life ............ create (kind 88888), the embedded scroll bar
+//   Items ........... items (setter replaces the list in one call), swapItems, addItem,
+//                     removeItem, clearItems, setItem, count, itemData, itemText, isValidIndex
+//   Layout .......... tilesPerRow, tileRect, indexOf, cellOf, updateScrollRange, scrollTo
+//   Look ............ textColour, textEffect, effectColour, accentColour, backgroundColour,
+//                     backgroundImage, tileLayout, itemGap, itemOffsetX, itemOffsetY
+//   Events, paint ... handleEvent, forwardEvent, repaint, paintGrid, paintAll, paintHover
+//
+// Tile rectangles are relative to the grid's top-left corner (surface coordinates).
+// Item indexes are 1-based; an index outside 1..count is refused (0, nothing changes).
+#include "ui/core/control.h"
+#include "ui/core/drawing.h"
+#include "ui/core/scroll_bar.h"
+#include "ui/core/scroll_math.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xh {
+
+class TileGrid;
+
+struct TileItem {
+  std::string picture;  // encoded picture bytes; undecodable bytes leave the caption alone
+  std::wstring text;
+  std::intptr_t data = 0;
+};
+
+using TileItemHandler = std::function<void(TileGrid& grid, int index)>;
+
+struct TileGridOptions {
+  int tileWidth = 73;
+  int tileHeight = 73;
+  int tileLayout = 0;  // picture and caption placed as a button places icon and text (0..6)
+  int gap = 10;
+  ColourWord backgroundColour = 0;
+  ColourWord textColour = argb(0, 254);
+  bool visible = true;
+};
+
+class TileGrid : public Control {
+ public:
+  TileGrid() = default;
+  // Destroyed here, while the grid's own procedure still answers event 2.
+  ~TileGrid() override;
+
+  Control* create(HWND parent, float x, float y, float width, float height, const TileGridOptions& options = {});
+  Control* create(Control* parent, float x, float y, float width, float height,
+                  const TileGridOptions& options = {});
+
+  LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
+  // The scroll range first, then the paint.
+  void repaint() override;
+  // The scroll bar's handler: shows the tiles `offset` pixels down.
+  void scrollTo(int offset);
+  // Hands an event of the scroll bar (the wheel) to the grid itself.
+  LRESULT forwardEvent(int event, WPARAM wparam, LPARAM lparam);
+  void updateScrollRange();
+
+  // --- Layout ----------------------------------------------------------------------------------
+
+  int tilesPerRow() const { return tilesPerRow_; }
+  int indexOf(int column, int row) const { return TileMetrics::indexOf(column, row, tilesPerRow_); }
+  TileCell cellOf(int index) const { return TileMetrics::cellOf(index, tilesPerRow_); }
+  // Surface coordinates; without a scroll, the scroll bar's value.
+  RectF tileRect(int column, int row, std::optional<int> scroll = std::nullopt) const;
+  int scrollPosition() const { return scrollPosition_; }
+  int hoveredItem() const { return hoveredItem_; }
+  int pressState() const { return pressState_; }
+  ScrollBar& scrollBar() { return scrollBar_; }
+  const TileMetrics& metrics() const { return metrics_; }
+
+  // --- Items -----------------------------------------------------------------------------------
+
+  const std::vector<TileItem>& items() const { return items_; }
+  // The whole list at once: one layout and one paint however many items come.
+  void items(std::vector<TileItem> list, bool repaint = true);
+  // Exchanges the grid's list with `list` (the old items end up there).
+  void swapItems(std::vector<TileItem>& list, bool repaint = true);
+  // Before `position` when it is a valid index, else at the end; returns the new index.
+  int addItem(std::optional<int> position, std::wstring text, std::string picture, std::intptr_t data,
+              bool repaint = true);
+  int removeItem(int index, bool repaint = true);
+  void clearItems(bool repaint = true);
+  int setItem(int index, std::optional<std::wstring> text, std::optional<std::string> picture,
+              std::optional<std::intptr_t> data, bool repaint = true);
+  bool isValidIndex(int index) const { return index >= 1 && index <= count(); }
+  int count() const { return static_cast<int>(items_.size()); }
+  std::intptr_t itemData(int index) const;
+  // GBK.
+  std::string itemText(int index) const;
+  void itemHandler(TileItemHandler routine) { itemHandler_ = std::move(routine); }
+
+  // --- Look ------------------------------------------------------------------------------------
+
+  ColourWord textColour() const { return textColour_; }
+  ColourWord textColour(ColourWord value);
+  int textEffect() const { return textEffect_; }
+  int textEffect(int value);
+  ColourWord effectColour() const { return effectColour_; }
+  ColourWord effectColour(ColourWord value);
+  // Without a colour of its own, the host's theme colour.
+  ColourWord accentColour() const;
+  ColourWord accentColour(ColourWord value);
+  ColourWord backgroundColour() const { return backgroundColour_; }
+  ColourWord backgroundColour(ColourWord value);
+  // Encoded bytes stretched over the grid; empty bytes go back to the colour.
+  void backgroundImage(std::string bytes);
+  int tileLayout() const { return tileLayout_; }
+  int tileLayout(int value);
+  int itemGap() const { return itemGap_; }
+  int itemGap(int value);
+  int itemOffsetX() const { return itemOffsetX_; }
+  int itemOffsetX(int value);
+  int itemOffsetY() const { return itemOffsetY_; }
+  int itemOffsetY(int value);
+  TextFormat& format() { return format_; }
+
+  // --- Painting --------------------------------------------------------------------------------
+
+  void paintGrid(bool clear = true);
+  // Background and every tile meeting `area` (surface coordinates).
+  void paintAll(GpGraphics* g, const RectF& area);
+  // Only the tiles that were and are now hovered, each clipped to itself.
+  void paintHover(int previous);
+
+ private:
+  // An item's picture, decoded on first paint and kept beside the item.
+  struct Decoded {
+    OwnedImage image;
+    bool tried = false;
+  };
+
+  template <class Parent>
+  Control* createOn(Parent parent, const RectF& rect, const TileGridOptions& options);
+  void onCreated();
+  void applyOptions(const TileGridOptions& options);
+  void layoutGrid(float width, float height);
+  void drawBackground(GpGraphics* g, const RectF& area);
+  void drawTile(GpGraphics* g, int index, bool hovered);
+  GpImage* pictureOf(int index);
+  RectF tileRectOf(int index) const;
+  int tileUnder(LPARAM lparam) const;
+  void onMove(LPARAM lparam);
+  void onWheel(WPARAM wparam);
+  void refresh(bool repaint);
+  template <class T>
+  T store(T& field, T value);
+
+  std::vector<TileItem> items_;
+  std::vector<Decoded> decoded_;  // one per item
+  TileMetrics metrics_;
+  int tilesPerRow_ = 1;
+  int tileLayout_ = 0;
+  ColourWord textColour_ = argb(0, 254);
+  int hoveredItem_ = 0;
+  int pressState_ = 0;
+  TileItemHandler itemHandler_;
+  ColourWord backgroundColour_ = 0;
+  TextFormat format_;
+  std::optional<ColourWord> accentColour_;
+  OwnedImage backgroundImage_;
+  ColourWord effectColour_ = 0;
+  int textEffect_ = kEffectNone;
+  int itemGap_ = 0;
+  int scrollPosition_ = 0;
+  int itemOffsetX_ = 0;
+  int itemOffsetY_ = 0;
+  ScrollBar scrollBar_;
+};
+
+}  // namespace xh
