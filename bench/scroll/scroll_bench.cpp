@@ -71,6 +71,12 @@ int main() {
   bench::pumpMessages();
 
   auto copy = bw.measureFullCopy();
+  // What a scroll step is held to: recomposing the grid's own rectangle once.
+  auto gridArea = bench::measure("recompose the grid's rectangle (597x470)", [&] {
+    host.recompose(grid.bounds());
+    GdiFlush();
+  });
+  bench::printRatio(gridArea, copy);
 
   // --- One wheel notch of the grid, alternating down and up so it never meets an end.
   int direction = -1;
@@ -80,6 +86,7 @@ int main() {
     GdiFlush();
   });
   bench::printRatio(notch, copy);
+  bench::printRatio(notch, gridArea);
   host.resetComposeTally();
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
   printRecomposed("  one notch", host);
