@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -743,6 +744,43 @@ TEST(HostAttach, CloseHidesTheWindowBeforeItsOwnProcedureSeesIt) {
   SendMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(PlainWindowClass::notes, (std::vector<std::string>{"close:hidden", "destroy:free"}));
   EXPECT_FALSE(IsWindow(window));
+}
+
+// A control that goes away in its own press handler must not keep the mouse captured: other
+// windows of the thread would get no mouse input until something released it.
+TEST(HostMouse, DestroyingThePressedControlInItsPressHandlerReleasesTheMouse) {
+  enum class Goes { kItself, kItsParent, kItsWindow };
+  for (Goes goes : {Goes::kItself, Goes::kItsParent, Goes::kItsWindow}) {
+    SCOPED_TRACE(static_cast<int>(goes));
+    TestWindow w;
+    EventLog log;
+    auto parent = std::make_unique<RecordingControl>(log);
+    auto child = std::make_unique<RecordingControl>(log);
+    ASSERT_TRUE(parent->create(w.hwnd(), rectF(20, 20, 160, 100), kKindPlain));
+    ASSERT_TRUE(child->create(parent.get(), rectF(40, 40, 100, 60), kKindPlain));
+    child->bindEvent(kEventLeftDown, [&](Control*, int, WPARAM, LPARAM) {
+      if (goes == Goes::kItself) child->destroy();
+      if (goes == Goes::kItsParent) parent->destroy();
+      if (goes == Goes::kItsWindow) DestroyWindow(w.hwnd());
+    });
+    const Control* pressedOne = child.get();
+    w.ui().moveTo(60, 60);
+    w.ui().press(60, 60);
+    EXPECT_FALSE(child->created());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(w.host().pressed(), nullptr);
+    EXPECT_FALSE(w.host().pressing());
+    // The parent may be hovered again (the cursor is over it); the destroyed control is not.
+    EXPECT_NE(w.host().hovered(), pressedOne);
+    if (goes == Goes::kItsWindow) continue;
+    // The window still routes the mouse: a control made afterwards is hovered and clicked.
+    RecordingControl next(log);
+    ASSERT_TRUE(next.create(w.hwnd(), rectF(200, 20, 80, 60), kKindPlain));
+    w.ui().moveTo(220, 40);
+    w.ui().click(220, 40);
+    EXPECT_EQ(log.count(&next, kEventClick), 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
 }
 
 }  // namespace
