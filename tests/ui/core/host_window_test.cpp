@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/gui_counts.h"
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
+#include "ui/core/button.h"
 
 namespace xh {
 namespace {
@@ -781,6 +784,45 @@ TEST(HostMouse, DestroyingThePressedControlInItsPressHandlerReleasesTheMouse) {
     EXPECT_EQ(log.count(&next, kEventClick), 1);
     EXPECT_EQ(GetCapture(), nullptr);
   }
+}
+
+// A window like the program's dialogs (caption items, a button showing its tooltip), made and
+// destroyed again and again, gives back every GDI object, window and page of memory it took.
+TEST(HostAttach, AWindowMadeAndDestroyedAgainAndAgainGivesEverythingBack) {
+  auto cycle = [] {
+    TopWindowOptions wo;
+    wo.x = 80;
+    wo.y = 80;
+    wo.width = 300;
+    wo.height = 200;
+    HWND window = createTopWindow(nullptr, "星河助手", wo);
+    ASSERT_NE(window, nullptr);
+    HostWindow host;
+    HostOptions o;
+    o.themeColour = rgb(24, 28, 40);
+    ASSERT_TRUE(host.attach(window, o));
+    ASSERT_FALSE(host.captionButtons().empty());
+    Button button;
+    ASSERT_TRUE(button.create(window, 40, 80, 100, 30, "确定"));
+    button.tipText("提示文字");
+    // What hovering does, without the seconds a shown window costs to go away under Wine.
+    host.updateTooltip(&button);
+    ASSERT_EQ(host.tooltipControl(), &button);
+    test::UiDriver ui(window);
+    ui.pump(5);
+    DestroyWindow(window);
+    ui.pump(5);
+  };
+  for (int i = 0; i < 10; ++i) cycle();
+  const test::GuiCounts before = test::gui_counts();
+  constexpr int kCycles = 100;
+  for (int i = 0; i < kCycles; ++i) cycle();
+  const test::GuiCounts after = test::gui_counts();
+  EXPECT_LE(after.gdiObjects, before.gdiObjects);
+  EXPECT_LE(after.windows, before.windows);
+  // Heap pages come and go; a leak of the size once seen (about 1 KB a window) does not.
+  const auto grown = static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes);
+  EXPECT_LT(grown, kCycles * 256) << "grown by " << grown << " bytes over " << kCycles << " windows";
 }
 
 }  // namespace
