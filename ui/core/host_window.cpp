@@ -286,6 +286,7 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+      chrome_.relayMouse(message, wparam, lparam);
       input_.onMouse(message, wparam, lparam);
       break;
     case WM_LBUTTONDBLCLK:

@@ -329,8 +329,18 @@ void WindowChrome::createTooltip() {
   if (tooltipFont_) SendMessageW(tooltipWindow_, WM_SETFONT, reinterpret_cast<WPARAM>(tooltipFont_.get()), FALSE);
   toolInfo_ = {};
   toolInfo_.cbSize = TTTOOLINFOW_V2_SIZE;
-  toolInfo_.uFlags = TTF_SUBCLASS;  // the tooltip watches the window's mouse messages itself
+  // No TTF_SUBCLASS: the host relays the mouse itself (relayMouse). A tooltip's subclass of the
+  // window, removed while the window is being destroyed, left its bookkeeping behind each time.
+  toolInfo_.uFlags = 0;
   toolInfo_.hwnd = window;
+}
+
+void WindowChrome::relayMouse(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!tooltipWindow_ || !toolControl_) return;
+  MSG msg{host_.window(), message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+  const DWORD at = GetMessagePos();
+  msg.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  SendMessageW(tooltipWindow_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 void WindowChrome::destroyTooltip() {

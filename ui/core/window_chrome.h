@@ -108,6 +108,8 @@ class WindowChrome {
   void createTooltip();
   void destroyTooltip();
   void updateTooltip(Control* control, std::optional<std::string> text);
+  // Shows the mouse message to the tooltip, which times its appearing and hiding by them.
+  void relayMouse(UINT message, WPARAM wparam, LPARAM lparam);
   HWND tooltipWindow() const { return tooltipWindow_; }
   Control* tooltipControl() const { return toolControl_; }
 

@@ -786,8 +786,25 @@ TEST(HostMouse, DestroyingThePressedControlInItsPressHandlerReleasesTheMouse) {
   }
 }
 
-// A window like the program's dialogs (caption items, a button showing its tooltip), made and
-// destroyed again and again, gives back every GDI object, window and page of memory it took.
+// Bytes in use in every heap of the process: finer than committed pages, which a heap with free
+// room hides.
+std::size_t heapBytesInUse() {
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  std::size_t total = 0;
+  for (HANDLE heap : heaps) {
+    PROCESS_HEAP_ENTRY entry{};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
+    }
+    HeapUnlock(heap);
+  }
+  return total;
+}
+
+// A window like the program's dialogs (caption items, a button with its tooltip tool), made and
+// destroyed again and again, gives back every GDI object, window and byte it took.
 TEST(HostAttach, AWindowMadeAndDestroyedAgainAndAgainGivesEverythingBack) {
   auto cycle = [] {
     TopWindowOptions wo;
@@ -815,14 +832,18 @@ TEST(HostAttach, AWindowMadeAndDestroyedAgainAndAgainGivesEverythingBack) {
   };
   for (int i = 0; i < 10; ++i) cycle();
   const test::GuiCounts before = test::gui_counts();
+  const std::size_t heapBefore = heapBytesInUse();
   constexpr int kCycles = 100;
   for (int i = 0; i < kCycles; ++i) cycle();
+  const std::size_t heapAfter = heapBytesInUse();
   const test::GuiCounts after = test::gui_counts();
   EXPECT_LE(after.gdiObjects, before.gdiObjects);
   EXPECT_LE(after.windows, before.windows);
-  // Heap pages come and go; a leak of the size once seen (about 1 KB a window) does not.
-  const auto grown = static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes);
-  EXPECT_LT(grown, kCycles * 256) << "grown by " << grown << " bytes over " << kCycles << " windows";
+  // A leak of the kind once seen (tens of bytes to a kilobyte a window) adds up; noise does not.
+  const auto grown = static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
+  EXPECT_LT(grown, kCycles * 16) << "heaps grew by " << grown << " bytes over " << kCycles << " windows";
+  const auto committed = static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes);
+  EXPECT_LT(committed, kCycles * 1024) << "memory grew by " << committed << " bytes";
 }
 
 }  // namespace
