@@ -1,6 +1,6 @@
 #pragma once
 // Starts the engine the way the program runs it: with the program's caption-button sprite
-// picture and with caption items on every host window. The program, its tests and its
+// picture, the menus' check mark and caption items on every host window. The program, its tests and its
 // benchmarks all start through here.
 namespace xh {
 
