@@ -3,10 +3,11 @@
 #include <objbase.h>
 
 #include "app/main_window.h"
+#include "app/engine_start.h"
 #include "ui/core/drawing.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  xh::startEngine();
+  xh::startProgramEngine();
   HWND window = xh::create_main_window();
   if (!window) return 0;
   xh::compose_main_window(window);

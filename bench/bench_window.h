@@ -7,6 +7,7 @@
 #include <string>
 
 #include "harness.h"
+#include "app/engine_start.h"
 #include "ui/core/drawing.h"
 #include "ui/core/host_window.h"
 
@@ -35,7 +36,7 @@ struct BenchWindow {
 
   explicit BenchWindow(const std::string& title, RgbValue theme = rgb(30, 36, 58)) {
     CoInitialize(nullptr);
-    startEngine();
+    startProgramEngine();
     TopWindowOptions wo;
     wo.x = 40;
     wo.y = 40;

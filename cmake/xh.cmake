@@ -1,6 +1,11 @@
 # Registration helpers used by every folder's sources.cmake and tests.cmake.
 #   xh_neutral(files...)        platform-neutral code (no windows.h): built natively too
-#   xh_win(files...)            Windows-only code of the engine, content and shell
+#   xh_win(files...)            Windows-only code, in the library of its folder's layer:
+#                               ui/core core controls, ui/controls further controls,
+#                               content content, app the shell
+#   xh_layer(layer files...)    Windows-only code of a lower layer kept in a folder of a higher
+#                               one (primitives, host); headers listed here are only for the
+#                               include check (scripts/check_layers.py)
 #   xh_app(files...)            only in xinghe.exe (the entry)
 #   xh_neutral_test(files...)   tests of neutral code: native sanitizer build and under Wine
 #   xh_win_test(group files...) Windows tests, one executable per group (with tests/support)
@@ -14,8 +19,29 @@ endfunction()
 function(xh_neutral)
   _xh_add(XH_NEUTRAL ${ARGN})
 endfunction()
+# Layers, lowest first; each is one library, so an upward reference fails to link.
+set(XH_LAYERS primitives host core_controls controls content shell)
+function(_xh_folder_layer out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+  if(rel MATCHES "^ui/controls(/|$)")
+    set(${out} controls PARENT_SCOPE)
+  elseif(rel MATCHES "^ui(/|$)")
+    set(${out} core_controls PARENT_SCOPE)
+  elseif(rel MATCHES "^content(/|$)")
+    set(${out} content PARENT_SCOPE)
+  else()
+    set(${out} shell PARENT_SCOPE)
+  endif()
+endfunction()
 function(xh_win)
-  _xh_add(XH_WIN ${ARGN})
+  _xh_folder_layer(layer)
+  _xh_add(XH_LAYER_${layer} ${ARGN})
+endfunction()
+function(xh_layer layer)
+  if(NOT layer IN_LIST XH_LAYERS)
+    message(FATAL_ERROR "xh_layer: unknown layer ${layer} (one of ${XH_LAYERS})")
+  endif()
+  _xh_add(XH_LAYER_${layer} ${ARGN})
 endfunction()
 function(xh_app)
   _xh_add(XH_APP ${ARGN})

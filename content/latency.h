@@ -1,16 +1,21 @@
 #pragma once
 // How a latency reading is shown: signal icon, text colour and text.
+#include <cstdint>
 #include <string>
-
-#include "ui/core/geometry.h"
 
 namespace xh {
 
 enum class SignalIcon { kGreen, kYellow, kRed };
 
+// A text colour laid out as 0x00BBGGRR, the way the UI reads a colour value.
+using LatencyColour = std::uint32_t;
+constexpr LatencyColour latency_colour(int r, int g, int b) {
+  return static_cast<LatencyColour>((r & 255) | ((g & 255) << 8) | ((b & 255) << 16));
+}
+
 struct LatencyDisplay {
   SignalIcon icon;
-  RgbValue colour;
+  LatencyColour colour;
   std::string text;
 };
 

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "harness.h"
+#include "app/engine_start.h"
 #include "ui/core/drawing.h"
 
 #if __has_include("assets/picture_ids.h")
@@ -13,7 +14,7 @@ using namespace xh;
 
 int main() {
   CoInitialize(nullptr);
-  startEngine();
+  startProgramEngine();
   constexpr int kW = 742, kH = 547;
   BitmapPtr target = createSurface(kW, kH);
   GraphicsPtr g = graphicsFor(target.get());

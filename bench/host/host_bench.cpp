@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "app/engine_start.h"
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
 #include "ui/core/host_window.h"
@@ -51,7 +52,7 @@ void pump() {
 
 int main() {
   CoInitialize(nullptr);
-  startEngine();
+  startProgramEngine();
   TopWindowOptions wo;
   wo.x = 20;
   wo.y = 20;

@@ -9,6 +9,7 @@
 
 #include "assets/picture_ids.h"
 #include "harness.h"
+#include "app/engine_start.h"
 #include "ui/core/host_window.h"
 #include "ui/core/image_box.h"
 #include "ui/core/window_look.h"
@@ -41,7 +42,7 @@ HWND openWindow(int x) {
 
 int main() {
   CoInitialize(nullptr);
-  startEngine();
+  startProgramEngine();
 
   HWND main = openWindow(20);
   HostWindow host;

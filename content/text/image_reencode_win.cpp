@@ -1,12 +1,15 @@
 #include <windows.h>
 #include <objbase.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <shlwapi.h>
 
 #include "content/text/image_reencode_win.h"
 
 #include "content/text/encoding.h"
 #include "content/text/text.h"
-#include "ui/core/drawing.h"
 
+#include <memory>
 #include <vector>
 
 namespace xh {
@@ -20,6 +23,48 @@ constexpr const char* kEncoderIds[] = {
     "{557CF405-1A04-11D3-9A73-0000F81EF32E}",  // 4 TIFF
     "{557CF406-1A04-11D3-9A73-0000F81EF32E}",  // 5 PNG
 };
+
+using Gdiplus::GpBitmap;
+using Gdiplus::GpImage;
+
+// The few GDI+ handles this file needs, owned.
+struct PictureRelease {
+  void operator()(GpImage* p) const { Gdiplus::DllExports::GdipDisposeImage(p); }
+  void operator()(IStream* p) const { p->Release(); }
+};
+using BitmapPtr = std::unique_ptr<GpBitmap, PictureRelease>;
+
+// A picture decoded from encoded bytes; GDI+ reads from the stream for as long as it lives.
+struct DecodedPicture {
+  std::unique_ptr<IStream, PictureRelease> stream;
+  std::unique_ptr<GpImage, PictureRelease> image;
+  GpImage* get() const { return image.get(); }
+  explicit operator bool() const { return image != nullptr; }
+};
+
+DecodedPicture decode_picture(std::string_view bytes) {
+  DecodedPicture picture;
+  if (bytes.empty()) return picture;
+  picture.stream.reset(SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
+  if (!picture.stream) return picture;
+  GpImage* image = nullptr;
+  if (Gdiplus::DllExports::GdipLoadImageFromStream(picture.stream.get(), &image) == Gdiplus::Ok) {
+    picture.image.reset(image);
+  }
+  return picture;
+}
+
+int picture_width(GpImage* picture) {
+  UINT w = 0;
+  Gdiplus::DllExports::GdipGetImageWidth(picture, &w);
+  return static_cast<int>(w);
+}
+
+int picture_height(GpImage* picture) {
+  UINT h = 0;
+  Gdiplus::DllExports::GdipGetImageHeight(picture, &h);
+  return static_cast<int>(h);
+}
 
 std::wstring wide(std::string_view gbk) {
   const std::string bytes = gbk_to_utf16(gbk);  // with its zero character
@@ -85,7 +130,7 @@ BYTE palette_index(int r, int g, int b) {
 
 BitmapPtr to_palette_picture(GpImage* picture) {
   using namespace Gdiplus;
-  const int width = imageWidth(picture), height = imageHeight(picture);
+  const int width = picture_width(picture), height = picture_height(picture);
   GpBitmap* target = nullptr;
   if (DllExports::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat8bppIndexed, nullptr, &target) != Ok) {
     return nullptr;
@@ -150,7 +195,7 @@ bool reencode_image(std::string_view image_bytes, int format, std::string_view s
   CLSID encoder{};
   if (CLSIDFromString(wide(kEncoderIds[format - 1]).c_str(), &encoder) != NOERROR) return false;
 
-  OwnedImage picture = imageFromBytes(image_bytes);
+  const DecodedPicture picture = decode_picture(image_bytes);
   if (!picture) return false;
   BitmapPtr palette_picture;
   GpImage* to_save = picture.get();

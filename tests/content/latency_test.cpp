@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/core/geometry.h"
+
 namespace xh {
 namespace {
 

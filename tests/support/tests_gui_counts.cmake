@@ -1,1 +1,1 @@
-xh_win_test(support gui_counts_test.cpp gui_counts.cpp)
+xh_win_test(support gui_counts_test.cpp)

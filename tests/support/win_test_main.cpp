@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include "app/engine_start.h"
 #include "ui/core/drawing.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   CoInitialize(nullptr);
-  xh::startEngine();
+  xh::startProgramEngine();
   return RUN_ALL_TESTS();
 }

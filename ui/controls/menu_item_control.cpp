@@ -5,10 +5,6 @@
 
 #include <utility>
 
-#if __has_include("assets/picture_ids.h")
-#include "assets/picture_ids.h"
-#endif
-
 namespace xh {
 
 using namespace Gdiplus::DllExports;
@@ -22,14 +18,12 @@ constexpr int kArrowRoom = 12;
 constexpr ColourWord kSeparatorColour = argb(rgb(183, 196, 204), 254);
 const RectF kIconPlace{2, 1, 20, 20};
 
-GpImage* checkMark() {
-#ifdef IDR_MENU_CHECK
-  static OwnedImage picture = pictureFromResource(IDR_MENU_CHECK);
-  return picture.get();
-#else
-  return nullptr;
-#endif
+OwnedImage& checkPicture() {
+  static OwnedImage picture;
+  return picture;
 }
+
+GpImage* checkMark() { return checkPicture().get(); }
 
 // The host has no call that only drops the focus; disabling a focused control does that (and
 // posts it a mouse-left event), and enabling it again at once leaves nothing else behind.
@@ -68,6 +62,8 @@ bool cursorInCascadeOf(HWND menu) {
 }
 
 }  // namespace
+
+void setMenuCheckPicture(std::string_view encoded) { checkPicture() = imageFromBytes(encoded); }
 
 Control* MenuItemControl::create(HWND menuWindow, const RectF& rect, const MenuItem& item, bool visible) {
   item_ = item;

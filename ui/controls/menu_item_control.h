@@ -7,10 +7,16 @@
 //   0       no fill, text in the item's colour
 //   1       hover fill (the item's, or the owner's theme at alpha 225), text white on a dark
 //           fill, black on a light one; a submenu item whose submenu is open keeps this look
+#include <string_view>
+
 #include "ui/controls/popup_menu.h"
 #include "ui/core/control.h"
 
 namespace xh {
+
+// The check-mark picture (encoded), handed over by the program at start; without it a checked
+// item shows no mark.
+void setMenuCheckPicture(std::string_view encoded);
 
 enum MenuItemPaint : int { kItemNormal = 0, kItemHover = 1 };
 

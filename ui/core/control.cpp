@@ -6,7 +6,6 @@
 //   Properties ........... visible, disabled, alpha, cursor, texts
 //   Events ............... bindEvent, sendEvent, postEvent, fireEvent
 //   Painting ............. beginPaint, endPaint, PaintScope, transitions
-//   Composition .......... composeArea, composeChildren, hitTest
 #include "ui/core/control.h"
 
 #include <algorithm>
@@ -25,12 +24,6 @@ namespace {
 bool differs(float a, float b) { return std::fabs(a - b) > kRectTolerance; }
 
 int surfaceExtent(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
-
-// Composition works on whole pixels: BitBlt and the GDI+ clip must agree on the same edges.
-RectF pixelAligned(const RectF& r) {
-  const float l = std::floor(r.x), t = std::floor(r.y);
-  return rectFromEdges(l, t, std::ceil(r.right()), std::ceil(r.bottom()));
-}
 
 void CALLBACK transitionTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
   auto* control = reinterpret_cast<Control*>(id - 1);
@@ -81,7 +74,7 @@ Control* Control::createOn(HWND hostWindow, HostWindow* host, Control* parent, c
   disabled_ = false;
   redrawEnabled_ = true;
   host_ = host;
-  host->adopt(this);
+  host->controlCreated(this);
   if (parent) {
     setParent(parent);
   } else {
@@ -114,16 +107,16 @@ void Control::destroy() {
   invalidate();
   // Children first, each with its own subtree. A child's destroy always leaves the list, so
   // this ends even when a destroy handler takes a sibling with it.
-  while (Control* child = firstChild_) {
+  while (Control* child = children_.first) {
     child->destroy();
-    if (firstChild_ == child) child->unlink();
+    if (children_.first == child) child->unlink();
   }
   handleEvent(kEventDestroying, 0, 0);
   // The control's own timer: a tick left behind would reach whatever control is created at
   // this address next.
   KillTimer(hostWindow_, reinterpret_cast<UINT_PTR>(this));
   stopTransition();
-  host_->forget(this);
+  host_->controlDestroyed(this);
   unlink();
   tipText_.clear();
   tagText_.clear();
@@ -138,47 +131,45 @@ void Control::destroy() {
   cursor_ = nullptr;
   rect_ = previousRect_ = {};
   kind_ = 0;
-  firstChild_ = lastChild_ = prevSibling_ = nextSibling_ = nullptr;
+  children_ = {};
+  prevSibling_ = nextSibling_ = nullptr;
   transitionFrame_ = transitionInterval_ = transitionFrames_ = transitionDirection_ = 0;
   host_ = nullptr;
   alpha_ = 0;
 }
 
-Control** Control::listFirst() { return parent_ ? &parent_->firstChild_ : &host_->firstControl_; }
-Control** Control::listLast() { return parent_ ? &parent_->lastChild_ : &host_->lastControl_; }
+SiblingList& Control::ownList() { return parent_ ? parent_->children_ : host_->topLevel(); }
 
 bool Control::inOwnList() {
   if (!host_) return false;
-  for (Control* c = *listFirst(); c; c = c->nextSibling_) {
+  for (Control* c = ownList().first; c; c = c->nextSibling_) {
     if (c == this) return true;
   }
   return false;
 }
 
 void Control::linkLast() {
-  Control** first = listFirst();
-  Control** last = listLast();
-  prevSibling_ = *last;
+  SiblingList& list = ownList();
+  prevSibling_ = list.last;
   nextSibling_ = nullptr;
-  if (*last) {
-    (*last)->nextSibling_ = this;
+  if (list.last) {
+    list.last->nextSibling_ = this;
   } else {
-    *first = this;
+    list.first = this;
   }
-  *last = this;
+  list.last = this;
 }
 
 void Control::linkFirst() {
-  Control** first = listFirst();
-  Control** last = listLast();
-  nextSibling_ = *first;
+  SiblingList& list = ownList();
+  nextSibling_ = list.first;
   prevSibling_ = nullptr;
-  if (*first) {
-    (*first)->prevSibling_ = this;
+  if (list.first) {
+    list.first->prevSibling_ = this;
   } else {
-    *last = this;
+    list.last = this;
   }
-  *first = this;
+  list.first = this;
 }
 
 void Control::unlink() {
@@ -186,10 +177,9 @@ void Control::unlink() {
     prevSibling_ = nextSibling_ = nullptr;
     return;
   }
-  Control** first = listFirst();
-  Control** last = listLast();
-  if (*first == this) *first = nextSibling_;
-  if (*last == this) *last = prevSibling_;
+  SiblingList& list = ownList();
+  if (list.first == this) list.first = nextSibling_;
+  if (list.last == this) list.last = prevSibling_;
   if (prevSibling_) prevSibling_->nextSibling_ = nextSibling_;
   if (nextSibling_) nextSibling_->prevSibling_ = prevSibling_;
   prevSibling_ = nextSibling_ = nullptr;
@@ -228,7 +218,7 @@ RectF Control::bounds(const RectF& rect) {
 }
 
 void Control::shiftDescendants(float dx, float dy) {
-  for (Control* c = firstChild_; c; c = c->nextSibling_) {
+  for (Control* c = children_.first; c; c = c->nextSibling_) {
     c->rect_.x += dx;
     c->rect_.y += dy;
     c->shiftDescendants(dx, dy);
@@ -288,6 +278,7 @@ RectF Control::toLocal(const RectF& r) const {
 bool Control::visible(bool value) {
   if (value == visible_) return visible_;
   visible_ = value;
+  if (!value && host_) host_->controlHidden(this);
   sendEvent(value ? kEventShown : kEventHidden);
   invalidate();
   return visible_;
@@ -296,11 +287,7 @@ bool Control::visible(bool value) {
 bool Control::disabled(bool value) {
   if (value == disabled_) return disabled_;
   disabled_ = value;
-  if (host_ && host_->focused_ == this) {
-    host_->focused_ = nullptr;
-    if (host_->keyboardFocus_ == this) host_->keyboardFocus_ = nullptr;
-    postEvent(kEventLostFocus);
-  }
+  if (value && host_) host_->controlDisabled(this);
   postEvent(kEventMouseLeave);
   invalidate();
   return disabled_;
@@ -313,7 +300,7 @@ bool Control::focusable(bool value) {
 
 bool Control::hasFocus() {
   const LRESULT answer = sendEvent(kEventHasFocus);
-  if (answer == kDefaultHandling) return host_ && host_->focused_ == this;
+  if (answer == kDefaultHandling) return host_ && host_->focused() == this;
   return answer != 0;
 }
 
@@ -525,196 +512,6 @@ void Control::transitionTick() {
   stopTransition();
   previousSurface_.reset();
   fireEvent(this, kEventTransitionFinished);
-}
-
-// --- Composition -----------------------------------------------------------------------------
-
-namespace {
-
-struct PixelBox {
-  int left = 0, top = 0, width = 0, height = 0;
-};
-
-PixelBox pixelBox(const RectF& r) {
-  const RectF a = pixelAligned(r);
-  return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
-          static_cast<int>(a.height)};
-}
-
-void drawAtOwnSize(GpGraphics* g, GpBitmap* image, float x, float y) {
-  if (!image) return;
-  drawImage(g, image, {x, y, static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image))});
-}
-
-// The frame of a running transition, drawn when the class leaves it to the engine.
-void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
-  const RectF rect = c->bounds();
-  DibSurface& scratch = ensureScratchBuffer(host->size().cx, host->size().cy);
-  TransitionContext context{host->frame().dc(), target,        scratch.dc(), scratch.graphics(),
-                            c->surface(),        c->previousSurface(), rect,   c->transitionFrame(),
-                            c->transitionFrames(), c->transitionDirection(), c->alpha()};
-  if (fireEvent(c, kEventTransitionFrame, 0, reinterpret_cast<LPARAM>(&context)) >= 1) return;
-  const int frame = c->transitionFrame(), frames = std::max(1, c->transitionFrames());
-  if (c->transitionDirection() == kCrossFade) {
-    const RectF area = intersectRects(visibleClipBounds(target), rect);
-    const PixelBox box = pixelBox(area);
-    if (box.width <= 0 || box.height <= 0 || !scratch.valid()) return;
-    GdipFlush(target, Gdiplus::FlushIntentionSync);
-    BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, host->frame().dc(), box.left,
-           box.top, SRCCOPY);
-    GdiFlush();
-    if (c->previousSurface()) drawImageAlpha(target, c->previousSurface(), rect, c->alpha());
-    drawImageAlpha(scratch.graphics(), c->surface(), rect, c->alpha());
-    GdipFlush(target, Gdiplus::FlushIntentionSync);
-    GdipFlush(scratch.graphics(), Gdiplus::FlushIntentionSync);
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(c->alpha() * frame / frames), 0};
-    GdiAlphaBlend(host->frame().dc(), box.left, box.top, box.width, box.height, scratch.dc(),
-                  box.left, box.top, box.width, box.height, blend);
-    GdiFlush();
-    return;
-  }
-  GdipSetClipRect(target, rect.x, rect.y, rect.width, rect.height, Gdiplus::CombineModeIntersect);
-  const float dy = static_cast<float>(frame * static_cast<int>(rect.height / frames));
-  const float dx = static_cast<float>(frame * static_cast<int>(rect.width / frames));
-  float oldX = rect.x, oldY = rect.y, newX = rect.x, newY = rect.y;
-  switch (c->transitionDirection()) {
-    case kSlideDown: oldY += dy; newY += dy - rect.height; break;
-    case kSlideUp: oldY -= dy; newY += rect.height - dy; break;
-    case kSlideRight: oldX += dx; newX += dx - rect.width; break;
-    default: oldX -= dx; newX += rect.width - dx; break;
-  }
-  drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
-  drawAtOwnSize(target, c->surface(), newX, newY);
-}
-
-// x * y / 255, rounded, for bytes.
-inline std::uint32_t mulDiv255(std::uint32_t x, std::uint32_t y) {
-  const std::uint32_t t = x * y + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
-bool isWhole(float v) { return v == std::floor(v); }
-
-// The common case, done without GDI+: a surface at its own size on whole pixels, clipped to
-// rectangles only, blended straight into the frame's premultiplied pixels. GDI+ would resample
-// every pixel to get the same result. Answers false when the case does not apply.
-bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
-  const DibSurface& frame = host->frame();
-  GpBitmap* surface = c->surface();
-  const RectF r = c->bounds();
-  if (host->clipRegion() || !surface || !frame.pixels()) return false;
-  if (!isWhole(r.x) || !isWhole(r.y) || imageWidth(surface) != static_cast<int>(r.width) ||
-      imageHeight(surface) != static_cast<int>(r.height) || !isWhole(r.width) || !isWhole(r.height)) {
-    return false;
-  }
-  const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
-  if (v.width <= 0 || v.height <= 0) return true;
-  if (!isWhole(v.x) || !isWhole(v.y) || !isWhole(v.width) || !isWhole(v.height)) return false;
-  const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
-  const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
-  Gdiplus::Rect part(x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h);
-  Gdiplus::BitmapData data{};
-  if (GdipBitmapLockBits(surface, &part, Gdiplus::ImageLockModeRead, kPixelFormatPArgb, &data) != Gdiplus::Ok) {
-    return false;
-  }
-  const auto a = static_cast<std::uint32_t>(alpha);
-  for (int row = 0; row < h; ++row) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
-                                                             static_cast<std::ptrdiff_t>(row) * data.Stride);
-    std::uint32_t* dst = frame.pixels() + static_cast<std::ptrdiff_t>(y0 + row) * frame.width() + x0;
-    for (int i = 0; i < w; ++i) {
-      std::uint32_t p = src[i];
-      if (a != 255) {
-        p = (mulDiv255(p >> 24, a) << 24) | (mulDiv255((p >> 16) & 255, a) << 16) |
-            (mulDiv255((p >> 8) & 255, a) << 8) | mulDiv255(p & 255, a);
-      }
-      const std::uint32_t sa = p >> 24;
-      if (sa == 0) continue;
-      if (sa == 255) {
-        dst[i] = p;
-        continue;
-      }
-      const std::uint32_t d = dst[i], k = 255 - sa;
-      dst[i] = ((sa + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
-               ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
-    }
-  }
-  GdipBitmapUnlockBits(surface, &data);
-  return true;
-}
-
-void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target) {
-  if (c->inTransition()) return drawTransitionFrame(host, c, target);
-  int alpha = c->alpha();
-  if (c->disabled() && fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
-  if (alpha <= 0) return;
-  if (target == host->frameGraphics() && blitSurface(host, c, clip, alpha)) return;
-  drawImageAlpha(target, c->surface(), c->bounds(), alpha);
-}
-
-}  // namespace
-
-void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target) {
-  for (Control* c = first; c; c = c->nextSibling()) {
-    if (!c->visible() || !rectsOverlap(c->bounds(), area)) continue;
-    // The whole graphics state, not only the clip bounds: the window's rounded clip must
-    // survive a child list.
-    Gdiplus::GraphicsState state = 0;
-    GdipSaveGraphics(target, &state);
-    drawControl(host, c, area, target);
-    if (c->firstChild()) {
-      const RectF r = c->bounds();
-      GdipSetClipRect(target, r.x, r.y, r.width, r.height, Gdiplus::CombineModeIntersect);
-      composeChildren(host, c->firstChild(), intersectRects(area, r), target);
-    }
-    GdipRestoreGraphics(target, state);
-  }
-}
-
-void composeArea(HWND window, const RectF& area, HostWindow* host, GpGraphics* target, bool present) {
-  if (!host || host->suspended_ || !target || !host->frame_.valid()) return;
-  const RectF whole = rectF(0, 0, host->frame_.width(), host->frame_.height());
-  const RectF a = intersectRects(pixelAligned(area), whole);
-  if (a.width <= 0 || a.height <= 0) return;
-  // An event raised while drawing may ask for more drawing; it waits for this composition.
-  if (host->composing_) {
-    host->deferredAreas_.push_back(a);
-    return;
-  }
-  host->composing_ = true;
-  host->tally_.areas += 1;
-  host->tally_.pixels += static_cast<double>(a.width) * a.height;
-  host->tally_.lastArea = a;
-  const PixelBox box = pixelBox(a);
-  if (host->clipRegion()) {
-    GdipSetClipRegion(target, host->clipRegion(), Gdiplus::CombineModeReplace);
-    GdipSetClipRect(target, a.x, a.y, a.width, a.height, Gdiplus::CombineModeIntersect);
-  } else {
-    GdipSetClipRect(target, a.x, a.y, a.width, a.height, Gdiplus::CombineModeReplace);
-  }
-  GdipFlush(target, Gdiplus::FlushIntentionSync);
-  BitBlt(host->frame_.dc(), box.left, box.top, box.width, box.height, host->background_.dc(),
-         box.left, box.top, SRCCOPY);
-  GdiFlush();  // GDI+ draws on the same memory next
-  composeChildren(host, host->firstControl(), a, target);
-  GdipResetClip(target);
-  GdipFlush(target, Gdiplus::FlushIntentionSync);
-  host->composing_ = false;
-  if (present) host->present(a);
-  while (!host->deferredAreas_.empty() && !host->suspended_) {
-    const RectF next = host->deferredAreas_.back();
-    host->deferredAreas_.pop_back();
-    composeArea(window, next, host, target, true);
-  }
-}
-
-Control* hitTest(Control* last, float x, float y) {
-  for (Control* c = last; c; c = c->prevSibling()) {
-    if (!c->visible() || c->disabled() || !pointInRect(c->bounds(), x, y)) continue;
-    if (Control* inner = hitTest(c->lastChild(), x, y)) return inner;
-    return c;
-  }
-  return nullptr;
 }
 
 }  // namespace xh

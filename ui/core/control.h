@@ -19,7 +19,9 @@
 //   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
 //   Painting ........ repaint, invalidate, PaintScope (beginPaint/endPaint), suspendRedraw
 //   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
-//   Composition ..... composeArea, composeChildren, hitTest (free; used by the host)
+//
+// The control tells its host what happened to it (created, disabled, hidden, destroyed) through
+// the host's notifications; it never writes the host's state.
 #include "ui/core/events.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/geometry.h"
@@ -35,6 +37,12 @@ namespace xh {
 
 class HostWindow;
 class Control;
+
+// One sibling list: a control's children, or the top level of a host window.
+struct SiblingList {
+  Control* first = nullptr;
+  Control* last = nullptr;
+};
 
 enum ControlKind : int {
   kKindPlain = 0,
@@ -154,8 +162,8 @@ class Control {
   void setParent(Control* parent);
   void setZOrder(int where = kZOrderTop, bool redraw = true);
   void unlink();
-  Control* firstChild() const { return firstChild_; }
-  Control* lastChild() const { return lastChild_; }
+  Control* firstChild() const { return children_.first; }
+  Control* lastChild() const { return children_.last; }
   Control* prevSibling() const { return prevSibling_; }
   Control* nextSibling() const { return nextSibling_; }
 
@@ -244,7 +252,6 @@ class Control {
   void setKind(int kind) { kind_ = kind; }
 
  private:
-  friend class HostWindow;
   friend LRESULT fireEvent(Control* control, int event, WPARAM wparam, LPARAM lparam);
   friend bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect,
                          bool clear);
@@ -255,8 +262,7 @@ class Control {
   void makeSurface();
   void stopTransition();
   // The sibling list the control belongs to: its parent's children or the host's top level.
-  Control** listFirst();
-  Control** listLast();
+  SiblingList& ownList();
   bool inOwnList();
   void linkLast();
   void linkFirst();
@@ -276,8 +282,7 @@ class Control {
   std::string tipText_;
   std::string tagText_;
   int kind_ = 0;
-  Control* firstChild_ = nullptr;
-  Control* lastChild_ = nullptr;
+  SiblingList children_;
   Control* prevSibling_ = nullptr;
   Control* nextSibling_ = nullptr;
   int transitionFrame_ = 0;
@@ -340,16 +345,5 @@ class PaintScope {
 // the control is dark (nine points of the background picture, or the theme colour without
 // one). Text that follows the background stays readable on it.
 ColourWord contrastTextColour(const Control& control, ColourWord textColour);
-
-// Draws the visible controls of one sibling list that overlap `area` onto `target`, each with
-// its children clipped to its rectangle.
-void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target);
-// Rebuilds one area of the host's frame from the background and the controls; with
-// `present` the area then reaches the screen.
-void composeArea(HWND window, const RectF& area, HostWindow* host, GpGraphics* target, bool present);
-
-// The topmost visible, enabled control under the point, searching a sibling list from its
-// last element and descending into children; hidden or disabled controls hide their subtree.
-Control* hitTest(Control* last, float x, float y);
 
 }  // namespace xh

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#if __has_include("assets/picture_ids.h")
-#include "assets/picture_ids.h"
-#endif
-
 namespace xh {
 
 using namespace Gdiplus;
@@ -763,6 +759,11 @@ DWORD osMajorVersion() {
 }  // namespace
 
 bool startEngine(WNDPROC windowProc, HICON icon, UINT classStyle) {
+  return startEngine(EngineStart{windowProc, icon, classStyle, {}});
+}
+
+bool startEngine(const EngineStart& start) {
+  const auto [windowProc, icon, classStyle, iconStrip] = start;
   EngineState& s = engineState();
   if (s.gdiplusToken) return true;
   GdiplusStartupInput input;
@@ -771,10 +772,11 @@ bool startEngine(WNDPROC windowProc, HICON icon, UINT classStyle) {
   s.osMajorVersion = osMajorVersion();
   s.defaultFont = buildDefaultFont();
   s.defaultCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-#ifdef IDR_ICON_STRIP
-  // Stored without its PNG signature.
-  s.iconStrip = imageFromBytes(resourceBytes(IDR_ICON_STRIP), true);
-#endif
+  if (!iconStrip.empty()) {
+    // The program stores its strip without the PNG signature; a whole PNG is taken as it is.
+    const bool hasSignature = iconStrip.substr(0, 4) == std::string_view("\x89PNG", 4);
+    s.iconStrip = imageFromBytes(iconStrip, !hasSignature);
+  }
   HINSTANCE module = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);

@@ -215,8 +215,18 @@ struct EngineState {
   DibSurface scratch;    // shared by every host window for transition frames
 };
 
+// What the program hands the engine at start. The icon strip is the caption buttons' sprite
+// picture, encoded (a PNG may come without its signature); without it they draw no glyphs.
+struct EngineStart {
+  WNDPROC windowProc = nullptr;
+  HICON icon = nullptr;
+  UINT classStyle = CS_DBLCLKS;
+  std::string_view iconStrip;
+};
+
 // Once per process, before any window: GDI+, default font and cursor, the icon strip and the
 // default window class. Later calls do nothing and return true.
+bool startEngine(const EngineStart& start);
 bool startEngine(WNDPROC windowProc = nullptr, HICON icon = nullptr, UINT classStyle = CS_DBLCLKS);
 EngineState& engine();
 // Grows the shared transition buffer to at least width x height.

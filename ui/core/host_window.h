@@ -1,26 +1,26 @@
 #pragma once
 // HostWindow: turns one native top-level window into the engine's canvas. It takes over the
-// window procedure, keeps the composed picture of the whole window in an off-screen frame
-// over a background buffer, and routes mouse, keyboard, focus, timer and engine messages to
-// the controls hanging from it. Not a control itself; controls find it through the window
-// property "Ex_Wnd_Control".
+// window procedure and hands each message to the part that does the job:
 //
-//   Attach/detach ... attach, onDestroy, fromWindow
-//   Messages ........ handleMessage (one row per message), the engine's host messages
-//   Mouse ........... onMouse, onBorder, hover / press / capture / click routing
-//   Keyboard ........ onKeyDown (Tab, Enter, Space), onSystemCharacter, setMnemonic, focus
-//   Drawing ......... queueRedraw, present, onSize
-//   Window look ..... rebuildBackground (fade-in: fadeInTick), layoutCaption, updateTooltip,
-//                     show (open animation), the close animation on WM_CLOSE
-//   Hooks ........... thirteen application hooks, and a step hook for the window animations
+//   InputRouter (input_router.h) .... mouse, capture, click and double click, drag, keyboard,
+//                                     focus, Tab order, mnemonics
+//   Compositor (compositor.h) ....... frame and background buffers, redraw requests, deferred
+//                                     areas, composing and presenting
+//   WindowChrome (window_chrome.h) .. background building, fade-in, caption layout, tooltips,
+//                                     open and close animations
+//
+// The host itself keeps what the window is: attach and detach, the message table, the hooks,
+// the top-level list of controls and the set of controls created on it. Not a control; controls
+// find it through the window property "Ex_Wnd_Control" and tell it what happened to them
+// through the notifications (created, disabled, hidden, destroyed).
+#include "ui/core/compositor.h"
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
+#include "ui/core/host_types.h"
+#include "ui/core/input_router.h"
 #include "ui/core/redraw_queue.h"
+#include "ui/core/window_chrome.h"
 
-#include <commctrl.h>
-
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,94 +29,9 @@
 
 namespace xh {
 
-class CaptionButton;
-class ImageBox;
-class LabelControl;
-
-// Messages the host understands besides the Windows ones.
-enum HostMessage : UINT {
-  kMsgFocusControl = 10240,   // lparam control
-  kMsgSetMnemonic = 10251,    // wparam control, lparam character code (0 removes)
-  kMsgPresent = 10253,        // present the whole frame
-  kMsgRedrawRequest = 10256,  // wparam mode, lparam RedrawRequest*
-  kMsgControlMoved = 10257,   // wparam control, lparam 1 = recompose old and new rectangle
-  kMsgDeliverEvent = 10258,   // wparam control, lparam EventBlock*
-};
-
-// The blocks carried by kMsgRedrawRequest and kMsgDeliverEvent. A posted block is owned by
-// the message (`owned`) and freed by the host; a sent one lives on the sender's stack.
-struct RedrawRequest {
-  RectF rect;
-  bool owned = false;
-};
-struct EventBlock {
-  int event = 0;
-  WPARAM wparam = 0;
-  LPARAM lparam = 0;
-  bool owned = false;
-};
-
 // Redraw requests for any thread: post copies the rectangle, so the caller keeps nothing alive.
 bool postRedrawRequest(HWND window, const RectF& rect, int mode);
 LRESULT sendRedrawRequest(HWND window, const RectF& rect, int mode);
-
-enum HostStyleFlags : int {
-  kStyleCaptionIcon = 1,
-  kStyleTitle = 2,
-  kStyleClose = 4,
-  kStyleMaximise = 8,
-  kStyleMinimise = 16,
-  kStyleExtraButton1 = 32,
-  kStyleExtraButton2 = 64,
-  kStyleExtraButton3 = 128,
-  kStyleExtraButton4 = 256,
-  kStyleAlways = 512,
-  kStyleDefaults = 1024,  // asks for the defaults together with the other flags given
-};
-
-inline constexpr wchar_t kHostProperty[] = L"Ex_Wnd_Control";
-
-struct HostOptions {
-  std::string_view backgroundPicture;   // encoded picture bytes; empty = none
-  std::optional<RgbValue> themeColour;  // else the picture's average colour
-  std::optional<int> styleFlags;        // none = icon, title, close (+ maximise, minimise)
-  int layered = -1;                     // -1 ordinary window, else per-pixel-alpha layered
-  int backgroundMode = 0;               // 0 natural size or nine-grid, 1 stretched, 2 centred
-  int cornerStyle = 7;                  // 0 square, 1 no frame, other values rounded
-  std::optional<bool> resizable;        // none = whether the window has a sizing border
-  bool dragAnywhere = true;
-  bool fadeEdges = true;
-  std::optional<bool> blurBehind;
-  bool presentOnAttach = true;
-  RECT nineGridMargins{};  // left, top, right, bottom
-  HWND backgroundSource = nullptr;  // a window whose host lends its picture and colour
-};
-
-// Application hooks. Control hooks get (window, control, wparam, lparam, control kind).
-using ControlHook = std::function<void(HWND, Control*, WPARAM, LPARAM, int kind)>;
-using SizeHook = std::function<void(HWND, int width, int height)>;
-// Answers first for every message; -1 lets the host handle it.
-using MessageHook = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
-using BackgroundHook = std::function<void(HWND, GpGraphics*, int width, int height)>;
-
-// One step of an open or close animation, as it has just been shown: its picture (the size of
-// the window) is put on the screen with `alpha` as the constant alpha.
-struct AnimationStep {
-  bool closing = false;
-  int style = 0;
-  int step = 0;  // 1 .. steps
-  int steps = 0;
-  int alpha = 255;
-  const DibSurface* picture = nullptr;
-};
-using AnimationStepHook = std::function<void(HWND, const AnimationStep&)>;
-
-// How much composition work was done: tests count recomposed rectangles with it.
-struct ComposeTally {
-  int areas = 0;
-  double pixels = 0;
-  RectF lastArea;
-};
 
 class HostWindow {
  public:
@@ -127,33 +42,35 @@ class HostWindow {
 
   static HostWindow* fromWindow(HWND window);
 
-  // --- Attach and the window procedure ---------------------------------------------------------
+  // --- Attach and detach -----------------------------------------------------------------------
 
   // False, changing nothing, for a window that does not exist, a window that already has a
   // host, or a host that is already attached.
   bool attach(HWND window, const HostOptions& options = {});
   bool attached() const { return window_ != nullptr; }
+  // The window procedure's body: the message hook first, then one row per message.
   LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam);
-  void onDestroy(HWND window);
-  void onSize(HWND window, int sizeType);
+
+  // --- The parts -------------------------------------------------------------------------------
+
+  InputRouter& input() { return input_; }
+  Compositor& compositor() { return compositor_; }
+  WindowChrome& chrome() { return chrome_; }
+  const WindowChrome& chrome() const { return chrome_; }
 
   // --- Input -----------------------------------------------------------------------------------
 
-  void onMouse(UINT message, WPARAM wparam, LPARAM lparam);
-  bool onBorder(UINT message, LPARAM lparam);
-  void onKeyDown(UINT message, WPARAM wparam, LPARAM lparam);
-  bool onSystemCharacter(UINT message, WPARAM wparam, LPARAM lparam);
-  int setMnemonic(Control* control, int code);
-  void focus(Control* control, bool byKeyboard);
+  int setMnemonic(Control* control, int code) { return input_.setMnemonic(control, code); }
+  void focus(Control* control, bool byKeyboard) { input_.focus(control, byKeyboard); }
 
   // --- Drawing ---------------------------------------------------------------------------------
 
-  void queueRedraw(const RectF& rect, int mode);
+  void queueRedraw(const RectF& rect, int mode) { compositor_.queueRedraw(rect, mode); }
   // The whole window when no rectangle is given. While a fade-in or a window animation runs,
   // they alone present.
-  void present(std::optional<RectF> rect = std::nullopt);
+  void present(std::optional<RectF> rect = std::nullopt) { compositor_.present(rect); }
   // Recompose one area of the frame (and present it).
-  void recompose(const RectF& area, bool present = true);
+  void recompose(const RectF& area, bool present = true) { compositor_.recompose(area, present); }
 
   // --- Window look -----------------------------------------------------------------------------
 
@@ -163,206 +80,142 @@ class HostWindow {
   // the whole frame, 1 fades it in, -1 neither. Unless quiet, every visible control is first
   // asked to refresh its state picture.
   void rebuildBackground(std::optional<std::string_view> picture, std::optional<RgbValue> themeColour,
-                         int presentMode, bool quiet);
+                         int presentMode, bool quiet) {
+    chrome_.rebuildBackground(picture, themeColour, presentMode, quiet);
+  }
   // Caption buttons right to left from the right edge, the title label between the icon and
   // the last caption button.
-  void layoutCaption();
+  void layoutCaption() { chrome_.layoutCaption(); }
   // The tooltip follows `control`: its rectangle with `text` (default the control's tip text);
   // an empty text removes the tool.
-  void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt);
+  void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt) {
+    chrome_.updateTooltip(control, std::move(text));
+  }
   // One step of the fade-in (every 50 ms): 51 more alpha for the new frame over the old one.
-  void fadeInTick();
+  void fadeInTick() { chrome_.fadeInTick(); }
   // Shows the window with an open animation of 10 steps over `duration` ms (style 0: none),
   // then shows it normally and redraws it.
-  void show(int style, int duration = 200);
+  void show(int style, int duration = 200) { chrome_.show(style, duration); }
 
   // --- Properties ------------------------------------------------------------------------------
 
   bool dragAnywhere() const { return dragAnywhere_; }
   bool dragAnywhere(bool value);
-  int cornerStyle() const { return cornerStyle_; }
+  int cornerStyle() const { return chrome_.cornerStyle(); }
   // A change rebuilds the background and presents it.
-  int cornerStyle(int value);
+  int cornerStyle(int value) { return chrome_.cornerStyle(value); }
   // The style of the animation run on WM_CLOSE (0 none).
-  int closeAnimation() const { return closeAnimation_; }
-  int closeAnimation(int style);
+  int closeAnimation() const { return chrome_.closeAnimation(); }
+  int closeAnimation(int style) { return chrome_.closeAnimation(style); }
   HCURSOR defaultCursor() const { return defaultCursor_; }
   HCURSOR defaultCursor(int systemCursor);
   HCURSOR defaultCursor(HCURSOR handle);
   void setUserValue(LPARAM value) { userValue_ = value; }
   LPARAM userValue() const { return userValue_; }
+  bool resizable() const { return resizable_; }
 
   // --- Hooks -----------------------------------------------------------------------------------
 
-  void setBackgroundHook(BackgroundHook hook) { backgroundHook_ = std::move(hook); }
-  void setMessageHook(MessageHook hook) { messageHook_ = std::move(hook); }
-  void setSizeHook(SizeHook hook) { sizeHook_ = std::move(hook); }
-  void setPressHook(ControlHook hook) { pressHook_ = std::move(hook); }
-  void setReleaseHook(ControlHook hook) { releaseHook_ = std::move(hook); }
-  void setClickHook(ControlHook hook) { clickHook_ = std::move(hook); }
-  void setDoubleClickHook(ControlHook hook) { doubleClickHook_ = std::move(hook); }
-  void setRightDownHook(ControlHook hook) { rightDownHook_ = std::move(hook); }
-  void setRightUpHook(ControlHook hook) { rightUpHook_ = std::move(hook); }
-  void setLeaveHook(ControlHook hook) { leaveHook_ = std::move(hook); }
-  void setEnterHook(ControlHook hook) { enterHook_ = std::move(hook); }
-  void setFocusHook(ControlHook hook) { focusHook_ = std::move(hook); }
-  void setBlurHook(ControlHook hook) { blurHook_ = std::move(hook); }
+  const HostHooks& hooks() const { return hooks_; }
+  void setBackgroundHook(BackgroundHook hook) { hooks_.background = std::move(hook); }
+  void setMessageHook(MessageHook hook) { hooks_.message = std::move(hook); }
+  void setSizeHook(SizeHook hook) { hooks_.size = std::move(hook); }
+  void setPressHook(ControlHook hook) { hooks_.press = std::move(hook); }
+  void setReleaseHook(ControlHook hook) { hooks_.release = std::move(hook); }
+  void setClickHook(ControlHook hook) { hooks_.click = std::move(hook); }
+  void setDoubleClickHook(ControlHook hook) { hooks_.doubleClick = std::move(hook); }
+  void setRightDownHook(ControlHook hook) { hooks_.rightDown = std::move(hook); }
+  void setRightUpHook(ControlHook hook) { hooks_.rightUp = std::move(hook); }
+  void setLeaveHook(ControlHook hook) { hooks_.leave = std::move(hook); }
+  void setEnterHook(ControlHook hook) { hooks_.enter = std::move(hook); }
+  void setFocusHook(ControlHook hook) { hooks_.focus = std::move(hook); }
+  void setBlurHook(ControlHook hook) { hooks_.blur = std::move(hook); }
   // Called after every step of an open or close animation has been shown.
-  void setAnimationStepHook(AnimationStepHook hook) { animationStepHook_ = std::move(hook); }
+  void setAnimationStepHook(AnimationStepHook hook) { hooks_.animationStep = std::move(hook); }
+
+  // --- Notifications from controls -------------------------------------------------------------
+
+  void controlCreated(Control* control);
+  void controlDisabled(Control* control) { input_.controlDisabled(control); }
+  void controlHidden(Control* control) { input_.controlHidden(control); }
+  void controlDestroyed(Control* control);
+  // The top-level sibling list controls link themselves into.
+  SiblingList& topLevel() { return topLevel_; }
 
   // --- State read by controls and composition ----------------------------------------------
 
   HWND window() const { return window_; }
-  Control* focused() const { return focused_; }
-  Control* hovered() const { return hovered_; }
-  Control* pressed() const { return pressed_; }
-  bool pressing() const { return pressing_; }
-  bool suspended() const { return suspended_; }
-  Control* keyboardFocus() const { return keyboardFocus_; }
-  Control* firstControl() const { return firstControl_; }
-  Control* lastControl() const { return lastControl_; }
+  Control* focused() const { return input_.focused(); }
+  Control* hovered() const { return input_.hovered(); }
+  Control* pressed() const { return input_.pressed(); }
+  bool pressing() const { return input_.pressing(); }
+  bool suspended() const { return compositor_.suspended(); }
+  Control* keyboardFocus() const { return input_.keyboardFocus(); }
+  Control* firstControl() const { return topLevel_.first; }
+  Control* lastControl() const { return topLevel_.last; }
   int styleFlags() const { return styleFlags_; }
   int layered() const { return layered_; }
   bool isLayered() const { return layered_ != -1; }
-  RgbValue themeColour() const { return themeColour_; }
-  int backgroundMode() const { return backgroundMode_; }
-  bool fadeEdges() const { return fadeEdges_; }
-  bool blurBehind() const { return blurBehind_; }
-  const RECT& nineGridMargins() const { return nineGridMargins_; }
+  RgbValue themeColour() const { return chrome_.themeColour(); }
+  int backgroundMode() const { return chrome_.backgroundMode(); }
+  bool fadeEdges() const { return chrome_.fadeEdges(); }
+  bool blurBehind() const { return chrome_.blurBehind(); }
+  const RECT& nineGridMargins() const { return chrome_.nineGridMargins(); }
   // The caption items made at attach for the style flags (empty or nullptr when not asked for).
-  const std::vector<std::unique_ptr<CaptionButton>>& captionButtons() const { return captionButtons_; }
-  ImageBox* captionIcon() const { return captionIcon_.get(); }
-  LabelControl* titleLabel() const { return titleLabel_.get(); }
-  HWND tooltipWindow() const { return tooltipWindow_; }
+  const std::vector<CaptionButton*>& captionButtons() const { return chrome_.captionButtons(); }
+  ImageBox* captionIcon() const { return chrome_.captionIcon(); }
+  LabelControl* titleLabel() const { return chrome_.titleLabel(); }
+  Control* titleControl() const { return chrome_.titleControl(); }
+  HWND tooltipWindow() const { return chrome_.tooltipWindow(); }
+  Control* tooltipControl() const { return chrome_.tooltipControl(); }
   // The alpha of the running fade-in, 255 when none runs.
-  int fadeAlpha() const { return fading_ ? fadeAlpha_ : 255; }
-  bool fading() const { return fading_; }
-  bool animating() const { return animating_; }
+  int fadeAlpha() const { return chrome_.fadeAlpha(); }
+  bool fading() const { return chrome_.fading(); }
+  bool animating() const { return chrome_.animating(); }
   // The picture in use: this host's own or the one lent by the background source.
-  GpImage* backgroundImage() const;
+  GpImage* backgroundImage() const { return chrome_.backgroundImage(); }
   SIZE size() const { return size_; }
   HDC windowDC() const { return windowDC_; }
-  const DibSurface& frame() const { return frame_; }
+  const DibSurface& frame() const { return compositor_.frame(); }
   // Draws straight into the frame's pixels (the frame DC sees the same memory).
-  GpGraphics* frameGraphics() const { return frameGraphics_.get(); }
-  const DibSurface& background() const { return background_; }
-  GpRegion* clipRegion() const { return clipRegion_.get(); }
+  GpGraphics* frameGraphics() const { return compositor_.frameGraphics(); }
+  const DibSurface& background() const { return compositor_.background(); }
+  GpRegion* clipRegion() const { return compositor_.clipRegion(); }
   // Whether the control is created on this host (and so safe to address).
   bool owns(const Control* control) const;
-  const ComposeTally& composeTally() const { return tally_; }
-  void resetComposeTally() { tally_ = {}; }
+  std::size_t controlCount() const { return controls_.size(); }
+  const ComposeTally& composeTally() const { return compositor_.tally(); }
+  void resetComposeTally() { compositor_.resetTally(); }
 
  private:
-  friend class Control;
-  friend void composeArea(HWND, const RectF&, HostWindow*, GpGraphics*, bool);
-
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT passOn(UINT message, WPARAM wparam, LPARAM lparam);
   void applyWindowStyles(bool withSystemMenu);
-  void makeBuffers();
-  void releaseBuffers();
-  void createCaptionItems();
-  void updateTitleLabel();
-  void createTooltip();
-  void destroyTooltip();
-  // Background steps.
-  void makeClipRegion(const RECT& outline);
-  void paintPicture(GpGraphics* g, GpImage* image);
-  void applyWindowRegion(const RECT& outline);
-  void applyBlur();
-  // Fade-in.
-  void startFade();
-  void stopFade();
-  // The whole surface on the screen; a layeredAlpha of 0..255 puts it there as a layered window
-  // with that constant alpha.
-  void presentSurface(const DibSurface& surface, int layeredAlpha = -1);
-  // Open and close animations: answer whether the animation ran.
-  bool runAnimation(bool closing, int style, int steps, int intervalMs);
-  void endAnimation();
-  bool pumpDuringAnimation(int ms);
-  int captionButtonCount() const;
-  void toggleMaximise();
-  void dragWindow(LPARAM lparam);
-  void refreshStates(Control* first);
-  void runHook(const ControlHook& hook, Control* control, WPARAM wparam, LPARAM lparam);
-  void deliverEnter(Control* target, Control* previous);
+  void detach(HWND window);
+  void onSize(HWND window, int sizeType);
   void onMinMaxInfo(MINMAXINFO* info);
-  void onActivate(bool active);
-  void onMouseLeave();
-  void onPaint();
-  void endSuspension();
+  LRESULT onControlMoved(Control* control, LPARAM lparam);
+  LRESULT onDeliverEvent(Control* control, EventBlock* block);
   void drainPostedBlocks();
-  bool runCloseAnimation();
-  // Called by Control when it is created on or destroyed from this host.
-  void adopt(Control* control);
-  void forget(Control* control);
 
   HWND window_ = nullptr;
   WNDPROC previousProcedure_ = nullptr;
-  WNDPROC procedureStub_ = nullptr;
-  Control* focused_ = nullptr;
-  Control* hovered_ = nullptr;
-  Control* pressed_ = nullptr;
-  bool pressing_ = false;
-  bool suspended_ = false;
   HDC windowDC_ = nullptr;
-  DibSurface frame_;
-  BitmapPtr frameBitmap_;  // a GDI+ bitmap over frame_'s pixels
-  GraphicsPtr frameGraphics_;
-  DibSurface background_;
-  HWND backgroundSource_ = nullptr;
-  OwnedImage backgroundImage_;
-  RgbValue themeColour_ = 0;
-  Control* firstControl_ = nullptr;
-  Control* lastControl_ = nullptr;
+  SIZE size_{};
   int styleFlags_ = 0;
-  HWND tooltipWindow_ = nullptr;
-  int cornerStyle_ = 7;
   int layered_ = -1;
-  int backgroundMode_ = 0;
-  LPARAM userValue_ = 0;
   bool resizable_ = false;
   bool dragAnywhere_ = true;
-  bool fadeEdges_ = true;
-  int closeAnimation_ = 0;
-  SIZE size_{};
-  RegionPtr clipRegion_;
-  Control* keyboardFocus_ = nullptr;
-  bool blurBehind_ = false;
   bool presentOnAttach_ = true;
   HCURSOR defaultCursor_ = nullptr;
-  RECT nineGridMargins_{};
-  bool mouseTracking_ = false;
-  std::vector<std::pair<Control*, int>> mnemonics_;
-  std::vector<std::unique_ptr<CaptionButton>> captionButtons_;
-  std::unique_ptr<ImageBox> captionIcon_;
-  std::unique_ptr<LabelControl> titleLabel_;
-  RedrawQueue redrawQueue_;
-  TTTOOLINFOW toolInfo_{};
-  std::wstring toolText_;
-  GdiObject<HFONT> tooltipFont_;
-  Control* toolControl_ = nullptr;  // the control the tooltip tool stands for
-
-  // Fade-in: the picture shown when it started, the blend on the screen, the new frame's alpha.
-  DibSurface fadeFrom_;
-  DibSurface fadeShown_;
-  int fadeAlpha_ = 255;
-  bool fading_ = false;
-  bool animating_ = false;
-  bool madeLayered_ = false;  // an ordinary window made layered for its animation
-  bool hasRegion_ = false;    // this host set a window region
-
-  BackgroundHook backgroundHook_;
-  MessageHook messageHook_;
-  SizeHook sizeHook_;
-  ControlHook pressHook_, releaseHook_, clickHook_, doubleClickHook_, rightDownHook_, rightUpHook_,
-      leaveHook_, enterHook_, focusHook_, blurHook_;
-  AnimationStepHook animationStepHook_;
-
+  LPARAM userValue_ = 0;
+  HostHooks hooks_;
+  SiblingList topLevel_;
   std::unordered_set<const Control*> controls_;  // every control created on this host
-  std::vector<RectF> deferredAreas_;             // moves reported while suspended
-  bool composing_ = false;                       // a composition is drawing the frame
-  ComposeTally tally_;
+
+  InputRouter input_{*this};
+  Compositor compositor_{*this};
+  WindowChrome chrome_{*this};
 };
 
 }  // namespace xh

@@ -1,1 +1,1 @@
-xh_win(window_look.cpp)
+xh_layer(host window_look.cpp)

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/gui_counts.h"
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
+#include "ui/core/button.h"
 
 namespace xh {
 namespace {
@@ -743,6 +747,103 @@ TEST(HostAttach, CloseHidesTheWindowBeforeItsOwnProcedureSeesIt) {
   SendMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(PlainWindowClass::notes, (std::vector<std::string>{"close:hidden", "destroy:free"}));
   EXPECT_FALSE(IsWindow(window));
+}
+
+// A control that goes away in its own press handler must not keep the mouse captured: other
+// windows of the thread would get no mouse input until something released it.
+TEST(HostMouse, DestroyingThePressedControlInItsPressHandlerReleasesTheMouse) {
+  enum class Goes { kItself, kItsParent, kItsWindow };
+  for (Goes goes : {Goes::kItself, Goes::kItsParent, Goes::kItsWindow}) {
+    SCOPED_TRACE(static_cast<int>(goes));
+    TestWindow w;
+    EventLog log;
+    auto parent = std::make_unique<RecordingControl>(log);
+    auto child = std::make_unique<RecordingControl>(log);
+    ASSERT_TRUE(parent->create(w.hwnd(), rectF(20, 20, 160, 100), kKindPlain));
+    ASSERT_TRUE(child->create(parent.get(), rectF(40, 40, 100, 60), kKindPlain));
+    child->bindEvent(kEventLeftDown, [&](Control*, int, WPARAM, LPARAM) {
+      if (goes == Goes::kItself) child->destroy();
+      if (goes == Goes::kItsParent) parent->destroy();
+      if (goes == Goes::kItsWindow) DestroyWindow(w.hwnd());
+    });
+    const Control* pressedOne = child.get();
+    w.ui().moveTo(60, 60);
+    w.ui().press(60, 60);
+    EXPECT_FALSE(child->created());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(w.host().pressed(), nullptr);
+    EXPECT_FALSE(w.host().pressing());
+    // The parent may be hovered again (the cursor is over it); the destroyed control is not.
+    EXPECT_NE(w.host().hovered(), pressedOne);
+    if (goes == Goes::kItsWindow) continue;
+    // The window still routes the mouse: a control made afterwards is hovered and clicked.
+    RecordingControl next(log);
+    ASSERT_TRUE(next.create(w.hwnd(), rectF(200, 20, 80, 60), kKindPlain));
+    w.ui().moveTo(220, 40);
+    w.ui().click(220, 40);
+    EXPECT_EQ(log.count(&next, kEventClick), 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
+// Bytes in use in every heap of the process: finer than committed pages, which a heap with free
+// room hides.
+std::size_t heapBytesInUse() {
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  std::size_t total = 0;
+  for (HANDLE heap : heaps) {
+    PROCESS_HEAP_ENTRY entry{};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
+    }
+    HeapUnlock(heap);
+  }
+  return total;
+}
+
+// A window like the program's dialogs (caption items, a button with its tooltip tool), made and
+// destroyed again and again, gives back every GDI object, window and byte it took.
+TEST(HostAttach, AWindowMadeAndDestroyedAgainAndAgainGivesEverythingBack) {
+  auto cycle = [] {
+    TopWindowOptions wo;
+    wo.x = 80;
+    wo.y = 80;
+    wo.width = 300;
+    wo.height = 200;
+    HWND window = createTopWindow(nullptr, "星河助手", wo);
+    ASSERT_NE(window, nullptr);
+    HostWindow host;
+    HostOptions o;
+    o.themeColour = rgb(24, 28, 40);
+    ASSERT_TRUE(host.attach(window, o));
+    ASSERT_FALSE(host.captionButtons().empty());
+    Button button;
+    ASSERT_TRUE(button.create(window, 40, 80, 100, 30, "确定"));
+    button.tipText("提示文字");
+    // What hovering does, without the seconds a shown window costs to go away under Wine.
+    host.updateTooltip(&button);
+    ASSERT_EQ(host.tooltipControl(), &button);
+    test::UiDriver ui(window);
+    ui.pump(5);
+    DestroyWindow(window);
+    ui.pump(5);
+  };
+  for (int i = 0; i < 10; ++i) cycle();
+  const test::GuiCounts before = test::gui_counts();
+  const std::size_t heapBefore = heapBytesInUse();
+  constexpr int kCycles = 100;
+  for (int i = 0; i < kCycles; ++i) cycle();
+  const std::size_t heapAfter = heapBytesInUse();
+  const test::GuiCounts after = test::gui_counts();
+  EXPECT_LE(after.gdiObjects, before.gdiObjects);
+  EXPECT_LE(after.windows, before.windows);
+  // A leak of the kind once seen (tens of bytes to a kilobyte a window) adds up; noise does not.
+  const auto grown = static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
+  EXPECT_LT(grown, kCycles * 16) << "heaps grew by " << grown << " bytes over " << kCycles << " windows";
+  const auto committed = static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes);
+  EXPECT_LT(committed, kCycles * 1024) << "memory grew by " << committed << " bytes";
 }
 
 }  // namespace

@@ -591,5 +591,25 @@ TEST(WindowAnimation, OpenStylesRunTenStepsThenShowTheWindowNormally) {
   }
 }
 
+// A control repainted while the open animation runs is in the frame when the window is shown,
+// not left out until something else repaints it.
+TEST(WindowAnimation, RedrawsAskedForDuringTheOpenAnimationAreComposedWhenItEnds) {
+  constexpr ColourWord kBefore = 0xFF3060C0, kAfter = 0xFFD03020;
+  for (int style : {1, 3, 7}) {
+    SCOPED_TRACE("open style " + std::to_string(style));
+    LookWindow w(lookOptions(kDark), 300, 300, false);
+    test::EventLog log;
+    test::RecordingControl painted(log, test::solid(kBefore));
+    ASSERT_TRUE(painted.create(w.hwnd(), rectF(100, 100, 60, 40), kKindPlain));
+    w.ui().pump();
+    w.host().setAnimationStepHook([&](HWND, const AnimationStep& s) {
+      if (s.step == 3) painted.setPalette(test::solid(kAfter));
+    });
+    w.host().show(style, 100);
+    w.ui().pump();
+    EXPECT_COLOUR_NEAR(kAfter, w.framePixel(130, 120), 2);
+  }
+}
+
 }  // namespace
 }  // namespace xh

@@ -1,0 +1,19 @@
+#include "app/engine_start.h"
+
+#include "assets/picture_ids.h"
+#include "ui/controls/menu_item_control.h"
+#include "ui/controls/window_caption_items.h"
+#include "ui/core/drawing.h"
+
+namespace xh {
+
+bool startProgramEngine() {
+  EngineStart start;
+  start.iconStrip = resourceBytes(IDR_ICON_STRIP);
+  if (!startEngine(start)) return false;
+  installWindowCaptionItems();
+  setMenuCheckPicture(resourceBytes(IDR_MENU_CHECK));
+  return true;
+}
+
+}  // namespace xh

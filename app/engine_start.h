@@ -1,0 +1,9 @@
+#pragma once
+// Starts the engine the way the program runs it: with the program's caption-button sprite
+// picture, the menus' check mark and caption items on every host window. The program, its tests and its
+// benchmarks all start through here.
+namespace xh {
+
+bool startProgramEngine();
+
+}  // namespace xh

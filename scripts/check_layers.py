@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Fails (exit 1) on an #include that points up a layer.
+
+Layers, lowest first: primitives < host < core_controls < controls < shell. content stands
+apart: it includes only content, and only the shell includes it. The program's picture ids
+(assets/) and the shell's own headers (app/) are for the shell alone.
+
+A file's layer comes from its registration (xh_layer names it; otherwise the folder decides:
+ui/core core_controls, ui/controls controls, content content, app shell). A header takes the
+layer of the source file of the same name; a header without one takes the lowest layer its
+own includes allow.
+"""
+import os
+import re
+import sys
+
+RANK = {"primitives": 0, "host": 1, "core_controls": 2, "controls": 3, "shell": 5}
+FOLDERS = [("ui/controls", "controls"), ("ui/core", "core_controls"), ("content", "content"), ("app", "shell")]
+SCANNED = ("ui", "content", "app")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+CALL = re.compile(r"\b(xh_layer|xh_win|xh_neutral|xh_native_only|xh_app)\s*\(([^)]*)\)", re.S)
+
+
+def folder_layer(path):
+    for prefix, layer in FOLDERS:
+        if path == prefix or path.startswith(prefix + "/"):
+            return layer
+    return None
+
+
+def registrations(root):
+    layers = {}
+    for top in SCANNED:
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if not (name.startswith("sources") and name.endswith(".cmake")):
+                    continue
+                rel_dir = os.path.relpath(dirpath, root).replace(os.sep, "/")
+                text = re.sub(r"#.*", "", open(os.path.join(dirpath, name), encoding="utf-8").read())
+                for call, args in CALL.findall(text):
+                    words = args.split()
+                    layer = folder_layer(rel_dir)
+                    if call == "xh_layer":
+                        layer, words = words[0], words[1:]
+                    elif call == "xh_app":
+                        layer = "shell"
+                    for w in words:
+                        layers[os.path.normpath(rel_dir + "/" + w).replace(os.sep, "/")] = layer
+    return layers
+
+
+def allowed(layer, target):
+    if target == "content":
+        return layer in ("content", "shell")
+    if layer == "content":
+        return False
+    return RANK[target] <= RANK[layer]
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.getcwd()
+    registered = registrations(root)
+    sources = {}
+    for top in SCANNED:
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                    sources[rel] = INCLUDE.findall(open(os.path.join(root, rel), encoding="utf-8").read())
+
+    memo = {}
+
+    def layer_of(path, seen=()):
+        if path in memo:
+            return memo[path]
+        layer = registered.get(path)
+        if layer is None and path.endswith(".h"):
+            layer = registered.get(path[:-2] + ".cpp")
+        if layer is None and not path.startswith("ui/"):
+            layer = folder_layer(path)
+        if layer is None:
+            # A header of its own: as low as what it includes lets it be.
+            layer = "primitives"
+            for inc in sources.get(path, []):
+                if inc in sources and inc not in seen:
+                    below = layer_of(inc, seen + (path,))
+                    if below == "content" or RANK.get(below, 0) > RANK[layer]:
+                        layer = below
+        memo[path] = layer
+        return layer
+
+    faults = []
+    for path, includes in sorted(sources.items()):
+        layer = layer_of(path)
+        if layer is None:
+            continue
+        for inc in includes:
+            if inc.startswith(("assets/", "app/")):
+                if layer != "shell":
+                    faults.append(f"{path} ({layer}) includes {inc}: only the shell may")
+                continue
+            if inc not in sources:
+                continue
+            target = layer_of(inc)
+            if target and not allowed(layer, target):
+                faults.append(f"{path} ({layer}) includes {inc} ({target})")
+    for f in faults:
+        print("upward include:", f)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,1 @@
+xh_win(window_caption_items.cpp)

@@ -1,0 +1,321 @@
+// Compositor: buffers, redraw requests and their deferral, composing control surfaces into the
+// frame, presenting it.
+//
+//   Buffers ............ makeBuffers, releaseBuffers, keepFrameAsBackground
+//   Drawing a control .. drawTransitionFrame, blitSurface, drawControl
+//   Composing .......... composeChildren, composeArea, suspend / resume, queueRedraw
+//   Screen ............. present, presentSurface, paint
+#include "ui/core/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "ui/core/control.h"
+#include "ui/core/host_window.h"
+
+namespace xh {
+
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+struct PixelBox {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Composition works on whole pixels: BitBlt and the GDI+ clip must agree on the same edges.
+RectF pixelAligned(const RectF& r) {
+  const float l = std::floor(r.x), t = std::floor(r.y);
+  return rectFromEdges(l, t, std::ceil(r.right()), std::ceil(r.bottom()));
+}
+
+PixelBox pixelBox(const RectF& r) {
+  const RectF a = pixelAligned(r);
+  return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
+          static_cast<int>(a.height)};
+}
+
+void drawAtOwnSize(GpGraphics* g, GpBitmap* image, float x, float y) {
+  if (!image) return;
+  drawImage(g, image, {x, y, static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image))});
+}
+
+// The frame of a running transition, drawn when the class leaves it to the engine.
+void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
+  const RectF rect = c->bounds();
+  DibSurface& scratch = ensureScratchBuffer(host->size().cx, host->size().cy);
+  TransitionContext context{host->frame().dc(), target,        scratch.dc(), scratch.graphics(),
+                            c->surface(),        c->previousSurface(), rect,   c->transitionFrame(),
+                            c->transitionFrames(), c->transitionDirection(), c->alpha()};
+  if (fireEvent(c, kEventTransitionFrame, 0, reinterpret_cast<LPARAM>(&context)) >= 1) return;
+  const int frame = c->transitionFrame(), frames = std::max(1, c->transitionFrames());
+  if (c->transitionDirection() == kCrossFade) {
+    const RectF area = intersectRects(visibleClipBounds(target), rect);
+    const PixelBox box = pixelBox(area);
+    if (box.width <= 0 || box.height <= 0 || !scratch.valid()) return;
+    GdipFlush(target, Gdiplus::FlushIntentionSync);
+    BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, host->frame().dc(), box.left,
+           box.top, SRCCOPY);
+    GdiFlush();
+    if (c->previousSurface()) drawImageAlpha(target, c->previousSurface(), rect, c->alpha());
+    drawImageAlpha(scratch.graphics(), c->surface(), rect, c->alpha());
+    GdipFlush(target, Gdiplus::FlushIntentionSync);
+    GdipFlush(scratch.graphics(), Gdiplus::FlushIntentionSync);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(c->alpha() * frame / frames), 0};
+    GdiAlphaBlend(host->frame().dc(), box.left, box.top, box.width, box.height, scratch.dc(),
+                  box.left, box.top, box.width, box.height, blend);
+    GdiFlush();
+    return;
+  }
+  GdipSetClipRect(target, rect.x, rect.y, rect.width, rect.height, Gdiplus::CombineModeIntersect);
+  const float dy = static_cast<float>(frame * static_cast<int>(rect.height / frames));
+  const float dx = static_cast<float>(frame * static_cast<int>(rect.width / frames));
+  float oldX = rect.x, oldY = rect.y, newX = rect.x, newY = rect.y;
+  switch (c->transitionDirection()) {
+    case kSlideDown: oldY += dy; newY += dy - rect.height; break;
+    case kSlideUp: oldY -= dy; newY += rect.height - dy; break;
+    case kSlideRight: oldX += dx; newX += dx - rect.width; break;
+    default: oldX -= dx; newX += rect.width - dx; break;
+  }
+  drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
+  drawAtOwnSize(target, c->surface(), newX, newY);
+}
+
+// x * y / 255, rounded, for bytes.
+inline std::uint32_t mulDiv255(std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+bool isWhole(float v) { return v == std::floor(v); }
+
+// The common case, done without GDI+: a surface at its own size on whole pixels, clipped to
+// rectangles only, blended straight into the frame's premultiplied pixels. GDI+ would resample
+// every pixel to get the same result. Answers false when the case does not apply.
+bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
+  const DibSurface& frame = host->frame();
+  GpBitmap* surface = c->surface();
+  const RectF r = c->bounds();
+  if (host->clipRegion() || !surface || !frame.pixels()) return false;
+  if (!isWhole(r.x) || !isWhole(r.y) || imageWidth(surface) != static_cast<int>(r.width) ||
+      imageHeight(surface) != static_cast<int>(r.height) || !isWhole(r.width) || !isWhole(r.height)) {
+    return false;
+  }
+  const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
+  if (v.width <= 0 || v.height <= 0) return true;
+  if (!isWhole(v.x) || !isWhole(v.y) || !isWhole(v.width) || !isWhole(v.height)) return false;
+  const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
+  const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
+  Gdiplus::Rect part(x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h);
+  Gdiplus::BitmapData data{};
+  if (GdipBitmapLockBits(surface, &part, Gdiplus::ImageLockModeRead, kPixelFormatPArgb, &data) != Gdiplus::Ok) {
+    return false;
+  }
+  const auto a = static_cast<std::uint32_t>(alpha);
+  for (int row = 0; row < h; ++row) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
+                                                             static_cast<std::ptrdiff_t>(row) * data.Stride);
+    std::uint32_t* dst = frame.pixels() + static_cast<std::ptrdiff_t>(y0 + row) * frame.width() + x0;
+    for (int i = 0; i < w; ++i) {
+      std::uint32_t p = src[i];
+      if (a != 255) {
+        p = (mulDiv255(p >> 24, a) << 24) | (mulDiv255((p >> 16) & 255, a) << 16) |
+            (mulDiv255((p >> 8) & 255, a) << 8) | mulDiv255(p & 255, a);
+      }
+      const std::uint32_t sa = p >> 24;
+      if (sa == 0) continue;
+      if (sa == 255) {
+        dst[i] = p;
+        continue;
+      }
+      const std::uint32_t d = dst[i], k = 255 - sa;
+      dst[i] = ((sa + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
+               ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
+    }
+  }
+  GdipBitmapUnlockBits(surface, &data);
+  return true;
+}
+
+void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target) {
+  if (c->inTransition()) return drawTransitionFrame(host, c, target);
+  int alpha = c->alpha();
+  if (c->disabled() && fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
+  if (alpha <= 0) return;
+  if (target == host->frameGraphics() && blitSurface(host, c, clip, alpha)) return;
+  drawImageAlpha(target, c->surface(), c->bounds(), alpha);
+}
+
+}  // namespace
+
+// --- Buffers ---------------------------------------------------------------------------------
+
+void Compositor::makeBuffers(SIZE size) {
+  releaseBuffers();
+  frame_ = DibSurface(size.cx, size.cy);
+  background_ = DibSurface(size.cx, size.cy);
+  // GDI+ drawing into a bitmap over the DIB's own memory is far cheaper than drawing through
+  // the device context, and it keeps the alpha a layered window needs.
+  if (frame_.valid()) {
+    GpBitmap* bitmap = nullptr;
+    GdipCreateBitmapFromScan0(frame_.width(), frame_.height(), frame_.width() * 4, kPixelFormatPArgb,
+                              reinterpret_cast<BYTE*>(frame_.pixels()), &bitmap);
+    frameBitmap_.reset(bitmap);
+    frameGraphics_ = graphicsFor(bitmap);
+  }
+  ensureScratchBuffer(size.cx, size.cy);
+  redrawQueue_.init(host_.window(), &host_, frameGraphics());
+}
+
+void Compositor::releaseBuffers() {
+  frameGraphics_.reset();
+  frameBitmap_.reset();
+  frame_ = DibSurface();
+  background_ = DibSurface();
+}
+
+void Compositor::reset() {
+  redrawQueue_.clear();
+  redrawQueue_.init(nullptr, nullptr, nullptr);
+  deferredAreas_.clear();
+  clipRegion_.reset();
+  composing_ = false;
+  suspended_ = false;
+}
+
+void Compositor::keepFrameAsBackground() {
+  if (!frame_.valid() || !background_.valid()) return;
+  GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
+  BitBlt(background_.dc(), 0, 0, frame_.width(), frame_.height(), frame_.dc(), 0, 0, SRCCOPY);
+  GdiFlush();
+}
+
+// --- Composing -------------------------------------------------------------------------------
+
+void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target) {
+  for (Control* c = first; c; c = c->nextSibling()) {
+    if (!c->visible() || !rectsOverlap(c->bounds(), area)) continue;
+    // The whole graphics state, not only the clip bounds: the window's rounded clip must
+    // survive a child list.
+    Gdiplus::GraphicsState state = 0;
+    GdipSaveGraphics(target, &state);
+    drawControl(host, c, area, target);
+    if (c->firstChild()) {
+      const RectF r = c->bounds();
+      GdipSetClipRect(target, r.x, r.y, r.width, r.height, Gdiplus::CombineModeIntersect);
+      composeChildren(host, c->firstChild(), intersectRects(area, r), target);
+    }
+    GdipRestoreGraphics(target, state);
+  }
+}
+
+void composeArea(HWND, const RectF& area, HostWindow* host, GpGraphics* target, bool present) {
+  if (host) host->compositor().composeArea(area, target, present);
+}
+
+void Compositor::defer(const RectF& area) {
+  // The same area asked for twice is composed once.
+  if (std::find(deferredAreas_.begin(), deferredAreas_.end(), area) == deferredAreas_.end()) {
+    deferredAreas_.push_back(area);
+  }
+}
+
+void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present) {
+  if (!target || !frame_.valid()) return;
+  const RectF whole = rectF(0, 0, frame_.width(), frame_.height());
+  const RectF a = intersectRects(pixelAligned(area), whole);
+  if (a.width <= 0 || a.height <= 0) return;
+  // A request made while the host is suspended (an open animation, attach) or while drawing
+  // (an event raised by composition asking for more) waits for that to end.
+  if (suspended_ || composing_) {
+    defer(a);
+    return;
+  }
+  composing_ = true;
+  tally_.areas += 1;
+  tally_.pixels += static_cast<double>(a.width) * a.height;
+  tally_.lastArea = a;
+  const PixelBox box = pixelBox(a);
+  if (clipRegion_) {
+    GdipSetClipRegion(target, clipRegion_.get(), Gdiplus::CombineModeReplace);
+    GdipSetClipRect(target, a.x, a.y, a.width, a.height, Gdiplus::CombineModeIntersect);
+  } else {
+    GdipSetClipRect(target, a.x, a.y, a.width, a.height, Gdiplus::CombineModeReplace);
+  }
+  GdipFlush(target, Gdiplus::FlushIntentionSync);
+  BitBlt(frame_.dc(), box.left, box.top, box.width, box.height, background_.dc(), box.left, box.top, SRCCOPY);
+  GdiFlush();  // GDI+ draws on the same memory next
+  composeChildren(&host_, host_.firstControl(), a, target);
+  GdipResetClip(target);
+  GdipFlush(target, Gdiplus::FlushIntentionSync);
+  composing_ = false;
+  if (present) this->present(a);
+  while (!deferredAreas_.empty() && !suspended_) {
+    const RectF next = deferredAreas_.back();
+    deferredAreas_.pop_back();
+    composeArea(next, target, true);
+  }
+}
+
+void Compositor::resume() {
+  suspended_ = false;
+  std::vector<RectF> areas;
+  areas.swap(deferredAreas_);
+  for (const RectF& area : areas) recompose(area);
+}
+
+void Compositor::resumeDiscarding() {
+  deferredAreas_.clear();
+  suspended_ = false;
+}
+
+void Compositor::queueRedraw(const RectF& rect, int mode) { redrawQueue_.add(rect, mode); }
+
+void Compositor::recompose(const RectF& area, bool present) { composeArea(area, frameGraphics(), present); }
+
+// --- Screen ----------------------------------------------------------------------------------
+
+void Compositor::present(std::optional<RectF> rect) {
+  // A fade-in or a window animation owns the screen until it ends.
+  HWND window = host_.window();
+  if (!window || !frame_.valid() || host_.fading() || host_.animating()) return;
+  GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
+  const SIZE size = host_.size();
+  if (!host_.isLayered()) {
+    const PixelBox box = pixelBox(rect.value_or(rectF(0, 0, size.cx, size.cy)));
+    BitBlt(host_.windowDC(), box.left, box.top, box.width, box.height, frame_.dc(), box.left, box.top, SRCCOPY);
+    return;
+  }
+  presentSurface(frame_, 255);
+}
+
+void Compositor::presentSurface(const DibSurface& surface, int layeredAlpha) {
+  HWND window = host_.window();
+  if (!window || !surface.valid()) return;
+  GdiFlush();
+  SIZE size = host_.size();
+  if (layeredAlpha < 0 && !host_.isLayered()) {
+    BitBlt(host_.windowDC(), 0, 0, size.cx, size.cy, surface.dc(), 0, 0, SRCCOPY);
+    return;
+  }
+  POINT source{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(layeredAlpha < 0 ? 255 : layeredAlpha, 0, 255)),
+                      AC_SRC_ALPHA};
+  UpdateLayeredWindow(window, nullptr, nullptr, &size, surface.dc(), &source, 0, &blend, ULW_ALPHA);
+}
+
+void Compositor::paint(const DibSurface* shown) {
+  HWND window = host_.window();
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (!shown) shown = &frame_;
+  if (dc && shown->valid()) {
+    GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
+    const RECT& r = ps.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, shown->dc(), r.left, r.top, SRCCOPY);
+  }
+  EndPaint(window, &ps);
+}
+
+}  // namespace xh

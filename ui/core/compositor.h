@@ -1,0 +1,97 @@
+#pragma once
+// Compositor: the picture of one host window. It keeps the composed frame over a copy of the
+// background, turns redraw requests into recomposed areas (through the redraw queue), holds
+// back every area asked for while the host is suspended or already composing, and puts the
+// frame on the screen.
+//
+//   Buffers ......... makeBuffers, releaseBuffers, frame, background, frameGraphics, clip
+//   Requests ........ queueRedraw, recompose, suspend / resume (deferred areas)
+//   Screen .......... present, presentSurface, paint
+//
+// composeArea and composeChildren are the entry points every caller outside uses.
+#include "ui/core/drawing.h"
+#include "ui/core/host_types.h"
+#include "ui/core/redraw_queue.h"
+
+#include <optional>
+#include <vector>
+
+namespace xh {
+
+class Control;
+class HostWindow;
+
+class Compositor {
+ public:
+  explicit Compositor(HostWindow& host) : host_(host) {}
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // --- Buffers ---------------------------------------------------------------------------------
+
+  // A frame and a background of the window's size, and the queue bound to them.
+  void makeBuffers(SIZE size);
+  void releaseBuffers();
+  // Forgets queued and deferred areas and ends any suspension: the host is detaching.
+  void reset();
+  const DibSurface& frame() const { return frame_; }
+  // Draws straight into the frame's pixels (the frame DC sees the same memory).
+  GpGraphics* frameGraphics() const { return frameGraphics_.get(); }
+  const DibSurface& background() const { return background_; }
+  // Takes the frame as it stands as the background every composition starts from.
+  void keepFrameAsBackground();
+  GpRegion* clipRegion() const { return clipRegion_.get(); }
+  void setClipRegion(RegionPtr region) { clipRegion_ = std::move(region); }
+
+  // --- Requests --------------------------------------------------------------------------------
+
+  void queueRedraw(const RectF& rect, int mode);
+  void recompose(const RectF& area, bool present = true);
+  // While suspended nothing is composed; every area asked for meanwhile is composed (and
+  // presented) by resume.
+  void suspend() { suspended_ = true; }
+  void resume();
+  // Ends a suspension dropping what was asked for: a full recomposition follows anyway.
+  void resumeDiscarding();
+  bool suspended() const { return suspended_; }
+  void defer(const RectF& area);
+  // Rebuilds one area of the frame from the background and the controls.
+  void composeArea(const RectF& area, GpGraphics* target, bool present);
+
+  // --- Screen ----------------------------------------------------------------------------------
+
+  // The whole window when no rectangle is given. While a fade-in or a window animation runs,
+  // they alone present.
+  void present(std::optional<RectF> rect = std::nullopt);
+  // The whole surface on the screen; a layeredAlpha of 0..255 puts it there as a layered window
+  // with that constant alpha.
+  void presentSurface(const DibSurface& surface, int layeredAlpha = -1);
+  // Answers WM_PAINT with `shown` (the frame, or what a fade-in shows instead).
+  void paint(const DibSurface* shown);
+
+  const ComposeTally& tally() const { return tally_; }
+  void resetTally() { tally_ = {}; }
+
+ private:
+  HostWindow& host_;
+  DibSurface frame_;
+  BitmapPtr frameBitmap_;  // a GDI+ bitmap over frame_'s pixels
+  GraphicsPtr frameGraphics_;
+  DibSurface background_;
+  RegionPtr clipRegion_;  // a rounded window composes inside its outline
+  RedrawQueue redrawQueue_;
+  std::vector<RectF> deferredAreas_;  // asked for while suspended or composing
+  bool suspended_ = false;
+  bool composing_ = false;  // a composition is drawing the frame
+  ComposeTally tally_;
+};
+
+// Draws the visible controls of one sibling list that overlap `area` onto `target`, each with
+// its children clipped to its rectangle.
+void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target);
+// Rebuilds one area of the host's frame from the background and the controls; with
+// `present` the area then reaches the screen. While the host is suspended the area waits for
+// the suspension to end.
+void composeArea(HWND window, const RectF& area, HostWindow* host, GpGraphics* target, bool present);
+
+}  // namespace xh
