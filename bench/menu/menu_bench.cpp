@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "tests/support/main_menu.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/popup_menu.h"
 #include "ui/core/host_window.h"
@@ -15,22 +16,6 @@
 using namespace xh;
 
 namespace {
-
-void buildMainMenu(PopupMenu& mainMenu, PopupMenu& skins, PopupMenu& cache) {
-  const char* skinNames[] = {"至尊宝紫霞", "星河幻境", "冰雪奇缘", "烈焰战魂", "暗夜精灵"};
-  for (int i = 0; i < 5; ++i) skins.addCommand(skinNames[i], 300 + i, i == 0 ? kMenuItemChecked : kMenuItemNormal);
-  cache.addCommand("缓存大小：12.5 MB", 0, kMenuItemDisabled);
-  cache.addCommand("清理缓存", 401);
-  mainMenu.addSubmenu("更换皮肤", skins);
-  mainMenu.addSubmenu("缓存管理", cache);
-  mainMenu.addSeparator();
-  mainMenu.addCommand("检查更新", 501);
-  mainMenu.addCommand("关于星河助手", 502);
-  for (PopupMenu* m : {&skins, &cache, &mainMenu}) {
-    m->setBackgroundPainter([](HWND, GpGraphics* g, int w, int h) { paintWindowFrame(g, w, h); });
-    m->setAccentColour(argb(rgb(28, 36, 57), 200));
-  }
-}
 
 LPARAM centreOf(Control* c) {
   const RectF r = c->bounds();
@@ -45,7 +30,7 @@ int main() {
   auto copy = bw.measureFullCopy();
 
   PopupMenu mainMenu, skins, cache;
-  buildMainMenu(mainMenu, skins, cache);
+  test::buildMainMenu(mainMenu, skins, cache);
   RECT wr{};
   GetWindowRect(bw.window, &wr);
   SetCursorPos(wr.left + 600, wr.top + 40);

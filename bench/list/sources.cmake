@@ -1,0 +1,1 @@
+xh_bench(list list_bench.cpp)
