@@ -1,6 +1,7 @@
 #include "app/engine_start.h"
 
 #include "assets/picture_ids.h"
+#include "ui/controls/list_control.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/window_caption_items.h"
 #include "ui/core/drawing.h"
@@ -13,6 +14,7 @@ bool startProgramEngine() {
   if (!startEngine(start)) return false;
   installWindowCaptionItems();
   setMenuCheckPicture(resourceBytes(IDR_MENU_CHECK));
+  setListCheckBoxPicture(resourceBytes(IDR_CHECKBOX_STRIP));
   return true;
 }
 

@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if __has_include("assets/picture_ids.h")
-#include "assets/picture_ids.h"
-#endif
-
 namespace xh {
 
 using namespace Gdiplus::DllExports;
@@ -26,14 +22,13 @@ constexpr ColourWord kGridColour = argb(0, 51);
 constexpr ColourWord kDefaultHeaderText = argb(0, 210);
 constexpr int kCheckFrameOn = 34;  // x of the checked box in the check-box strip
 
-GpImage* checkBoxStrip() {
-#ifdef IDR_CHECKBOX_STRIP
-  static OwnedImage strip = pictureFromResource(IDR_CHECKBOX_STRIP);
-  return strip.get();
-#else
-  return nullptr;
-#endif
+// Handed in by the program at start (the engine reads none of the program's resources).
+OwnedImage& checkBoxPicture() {
+  static OwnedImage strip;
+  return strip;
 }
+
+GpImage* checkBoxStrip() { return checkBoxPicture().get(); }
 
 // Replaces the pixels of a rectangle (alpha included) instead of blending over them.
 void fillExact(GpGraphics* g, const RectF& r, ColourWord colour) {
@@ -77,6 +72,8 @@ RectF placeBeside(GpGraphics* g, GpImage* image, const RectF& area, float offset
 }
 
 }  // namespace
+
+void setListCheckBoxPicture(std::string_view encoded) { checkBoxPicture() = imageFromBytes(encoded); }
 
 void ListControl::Canvas::make(int width, int height) {
   graphics.reset();

@@ -39,6 +39,10 @@
 
 namespace xh {
 
+// The check-box strip (68 x 17: unchecked, hot, checked, checked hot) for every list, handed in
+// at start as encoded picture bytes.
+void setListCheckBoxPicture(std::string_view encoded);
+
 class ListControl;
 
 // (parent control or nullptr, the list, row, value): value is the new check flag for
