@@ -9,6 +9,12 @@
 
 namespace xh {
 
+MainWindow& main_window() {
+  // Never destroyed: the process ends without unwinding the engine.
+  static MainWindow* w = new MainWindow;
+  return *w;
+}
+
 namespace {
 
 inline constexpr wchar_t kMainClassName[] = L"XingheMainWindow";
