@@ -8,12 +8,14 @@
 // recomposes the control's own rectangle and never the whole window.
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench_window.h"
+#include "tests/support/live_page_grid.h"
 #include "tests/support/pictures.h"
 #include "ui/controls/cell_list.h"
 #include "ui/core/host_window.h"
@@ -50,23 +52,7 @@ int main() {
   HostWindow& host = bw.host;
 
   TileGrid grid;
-  TileGridOptions go;
-  go.tileWidth = 138;
-  go.tileHeight = 96;
-  go.tileLayout = 2;
-  go.gap = 8;
-  go.backgroundColour = argb(0xFFFFFF, 10);
-  go.textColour = argb(0xFFFFFF, 255);
-  grid.create(window, 144, 42, 597, 470, go);
-  grid.itemOffsetX(1);
-  grid.textEffect(kEffectOutline);
-  grid.effectColour(argb(0, 150));
-  grid.itemGap(4);
-  std::vector<TileItem> cards;
-  for (int n = 1; n <= 100; ++n) {
-    cards.push_back({picture(130, 70, rgb(40 + n * 2, 120, 200 - n)), L"斗鱼 · 主播" + std::to_wstring(n), n});
-  }
-  grid.items(std::move(cards));
+  test::configureLiveGrid(grid, window);
   host.focus(&grid, false);
   bench::pumpMessages();
 
@@ -78,13 +64,30 @@ int main() {
   });
   bench::printRatio(gridArea, copy);
 
-  // --- One wheel notch of the grid, alternating down and up so it never meets an end.
+  // --- One wheel notch of the grid, alternating down and up so it never meets an end; with the
+  // tiles drawn afresh on every paint and with their cached pixels, in alternating rounds.
   int direction = -1;
-  auto notch = bench::measure("tile grid: one wheel notch (100 cards)", [&] {
+  auto wheelNotch = [&] {
     direction = -direction;
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, direction * -120), 0);
     GdiFlush();
-  });
+  };
+  std::vector<double> drawnRounds, cachedRounds;
+  bench::Figure drawn, notch;
+  for (int round = 0; round < 3; ++round) {
+    grid.cacheTiles(false);
+    drawn = bench::measure("tile grid: one wheel notch, tiles drawn afresh", wheelNotch);
+    drawnRounds.push_back(drawn.medianUs);
+    grid.cacheTiles(true);
+    notch = bench::measure("tile grid: one wheel notch (100 cards)", wheelNotch);
+    cachedRounds.push_back(notch.medianUs);
+  }
+  std::sort(drawnRounds.begin(), drawnRounds.end());
+  std::sort(cachedRounds.begin(), cachedRounds.end());
+  drawn.medianUs = drawnRounds[1];
+  notch.medianUs = cachedRounds[1];
+  std::printf("(median of 3 alternating rounds, each the median of 31 notches)\n");
+  bench::printRatio(drawn, gridArea);
   bench::printRatio(notch, copy);
   bench::printRatio(notch, gridArea);
   host.resetComposeTally();
@@ -120,6 +123,9 @@ int main() {
   send(window, WM_LBUTTONDOWN, MK_LBUTTON, bx, static_cast<int>(bar.top() + bar.thumbRect().y + 5));
   send(window, WM_MOUSEMOVE, MK_LBUTTON, bx, static_cast<int>(bar.top() + bar.thumbRect().y + 25));
   printRecomposed("  one drag move", host);
+  // Every tile has been on the screen by now.
+  std::printf("%-48s %zu bytes for %d tiles of %dx%d\n", "  tile cache after the drags", grid.tileCacheBytes(),
+              grid.count(), grid.metrics().tileWidth, grid.metrics().tileHeight);
   send(window, WM_LBUTTONUP, 0, bx, static_cast<int>(bar.top() + bar.thumbRect().y + 5));
 
   // --- One frame of the fade: the pointer leaves, the fade back to the quiet look is held at

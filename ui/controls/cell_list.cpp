@@ -12,13 +12,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/core/input_args.h"
+
 namespace xh {
 
 using namespace Gdiplus::DllExports;
 
 namespace {
 
-constexpr int kBarWidth = 10;
 constexpr int kNoWrap = 4096;  // the string format's "do not wrap" flag
 constexpr int kRowBand = 30;   // height of one band of the row-skin picture
 constexpr int kButtonBand = 21;
@@ -85,14 +86,8 @@ void CellList::onCreated() {
   buttonFormat_.alignment(Gdiplus::StringAlignmentCenter);
   buttonFormat_.lineAlignment(Gdiplus::StringAlignmentCenter);
   buildRowSkins();
-  const RectF r = bounds();
-  ScrollBarOptions o;
-  o.orientation = kScrollVertical;
-  o.visible = false;
-  scrollBar_.create(this, r.right() - kBarWidth, r.y + 1, kBarWidth, r.height - 2, o);
-  scrollBar_.handler([this](Control*, int value) { setScroll(value); });
-  // The wheel over the bar scrolls the list, as it does over the rows.
-  scrollBar_.bindEvent(kEventMouseWheel, [this](Control*, int, WPARAM wparam, LPARAM) { onWheel(wparam); });
+  embedVerticalBar(
+      scrollBar_, *this, 0, 0, [this](int value) { setScroll(value); }, [this](WPARAM wparam) { onWheel(wparam); });
 }
 
 // --- Skins -----------------------------------------------------------------------------------
@@ -250,16 +245,11 @@ void CellList::updateScrollBar() {
   scrollBar_.value(-scrollOffset_);
 }
 
-void CellList::placeScrollBar() {
-  if (!scrollBar_.created()) return;
-  const RectF r = bounds();
-  scrollBar_.move(r.right() - kBarWidth, r.y + 1, kBarWidth, r.height - 2, false);
-}
-
 // --- Events ----------------------------------------------------------------------------------
 
 POINT CellList::localPoint(LPARAM lparam) const {
-  return {loWord(lparam) - static_cast<int>(left()), hiWord(lparam) - static_cast<int>(top())};
+  const MouseAt at(lparam);
+  return {at.x - static_cast<int>(left()), at.y - static_cast<int>(top())};
 }
 
 bool CellList::rowHasButtons(int row) const {
@@ -273,7 +263,7 @@ void CellList::onMouseMove(LPARAM lparam) {
     mouseState_ = kMouseMoving;
     mousePoint_ = localPoint(lparam);
   }
-  const int row = metrics_.rowAt(static_cast<float>(hiWord(lparam)) - top(), scrollOffset_);
+  const int row = metrics_.rowAt(static_cast<float>(MouseAt(lparam).y) - top(), scrollOffset_);
   // Only a change of row, or a move over a row with buttons (their hover skins), repaints.
   if (row == hoverRowIndex_ && !rowHasButtons(row)) return;
   hoverRowIndex_ = row;
@@ -295,7 +285,7 @@ void CellList::onClick() {
 
 void CellList::onWheel(WPARAM wparam) {
   if (!scrollBar_.created() || !scrollBar_.visible()) return;
-  const int delta = hiWord(static_cast<std::intptr_t>(wparam));
+  const int delta = WheelDelta(wparam).delta;
   const int next = metrics_.wheelOffset(scrollOffset_, delta, rowCount(), height());
   if (next == scrollOffset_) return;
   scrollOffset_ = next;
@@ -329,7 +319,7 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       mousePoint_ = localPoint(lparam);
       mouseState_ = kMouseDown;
       // A press without a move before it (a posted click) still finds its row.
-      if (!rows_.empty()) hoverRowIndex_ = metrics_.rowAt(static_cast<float>(hiWord(lparam)) - top(), scrollOffset_);
+      if (!rows_.empty()) hoverRowIndex_ = metrics_.rowAt(static_cast<float>(MouseAt(lparam).y) - top(), scrollOffset_);
       if (validRow(hoverRowIndex_)) selectedRowIndex_ = hoverRowIndex_;
       paintList();
       break;
@@ -345,7 +335,7 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       onClick();
       break;
     case kEventResized:
-      placeScrollBar();
+      placeVerticalBar(scrollBar_, *this, 0);
       fireEvent(this, kEventRebuildSkins);
       updateScrollBar();
       break;
@@ -367,9 +357,9 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
 // --- Painting --------------------------------------------------------------------------------
 
 void CellList::paintList() {
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  GpGraphics* g = record.graphics;
+  PaintScope paint(this);
+  if (!paint) return;
+  GpGraphics* g = paint.graphics();
   const int h = std::max(1, metrics_.rowHeight);
   // Only rows that can be visible are asked.
   const int first = std::max(1, -scrollOffset_ / h - 1);
@@ -379,7 +369,6 @@ void CellList::paintList() {
     if (visibility == kRowVisible) drawRow(g, row);
     if (!created()) return;  // a painter destroyed the list
   }
-  endPaint(this, record);
 }
 
 void CellList::drawRow(GpGraphics* g, int row) {

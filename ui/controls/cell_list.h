@@ -77,7 +77,8 @@ struct CellListOptions {
 class CellList : public Control {
  public:
   CellList() = default;
-  // Destroyed here, while the list's own procedure still answers event 2.
+  // Destroyed while whole: the scroll bar member goes before the base's destructor would run,
+  // and its going can reach the list's own procedure.
   ~CellList() override;
 
   Control* create(HWND parent, float x, float y, float width, float height, const CellListOptions& options = {});
@@ -146,7 +147,6 @@ class CellList : public Control {
   void buildRowSkins();
   void cutButtonSkins(std::string_view picture);
   void updateScrollBar();
-  void placeScrollBar();
   void onMouseMove(LPARAM lparam);
   void onClick();
   void onWheel(WPARAM wparam);

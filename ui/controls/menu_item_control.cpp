@@ -137,9 +137,9 @@ bool MenuItemControl::showsAsHover(int state) {
 }
 
 void MenuItemControl::paintItem(int state) {
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  GpGraphics* g = record.graphics;
+  PaintScope paint(this);
+  if (!paint) return;
+  GpGraphics* g = paint.graphics();
   const float w = width(), h = height();
   if (item_.kind == kMenuSeparator) {
     drawLine(g, kSeparatorColour, 0, 1, w - 3, 1);
@@ -174,7 +174,6 @@ void MenuItemControl::paintItem(int state) {
     }
   }
   paintedState_ = state;
-  endPaint(this, record);
 }
 
 GpImage* MenuItemControl::icon() {

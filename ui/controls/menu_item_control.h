@@ -23,7 +23,6 @@ enum MenuItemPaint : int { kItemNormal = 0, kItemHover = 1 };
 class MenuItemControl : public Control {
  public:
   MenuItemControl() = default;
-  ~MenuItemControl() override { destroy(); }
 
   // A top-level control on the menu window; a disabled item (state -1) is created disabled.
   Control* create(HWND menuWindow, const RectF& rect, const MenuItem& item, bool visible = true);

@@ -1,6 +1,6 @@
 // ScrollBar: creation, geometry, the event procedure and painting.
 //
-//   Life ............ create, finishCreate, destructor
+//   Life ............ create, finishCreate
 //   Geometry ........ layout, computeThumbLength, placeThumb, thumbPosition, valueAt, partAt
 //   Range ........... value, minimum, maximum, quietAtRest
 //   Events .......... handleEvent, onTimer, notify
@@ -54,8 +54,6 @@ constexpr Point kRight[3] = {{6, 4.5f}, {3, 1}, {3, 8}};
 }  // namespace
 
 // --- Life ------------------------------------------------------------------------------------
-
-ScrollBar::~ScrollBar() { destroy(); }
 
 Control* ScrollBar::create(HWND parent, float x, float y, float width, float height,
                            const ScrollBarOptions& options) {
@@ -330,14 +328,13 @@ void ScrollBar::stepArrow() {
 void ScrollBar::paintLook(int part, bool full) {
   hotPart_ = thumbLength_ > 0 ? part : kScrollPartNone;
   fullShown_ = full;
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
+  PaintScope paint(this);
+  if (!paint) return;
   if (full) {
-    drawFullLook(record.graphics);
+    drawFullLook(paint.graphics());
   } else {
-    drawQuietLook(record.graphics);
+    drawQuietLook(paint.graphics());
   }
-  endPaint(this, record);
 }
 
 void ScrollBar::drawFullLook(GpGraphics* g) {
@@ -368,6 +365,34 @@ void ScrollBar::drawQuietLook(GpGraphics* g) {
   if (thumbLength_ <= 0) return;
   fillRoundedRect(g, thumbRect_, kCornerDiameter, black(kQuietFillAlpha));
   drawRoundedRect(g, thumbRect_, kCornerDiameter, black(kQuietLineAlpha));
+}
+
+// --- Embedded in a scrolling view ---------------------------------------------------------------
+
+namespace {
+RectF embeddedBarRect(const Control& view, float rightInset) {
+  const RectF r = view.bounds();
+  return {r.right() - rightInset - kEmbeddedBarWidth, r.y + 1, kEmbeddedBarWidth, r.height - 2};
+}
+}  // namespace
+
+void embedVerticalBar(ScrollBar& bar, Control& view, float rightInset, int step,
+                      std::function<void(int value)> onScroll, std::function<void(WPARAM wparam)> onWheel) {
+  ScrollBarOptions o;
+  o.orientation = kScrollVertical;
+  if (step > 0) o.step = step;
+  o.visible = false;
+  const RectF r = embeddedBarRect(view, rightInset);
+  bar.create(&view, r.x, r.y, r.width, r.height, o);
+  bar.handler([onScroll = std::move(onScroll)](Control*, int value) { onScroll(value); });
+  bar.bindEvent(kEventMouseWheel,
+                [onWheel = std::move(onWheel)](Control*, int, WPARAM wparam, LPARAM) { onWheel(wparam); });
+}
+
+void placeVerticalBar(ScrollBar& bar, const Control& view, float rightInset) {
+  if (!bar.created()) return;
+  const RectF r = embeddedBarRect(view, rightInset);
+  bar.move(r.x, r.y, r.width, r.height, false);
 }
 
 }  // namespace xh

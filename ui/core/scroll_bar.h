@@ -55,8 +55,6 @@ using ScrollHandler = std::function<void(Control* parent, int value)>;
 class ScrollBar : public Control {
  public:
   ScrollBar() = default;
-  // Destroyed here, while the bar's own procedure still answers event 2.
-  ~ScrollBar() override;
 
   Control* create(HWND parent, float x, float y, float width, float height, const ScrollBarOptions& options = {});
   Control* create(Control* parent, float x, float y, float width, float height,
@@ -148,5 +146,15 @@ class ScrollBar : public Control {
   bool repeating_ = false;  // the arrow repeat timer is set
   bool fullShown_ = false;  // the last paint drew the full look
 };
+
+// A vertical bar inside a scrolling view, along its right edge `rightInset` pixels in from it
+// and one pixel clear of its top and bottom, hidden until the view's content overflows. The
+// bar's values go to `onScroll`; the wheel turned over the bar goes to `onWheel`, so the wheel
+// scrolls the view wherever the pointer is on it. `step` 0 keeps the bar's own step.
+inline constexpr float kEmbeddedBarWidth = 10;
+void embedVerticalBar(ScrollBar& bar, Control& view, float rightInset, int step,
+                      std::function<void(int value)> onScroll, std::function<void(WPARAM wparam)> onWheel);
+// Back along the view's right edge after the view moved or changed size.
+void placeVerticalBar(ScrollBar& bar, const Control& view, float rightInset);
 
 }  // namespace xh

@@ -1,19 +1,24 @@
 // TileGrid: creation, items, layout and scrolling, the event procedure and painting.
 //
 //   Helpers ......... placeTileContent
-//   Life ............ create, onCreated, destructor
+//   Life ............ create, onCreated
 //   Items ........... items, swapItems, addItem, removeItem, clearItems, setItem, accessors
 //   Layout .......... layoutGrid, tileRect, updateScrollRange, scrollTo, repaint
 //   Events .......... handleEvent, forwardEvent, onMove, onWheel
 //   Look ............ colour, effect and placement properties
-//   Painting ........ paintGrid, paintAll, paintHover, drawBackground, drawTile
+//   Painting ........ paintGrid, paintAll, paintHover, drawBackground, drawTile, drawTileContent
+//   Tile cache ...... tileLook, cachedTile, copyCachedTile, cacheTiles, tileCacheBytes
 #include "ui/core/tile_grid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
+#include "ui/core/gdi_handles.h"
 #include "ui/core/host_window.h"
+#include "ui/core/icon_text_layout.h"
+#include "ui/core/input_args.h"
 
 namespace xh {
 
@@ -28,63 +33,22 @@ constexpr int kFillAlpha = 90, kFillAlphaPerPress = 40;
 constexpr double kWheelDivisor = 2.4;  // one notch of 120 scrolls 50 pixels
 constexpr int kNoWrap = 4096;          // the string format's "do not wrap" flag
 constexpr int kTrimEllipsis = 3;
-constexpr int kBarWidth = 10;
+constexpr float kBarInset = 1;  // the bar keeps one pixel clear of the right edge
 
-struct TilePlacement {
-  RectF picture, text;
-};
-
-// Picture (pw x ph) and measured caption (tw x th) inside the content rectangle, as a button
-// places its icon and caption; the caption never reaches beyond the content.
-TilePlacement placeTileContent(int layout, const RectF& content, float pw, float ph, float tw, float th,
-                               float offsetX, float offsetY, float gap) {
-  const float W = content.width, H = content.height;
-  float px = 0, py = offsetY + (H - ph) / 2, tx = 0, ty = offsetY + (H - th) / 2, textWidth = tw + 2;
-  switch (layout) {
-    case 1:
-      tx = offsetX + (W - (tw + gap + pw)) / 2;
-      px = tx + tw + gap;
-      break;
-    case 2:
-      px = offsetX + (W - pw) / 2;
-      tx = offsetX + (W - tw) / 2;
-      py = offsetY + (H - ph - gap - th) / 2;
-      ty = py + ph + gap;
-      break;
-    case 3:
-      px = offsetX + (W - pw) / 2;
-      tx = offsetX + (W - tw) / 2;
-      break;
-    case 4:
-      px = offsetX;
-      tx = px + pw + gap;
-      textWidth = W - tx;
-      break;
-    case 5:
-      textWidth = W - pw - gap - offsetX;
-      px = textWidth + gap;
-      break;
-    case 6:
-      px = offsetX + (W - pw) / 2;
-      tx = offsetX + (W - tw) / 2;
-      py = offsetY;
-      ty = py + ph + gap;
-      break;
-    default:
-      px = offsetX + (W - (pw + gap + tw)) / 2;
-      tx = px + pw + gap;
-      break;
-  }
-  tx = std::max(tx, 0.0f);
-  textWidth = std::min(textWidth, W - tx);
-  return {{content.x + px, content.y + py, pw, ph}, {content.x + tx, content.y + ty, textWidth, th}};
+// Picture and caption placed as a button places its icon and text; the caption never starts
+// left of the content nor reaches beyond it.
+IconTextPlaces placeTileContent(const IconTextLayout& layout, const RectF& content, float pictureWidth,
+                                float pictureHeight, float textWidth, float textHeight) {
+  IconTextPlaces place = placeIconAndText(layout, content, pictureWidth, pictureHeight, textWidth, textHeight);
+  const float tx = std::max(place.text.x - content.x, 0.0f);
+  place.text.x = content.x + tx;
+  place.text.width = std::min(place.text.width, content.width - tx);
+  return place;
 }
 
 }  // namespace
 
 // --- Life ------------------------------------------------------------------------------------
-
-TileGrid::~TileGrid() { destroy(); }
 
 void TileGrid::applyOptions(const TileGridOptions& o) {
   metrics_ = {o.tileWidth, o.tileHeight, o.gap};
@@ -118,16 +82,9 @@ void TileGrid::onCreated() {
   format_.trimming(kTrimEllipsis);
   const RectF r = bounds();
   tilesPerRow_ = metrics_.columns(r.width);
-  ScrollBarOptions o;
-  o.orientation = kScrollVertical;
-  o.step = metrics_.tileHeight + metrics_.gap;
-  o.visible = false;
-  scrollBar_.create(this, r.right() - (kBarWidth + 1), r.y + 1, kBarWidth, r.height - 2, o);
-  scrollBar_.handler([this](Control*, int value) { scrollTo(value); });
-  // The wheel over the bar scrolls the grid.
-  scrollBar_.bindEvent(kEventMouseWheel, [this](Control*, int event, WPARAM wparam, LPARAM lparam) {
-    forwardEvent(event, wparam, lparam);
-  });
+  embedVerticalBar(
+      scrollBar_, *this, kBarInset, metrics_.tileHeight + metrics_.gap, [this](int value) { scrollTo(value); },
+      [this](WPARAM wparam) { forwardEvent(kEventMouseWheel, wparam, 0); });
 }
 
 // --- Items -----------------------------------------------------------------------------------
@@ -178,7 +135,10 @@ int TileGrid::setItem(int index, std::optional<std::wstring> text, std::optional
                       std::optional<std::intptr_t> data, bool repaint) {
   if (!isValidIndex(index)) return 0;
   TileItem& item = items_[index - 1];
-  if (text) item.text = std::move(*text);
+  if (text) {
+    item.text = std::move(*text);
+    decoded_[index - 1].tile.clear();
+  }
   if (picture) {
     item.picture = std::move(*picture);
     decoded_[index - 1] = Decoded{};
@@ -210,10 +170,8 @@ GpImage* TileGrid::pictureOf(int index) {
 // --- Layout ----------------------------------------------------------------------------------
 
 void TileGrid::layoutGrid(float width, float height) {
-  const RectF r = bounds();
-  if (scrollBar_.created()) {
-    scrollBar_.move(r.right() - (kBarWidth + 1), r.y + 1, kBarWidth, height - 2, false);
-  }
+  (void)height;
+  placeVerticalBar(scrollBar_, *this, kBarInset);
   tilesPerRow_ = metrics_.columns(width);
   updateScrollRange();
 }
@@ -260,7 +218,8 @@ LRESULT TileGrid::forwardEvent(int event, WPARAM wparam, LPARAM lparam) {
 
 int TileGrid::tileUnder(LPARAM lparam) const {
   const RectF r = bounds();
-  const float x = static_cast<float>(loWord(lparam)), y = static_cast<float>(hiWord(lparam));
+  const MouseAt at(lparam);
+  const float x = static_cast<float>(at.x), y = static_cast<float>(at.y);
   if (!pointInRect(r, x, y)) return 0;
   return metrics_.tileAt(x - r.x, y - r.y, static_cast<float>(scrollPosition_), tilesPerRow_, count());
 }
@@ -276,7 +235,7 @@ void TileGrid::onMove(LPARAM lparam) {
 
 void TileGrid::onWheel(WPARAM wparam) {
   if (!scrollBar_.created() || !scrollBar_.visible()) return;
-  const int delta = hiWord(static_cast<std::intptr_t>(wparam));
+  const int delta = WheelDelta(wparam).delta;
   const int next = clampValue(static_cast<int>(scrollBar_.value() - delta / kWheelDivisor), scrollBar_.minimum(),
                               scrollBar_.maximum());
   if (next == scrollBar_.value()) return;
@@ -387,13 +346,12 @@ void TileGrid::backgroundImage(std::string bytes) {
 // --- Painting --------------------------------------------------------------------------------
 
 void TileGrid::paintGrid(bool clear) {
-  PaintRecord record;
-  if (!beginPaint(this, record, std::nullopt, clear)) return;
-  paintAll(record.graphics, record.paintRect);
-  endPaint(this, record);
+  PaintScope paint(this, std::nullopt, clear);
+  if (paint) paintAll(paint.graphics(), paint.record().paintRect);
 }
 
 void TileGrid::drawBackground(GpGraphics* g, const RectF& area) {
+  if (fillBackground(area)) return;
   clipToRect(g, area);
   if (backgroundImage_) {
     GdipGraphicsClear(g, argb(0, 0));
@@ -416,8 +374,10 @@ void TileGrid::paintAll(GpGraphics* g, const RectF& area) {
     for (int column = 1; column <= tilesPerRow_; ++column) {
       const int index = indexOf(column, row);
       if (index > count()) return;
-      if (!rectsOverlap(tileRectOf(index), area)) continue;
-      drawTile(g, index, index == hoveredItem_);
+      const RectF tile = tileRectOf(index);
+      if (!rectsOverlap(tile, area)) continue;
+      const bool hovered = index == hoveredItem_;
+      if (hovered || !copyCachedTile(index, intersectRects(tile, area))) drawTile(g, index, hovered);
     }
   }
 }
@@ -430,18 +390,23 @@ void TileGrid::drawTile(GpGraphics* g, int index, bool hovered) {
                     accent | static_cast<ColourWord>(kFillAlpha + kFillAlphaPerPress * pressState_) << 24);
     drawRoundedRect(g, tile, kHighlightDiameter, accent | static_cast<ColourWord>(kOutlineAlpha) << 24);
   }
+  drawTileContent(g, index, tile);
+}
+
+void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
   const TileItem& item = items_[index - 1];
   GpImage* picture = pictureOf(index);
   const RectF content{tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2};
   GpFont* font = engine().defaultFont.get();
   RectF measured{};
   if (!item.text.empty()) measureText(g, item.text, font, content, format_.nativeFormat(), &measured);
-  const TilePlacement place = placeTileContent(
-      tileLayout_, content, static_cast<float>(imageWidth(picture)), static_cast<float>(imageHeight(picture)),
-      measured.width, measured.height, static_cast<float>(itemOffsetX_), static_cast<float>(itemOffsetY_),
-      static_cast<float>(itemGap_));
+  const IconTextLayout layout{tileLayout_, static_cast<float>(itemOffsetX_), static_cast<float>(itemOffsetY_),
+                              static_cast<float>(itemGap_)};
+  const IconTextPlaces place =
+      placeTileContent(layout, content, static_cast<float>(imageWidth(picture)),
+                       static_cast<float>(imageHeight(picture)), measured.width, measured.height);
   clipToRect(g, tile, kClipIntersect);
-  if (picture) drawImageNatural(g, picture, place.picture, false);
+  if (picture) drawImageNatural(g, picture, place.icon, false);
   if (!item.text.empty()) {
     drawText(g, place.text, item.text, font, textColour_, format_.nativeFormat(), textEffect_,
              effectColour_ ? std::optional<ColourWord>(effectColour_) : std::nullopt);
@@ -450,26 +415,152 @@ void TileGrid::drawTile(GpGraphics* g, int index, bool hovered) {
 }
 
 void TileGrid::paintHover(int previous) {
-  PaintRecord record;
-  if (!beginPaint(this, record, std::nullopt, false)) return;
-  GpGraphics* g = record.graphics;
-  const RectF whole{0, 0, width(), height()};
   std::vector<RectF> changed;
-  for (int index : {previous, hoveredItem_}) {
-    if (!isValidIndex(index)) continue;
-    const RectF tile = intersectRects(tileRectOf(index), whole);
-    if (tile.width <= 0) continue;
-    drawBackground(g, tile);
-    clipToRect(g, tile);
-    drawTile(g, index, index == hoveredItem_);
-    resetClip(g);
-    changed.push_back(tile);
+  {
+    PaintScope paint(this, std::nullopt, false);
+    if (!paint) return;
+    GpGraphics* g = paint.graphics();
+    const RectF whole{0, 0, width(), height()};
+    for (int index : {previous, hoveredItem_}) {
+      if (!isValidIndex(index)) continue;
+      const RectF tile = intersectRects(tileRectOf(index), whole);
+      if (tile.width <= 0) continue;
+      const bool hovered = index == hoveredItem_;
+      if (hovered || !copyCachedTile(index, tile)) {
+        drawBackground(g, tile);
+        clipToRect(g, tile);
+        drawTile(g, index, hovered);
+        resetClip(g);
+      }
+      changed.push_back(tile);
+    }
   }
-  endPaint(this, record);
   if (!redrawEnabled() || !visible()) return;
   for (const RectF& tile : changed) {
     sendRedrawRequest(hostWindow(), {left() + tile.x, top() + tile.y, tile.width, tile.height}, kRedrawAppend);
   }
+}
+
+// --- Tile cache ------------------------------------------------------------------------------
+
+// The background colour written straight into the surface's pixels, as the graphics' clear
+// writes it (the pixel is taken from a clear of one pixel), without its per-pixel fill. False
+// when the area cannot be written that way.
+bool TileGrid::fillBackground(const RectF& area) {
+  GpBitmap* target = surface();
+  if (!cacheTiles_ || backgroundImage_ || !target) return false;
+  const RectF v = intersectRects(area, rectF(0, 0, imageWidth(target), imageHeight(target)));
+  if (v.width <= 0 || v.height <= 0) return true;
+  if (v.x != std::floor(v.x) || v.y != std::floor(v.y) || v.width != std::floor(v.width) ||
+      v.height != std::floor(v.height)) {
+    return false;
+  }
+  if (!clearPixel_ || clearPixel_->first != backgroundColour_) {
+    BitmapPtr one = createSurface(1, 1);
+    GraphicsPtr g = graphicsFor(one.get());
+    if (!g) return false;
+    GdipGraphicsClear(g.get(), backgroundColour_);
+    g.reset();
+    const LockedPixels pixel(one.get(), 0, 0, 1, 1, Gdiplus::ImageLockModeRead);
+    if (!pixel) return false;
+    clearPixel_.emplace(backgroundColour_, pixel.row(0)[0]);
+  }
+  const LockedPixels out(target, static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+                         static_cast<int>(v.height),
+                         static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
+  if (!out) return false;
+  for (int y = 0; y < out.height(); ++y) std::fill_n(out.row(y), out.width(), clearPixel_->second);
+  return true;
+}
+
+TileGrid::TileLook TileGrid::tileLook() const {
+  return {metrics_.tileWidth, metrics_.tileHeight, tileLayout_,   itemOffsetX_,
+          itemOffsetY_,       itemGap_,            textEffect_,   textColour_,
+          effectColour_,      backgroundColour_,   engine().defaultFont.get(), format_.nativeFormat()};
+}
+
+void TileGrid::dropTileCache() {
+  for (Decoded& d : decoded_) {
+    d.tile.clear();
+    d.tile.shrink_to_fit();
+  }
+}
+
+void TileGrid::cacheTiles(bool on) {
+  if (cacheTiles_ == on) return;
+  cacheTiles_ = on;
+  if (!on) dropTileCache();
+}
+
+TextFormat& TileGrid::format() {
+  // The caller may change the caption's format through the reference.
+  dropTileCache();
+  return format_;
+}
+
+std::size_t TileGrid::tileCacheBytes() const {
+  std::size_t bytes = 0;
+  for (const Decoded& d : decoded_) bytes += d.tile.capacity() * sizeof(std::uint32_t);
+  return bytes;
+}
+
+// The tile as paintAll leaves it when not hovered: the background colour, then picture and
+// caption. Empty when it cannot be drawn alone.
+const std::vector<std::uint32_t>& TileGrid::cachedTile(int index) {
+  Decoded& d = decoded_[index - 1];
+  if (!d.tile.empty()) return d.tile;
+  const int w = metrics_.tileWidth, h = metrics_.tileHeight;
+  BitmapPtr bitmap = createSurface(w, h);
+  GraphicsPtr g = graphicsFor(bitmap.get());
+  if (!g) return d.tile;
+  GdipGraphicsClear(g.get(), backgroundColour_);
+  drawTileContent(g.get(), index, rectF(0, 0, w, h));
+  g.reset();
+  const LockedPixels pixels(bitmap.get(), 0, 0, w, h, Gdiplus::ImageLockModeRead);
+  if (!pixels) return d.tile;
+  d.tile.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(d.tile.data() + static_cast<std::ptrdiff_t>(y) * w, pixels.row(y), static_cast<std::size_t>(w) * 4);
+  }
+  return d.tile;
+}
+
+// Copies the part of the tile inside `part` (surface coordinates) from its cached pixels, so a
+// scroll draws no picture and no text. False when the tile has to be drawn instead: a background
+// picture shows through every tile differently, overlapping tiles draw over each other, and a
+// part off whole pixels would need resampling.
+bool TileGrid::copyCachedTile(int index, const RectF& part) {
+  if (!cacheTiles_ || backgroundImage_ || metrics_.gap < 0 || metrics_.tileWidth <= 0 || metrics_.tileHeight <= 0) {
+    return false;
+  }
+  GpBitmap* target = surface();
+  if (!target) return false;
+  const RectF tile = tileRectOf(index);
+  const RectF v = intersectRects(part, intersectRects(tile, rectF(0, 0, imageWidth(target), imageHeight(target))));
+  if (v.width <= 0 || v.height <= 0) return true;
+  auto whole = [](float f) { return f == std::floor(f); };
+  if (!whole(v.x) || !whole(v.y) || !whole(v.width) || !whole(v.height) || !whole(tile.x) || !whole(tile.y)) {
+    return false;
+  }
+  const TileLook look = tileLook();
+  if (!(look == cachedLook_)) {
+    dropTileCache();
+    cachedLook_ = look;
+  }
+  const std::vector<std::uint32_t>& pixels = cachedTile(index);
+  if (pixels.empty()) return false;
+  const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
+  const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
+  const LockedPixels out(target, x0, y0, w, h,
+                         static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
+  if (!out) return false;
+  const int stride = metrics_.tileWidth;
+  const std::uint32_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y0 - static_cast<int>(tile.y)) * stride +
+                              (x0 - static_cast<int>(tile.x));
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(out.row(y), from + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(w) * 4);
+  }
+  return true;
 }
 
 }  // namespace xh

@@ -20,10 +20,12 @@
 #include "ui/core/scroll_bar.h"
 #include "ui/core/scroll_math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xh {
@@ -51,8 +53,9 @@ struct TileGridOptions {
 class TileGrid : public Control {
  public:
   TileGrid() = default;
-  // Destroyed here, while the grid's own procedure still answers event 2.
-  ~TileGrid() override;
+  // Destroyed while whole: the scroll bar member goes before the base's destructor would run,
+  // and its going can reach the grid's own procedure.
+  ~TileGrid() override { destroy(); }
 
   Control* create(HWND parent, float x, float y, float width, float height, const TileGridOptions& options = {});
   Control* create(Control* parent, float x, float y, float width, float height,
@@ -124,7 +127,7 @@ class TileGrid : public Control {
   int itemOffsetX(int value);
   int itemOffsetY() const { return itemOffsetY_; }
   int itemOffsetY(int value);
-  TextFormat& format() { return format_; }
+  TextFormat& format();
 
   // --- Painting --------------------------------------------------------------------------------
 
@@ -134,11 +137,30 @@ class TileGrid : public Control {
   // Only the tiles that were and are now hovered, each clipped to itself.
   void paintHover(int previous);
 
+  // --- Tile cache ------------------------------------------------------------------------------
+  // Each tile's picture and caption over the background colour are drawn once and kept as
+  // pixels, so a scroll copies them instead of decoding, scaling and drawing text again. The
+  // hovered tile is drawn afresh over its highlight. A tile's pixels go when its item changes;
+  // all go when the items are replaced or any look the tiles are drawn with changes.
+  bool cacheTiles() const { return cacheTiles_; }
+  // Off draws every tile on every paint, as the cache's yardstick.
+  void cacheTiles(bool on);
+  std::size_t tileCacheBytes() const;
+
  private:
-  // An item's picture, decoded on first paint and kept beside the item.
+  // An item's picture, decoded on first paint, and its drawn tile, both kept beside the item.
   struct Decoded {
     OwnedImage image;
     bool tried = false;
+    std::vector<std::uint32_t> tile;  // premultiplied BGRA, tileWidth per row; empty: not drawn
+  };
+  // Everything a cached tile's pixels depend on besides its item.
+  struct TileLook {
+    int width = 0, height = 0, layout = 0, offsetX = 0, offsetY = 0, gap = 0, effect = 0;
+    ColourWord text = 0, effectColour = 0, background = 0;
+    GpFont* font = nullptr;
+    GpStringFormat* format = nullptr;
+    bool operator==(const TileLook&) const = default;
   };
 
   template <class Parent>
@@ -148,6 +170,13 @@ class TileGrid : public Control {
   void layoutGrid(float width, float height);
   void drawBackground(GpGraphics* g, const RectF& area);
   void drawTile(GpGraphics* g, int index, bool hovered);
+  // Picture and caption of the tile at `tile`, clipped to it.
+  void drawTileContent(GpGraphics* g, int index, const RectF& tile);
+  bool fillBackground(const RectF& area);
+  TileLook tileLook() const;
+  void dropTileCache();
+  const std::vector<std::uint32_t>& cachedTile(int index);
+  bool copyCachedTile(int index, const RectF& part);
   GpImage* pictureOf(int index);
   RectF tileRectOf(int index) const;
   int tileUnder(LPARAM lparam) const;
@@ -176,6 +205,9 @@ class TileGrid : public Control {
   int scrollPosition_ = 0;
   int itemOffsetX_ = 0;
   int itemOffsetY_ = 0;
+  bool cacheTiles_ = true;
+  TileLook cachedLook_;
+  std::optional<std::pair<ColourWord, std::uint32_t>> clearPixel_;  // colour, its pixel
   ScrollBar scrollBar_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/live_page_grid.h"
 #include "support/pictures.h"
 #include "support/screenshot.h"
 #include "support/ui_driver.h"
@@ -45,15 +46,6 @@ HostOptions mainWindowLook() {
 
 test::TestWindowOptions mainWindowSize() { return {40, 40, 742, 547}; }
 
-// A 130 x 70 card picture: a diagonal blend of two hues that differ from card to card.
-std::string cardPicture(int n) {
-  const int r = 60 + (n * 37) % 160, g = 50 + (n * 71) % 150, b = 90 + (n * 53) % 140;
-  return test::encodedBmp(130, 70, [=](int x, int y) {
-    const int t = (x + y * 2) * 255 / (130 + 140);
-    return rgb(r + (255 - r) * t / 510, g * (255 - t) / 255 + 20, b + (60 * t) / 255);
-  });
-}
-
 std::string thumbPicture(int n) {
   const RgbValue c = rgb(80 + (n * 45) % 170, 60 + (n * 90) % 180, 120 + (n * 30) % 130);
   return test::encodedBmp(38, 38, [=](int x, int y) {
@@ -62,32 +54,10 @@ std::string thumbPicture(int n) {
   });
 }
 
-// The live page's grid, configured as the main window configures it.
-void configureLiveGrid(TileGrid& grid, HWND window) {
-  TileGridOptions o;
-  o.tileWidth = 138;
-  o.tileHeight = 96;
-  o.tileLayout = 2;
-  o.gap = 8;
-  o.backgroundColour = argb(0xFFFFFF, 10);
-  o.textColour = argb(0xFFFFFF, 255);
-  grid.create(window, 144, 42, 597, 470, o);
-  grid.itemOffsetX(1);
-  grid.textEffect(kEffectOutline);
-  grid.effectColour(argb(0, 150));
-  grid.itemGap(4);
-  std::vector<TileItem> cards;
-  const wchar_t* platforms[] = {L"斗鱼", L"虎牙", L"战旗", L"熊猫", L"龙珠", L"全民", L"触手", L"哔哩哔哩"};
-  for (int n = 1; n <= 100; ++n) {
-    cards.push_back({cardPicture(n), std::wstring(platforms[n % 8]) + L" · 主播" + std::to_wstring(n), n});
-  }
-  grid.items(std::move(cards));
-}
-
 TEST(ScrollGallery, LivePageGrid) {
   TestWindow w(mainWindowLook(), mainWindowSize());
   TileGrid grid;
-  configureLiveGrid(grid, w.hwnd());
+  test::configureLiveGrid(grid, w.hwnd());
   w.ui().pump();
   ASSERT_TRUE(grid.scrollBar().visible());
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/live_page_grid.h"
 #include "support/pictures.h"
 #include "support/ui_driver.h"
 
@@ -314,6 +317,102 @@ TEST(TileGridScrolling, AShorterListPullsTheViewBack) {
   f.grid.clearItems();
   EXPECT_FALSE(f.grid.scrollBar().visible());
   EXPECT_EQ(f.grid.scrollPosition(), 0);
+}
+
+// --- Drawn tiles kept as pixels --------------------------------------------------------------
+
+// The grid's rectangle of the composed frame.
+std::vector<std::uint32_t> gridPixels(TestWindow& w, const TileGrid& grid) {
+  const DibSurface& frame = w.host().frame();
+  const RectF r = grid.bounds();
+  std::vector<std::uint32_t> out;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y) {
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) {
+      out.push_back(frame.pixels()[static_cast<std::ptrdiff_t>(y) * frame.width() + x]);
+    }
+  }
+  return out;
+}
+
+// Where two pictures of the grid first differ ("" when they are equal).
+std::string firstDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      return "at (" + std::to_string(i % width) + ", " + std::to_string(i / width) + ") " + test::describeColour(a[i]) +
+             " instead of " + test::describeColour(b[i]);
+    }
+  }
+  return "";
+}
+
+// Once the tiles have been drawn and kept, each change below must show exactly as the grid
+// drawing every tile afresh shows it: a kept tile that outlived its item or its look, or one
+// copied to the wrong place, differs.
+TEST(TileGridCache, KeptTilesShowExactlyWhatDrawingAfreshShows) {
+  struct Case {
+    const char* change;
+    std::function<void(TileGrid&)> apply;
+  };
+  auto scroll = [](TileGrid& g, int to) {
+    g.scrollBar().value(to);
+    g.scrollTo(to);
+  };
+  const Case cases[] = {
+      {"nothing", [](TileGrid&) {}},
+      {"scrolled into the middle of a row", [&](TileGrid& g) { scroll(g, 237); }},
+      {"scrolled to the end", [&](TileGrid& g) { scroll(g, g.scrollBar().maximum()); }},
+      {"a tile hovered", [](TileGrid& g) { fireEvent(&g, kEventMouseMove, 0, MAKELPARAM(144 + 200, 42 + 50)); }},
+      {"a caption changed", [](TileGrid& g) { g.setItem(2, L"新的标题", std::nullopt, std::nullopt); }},
+      {"a picture changed", [](TileGrid& g) { g.setItem(3, std::nullopt, test::cardPicture(60), std::nullopt); }},
+      {"an item inserted", [](TileGrid& g) { g.addItem(1, L"插入的卡片", test::cardPicture(70), 7); }},
+      {"an item removed", [](TileGrid& g) { g.removeItem(1); }},
+      {"the items replaced", [](TileGrid& g) { g.items(test::liveCards(40)); }},
+      {"caption colour", [](TileGrid& g) { g.textColour(argb(rgb(255, 220, 90))); }},
+      {"caption effect", [](TileGrid& g) { g.textEffect(kEffectNone); }},
+      {"effect colour", [](TileGrid& g) { g.effectColour(argb(rgb(200, 0, 0), 200)); }},
+      {"background colour", [](TileGrid& g) { g.backgroundColour(argb(rgb(20, 60, 40), 230)); }},
+      {"picture-to-caption gap", [](TileGrid& g) { g.itemGap(12); }},
+      {"content offset", [](TileGrid& g) {
+         g.itemOffsetX(7);
+         g.itemOffsetY(-5);
+       }},
+      {"cell layout", [](TileGrid& g) { g.tileLayout(4); }},
+      {"a background picture", [](TileGrid& g) { g.backgroundImage(test::cardPicture(9)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
+    TileGrid grid;
+    test::configureLiveGrid(grid, w.hwnd());
+    w.ui().pump();
+    scroll(grid, 104);  // every tile on the screen so far is kept
+    c.apply(grid);
+    w.ui().pump();
+    const std::vector<std::uint32_t> kept = gridPixels(w, grid);
+    grid.cacheTiles(false);
+    grid.repaint();
+    w.ui().pump();
+    EXPECT_EQ(firstDifference(kept, gridPixels(w, grid), static_cast<int>(grid.width())), "");
+  }
+}
+
+TEST(TileGridCache, KeepsOnlyDrawnTilesAndLetsThemGo) {
+  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
+  TileGrid grid;
+  test::configureLiveGrid(grid, w.hwnd());
+  w.ui().pump();
+  const std::size_t oneTile = 138 * 96 * 4;
+  // The first five rows meet the 470-px grid: 20 tiles.
+  EXPECT_EQ(grid.tileCacheBytes(), 20 * oneTile);
+  grid.scrollBar().value(grid.scrollBar().maximum());
+  grid.scrollTo(grid.scrollBar().maximum());
+  EXPECT_EQ(grid.tileCacheBytes(), 40 * oneTile);
+  grid.items(test::liveCards(8));
+  w.ui().pump();
+  EXPECT_EQ(grid.tileCacheBytes(), 8 * oneTile);
+  grid.cacheTiles(false);
+  EXPECT_EQ(grid.tileCacheBytes(), 0u);
 }
 
 }  // namespace
