@@ -1,25 +1,18 @@
 #include "app/content_on_screen.h"
 
+#include "app/home_content.h"
 #include "app/main_window.h"
+#include "app/ui_thread.h"
 
 namespace xh {
 
-namespace {
-bool g_live_started = false;
-}  // namespace
-
-void start_content_threads(MainWindow&) {}
-
-int live_search_state() { return 0; }
-bool live_search_started() { return g_live_started; }
-void clear_live_search_started() { g_live_started = false; }
-void start_live_search() { g_live_started = true; }
-
-DWORD WINAPI load_activity_feed(void*) { return 0; }
-
-void open_banner_link() {}
-void show_live_card_details(int) {}
-void open_live_link() {}
-void open_news_link(int) {}
+void start_content_threads(MainWindow&) {
+  start_ui_queue();
+  for (LPTHREAD_START_ROUTINE body :
+       {measure_latency, load_banner, load_news, load_free_heroes, check_update, send_beacon_thread}) {
+    HANDLE thread = CreateThread(nullptr, 0, body, nullptr, 0, nullptr);
+    if (thread) CloseHandle(thread);
+  }
+}
 
 }  // namespace xh

@@ -1,2 +1,2 @@
-xh_neutral_test(size_text_test.cpp)
+xh_neutral_test(size_text_test.cpp link_check_test.cpp page_rules_test.cpp)
 xh_win_test(app shell_test.cpp single_instance_test.cpp cache_test.cpp)

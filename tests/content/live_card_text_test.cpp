@@ -46,3 +46,17 @@ TEST(PlatformShortName, EveryPlatformAndNone) {
 
 }  // namespace
 }  // namespace xh
+
+namespace xh {
+namespace {
+
+// A name cut in the middle of a character leaves a lead byte before a byte that cannot end a
+// character: the lead byte counts alone and never swallows the next character.
+TEST(CardTexts, LoneLeadByteCountsAsOneCharacter) {
+  EXPECT_EQ(card_caption("\"t\">\xD6" "0123456789abc"), "\xD6" "0123456789");
+  EXPECT_EQ(card_anchor_name("\xB0" "1234567"), "\xB0" "12345");
+  EXPECT_EQ(card_anchor_name("\xB0\xFF" "abcdefghij"), "\xB0\xFF" "abc…");
+}
+
+}  // namespace
+}  // namespace xh

@@ -1,0 +1,288 @@
+// The live page.
+//
+//   Cards ............ draw_live_cards and the pieces of one card
+//   Search ........... start_live_search, the hand-over of the cards to the UI thread
+//   Card actions ..... show_live_card_details, clear_status_line, open_live_link
+#include "app/live_page.h"
+
+#include <map>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/page_rules.h"
+#include "app/page_state.h"
+#include "app/shell.h"
+#include "app/shell_open.h"
+#include "app/ui_thread.h"
+#include "assets/picture_ids.h"
+#include "content/endpoints.h"
+#include "content/fetch/live_fetch.h"
+#include "content/live_card_text.h"
+#include "content/text/mouse_input_win.h"
+#include "ui/core/drawing.h"
+
+namespace xh {
+namespace {
+
+// --- Cards -------------------------------------------------------------------------------------
+
+constexpr float kStripTop = 54;
+constexpr float kTagLeft = 85, kTagBottom = 16;
+constexpr float kCardFontPixels = 12;
+
+int platform_icon_id(std::string_view platform_name) {
+  static constexpr struct {
+    const char* name;
+    int id;
+  } kIcons[] = {
+      {"虎牙直播", IDR_PLATFORM_HUYA},     {"斗鱼直播", IDR_PLATFORM_DOUYU},   {"哔哩哔哩直播", IDR_PLATFORM_BILIBILI},
+      {"全民直播", IDR_PLATFORM_QUANMIN},  {"触手直播", IDR_PLATFORM_CHUSHOU}, {"龙珠直播", IDR_PLATFORM_LONGZHU},
+      {"战旗直播", IDR_PLATFORM_ZHANQI},   {"熊猫直播", IDR_PLATFORM_XIONGMAO},
+  };
+  for (const auto& icon : kIcons) {
+    if (platform_name == icon.name) return icon.id;
+  }
+  return 0;
+}
+
+const std::string& entry(const std::vector<std::string>& list, std::size_t k) {
+  static const std::string none;
+  return k < list.size() ? list[k] : none;
+}
+
+// A 24-bit bottom-up BMP of the surface: quick to write and to decode, and opaque like the card.
+std::string encode_bmp(GpBitmap* bitmap, int width, int height) {
+  Gdiplus::BitmapData data{};
+  Gdiplus::GpRect all(0, 0, width, height);
+  if (Gdiplus::DllExports::GdipBitmapLockBits(bitmap, &all, Gdiplus::ImageLockModeRead,
+                                              PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+    return {};
+  }
+  const int row_bytes = (width * 3 + 3) & ~3;
+  const int pixel_bytes = row_bytes * height;
+  constexpr int kHeaderBytes = 14 + 40;
+  std::string out(static_cast<std::size_t>(kHeaderBytes + pixel_bytes), '\0');
+  auto put32 = [&out](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(out.size()));
+  put32(10, kHeaderBytes);
+  put32(14, 40);
+  put32(18, static_cast<std::uint32_t>(width));
+  put32(22, static_cast<std::uint32_t>(height));
+  out[26] = 1;
+  out[28] = 24;
+  put32(34, static_cast<std::uint32_t>(pixel_bytes));
+  for (int y = 0; y < height; ++y) {
+    const auto* src = static_cast<const unsigned char*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
+    char* dst = out.data() + kHeaderBytes + static_cast<std::ptrdiff_t>(height - 1 - y) * row_bytes;
+    for (int x = 0; x < width; ++x) {
+      dst[x * 3 + 0] = static_cast<char>(src[x * 4 + 0]);
+      dst[x * 3 + 1] = static_cast<char>(src[x * 4 + 1]);
+      dst[x * 3 + 2] = static_cast<char>(src[x * 4 + 2]);
+    }
+  }
+  Gdiplus::DllExports::GdipBitmapUnlockBits(bitmap, &data);
+  return out;
+}
+
+// Drawing one card after another on one surface; every card starts from a cleared surface, so
+// a card without a picture never shows the previous card's.
+class CardPainter {
+ public:
+  explicit CardPainter(std::string_view font_family)
+      : surface_(createSurface(kCardWidth, kCardHeight)),
+        graphics_(graphicsFor(surface_.get())),
+        font_(createFont(font_family, kCardFontPixels)),
+        audience_icon_(pictureFromResource(IDR_AUDIENCE)) {
+    format_.create(Gdiplus::StringFormatFlagsNoWrap);
+  }
+
+  std::string draw(std::string_view picture, const std::string& audience, const std::string& anchor,
+                   const std::string& platform) {
+    GpGraphics* g = graphics_.get();
+    const RectF whole = rectF(0, 0, kCardWidth, kCardHeight);
+    OwnedImage image = imageFromBytes(picture);
+    if (image) {
+      drawImage(g, image.get(), whole);
+    } else {
+      fillGradient(g, whole, argb(rgb(72, 80, 96), 255), argb(rgb(44, 50, 62), 255));
+    }
+    fillRect(g, rectF(0, kStripTop, kCardWidth, kCardHeight - kStripTop), argb(rgb(0, 0, 0), 255));
+    fillRect(g, rectF(kTagLeft, 0, kCardWidth - kTagLeft, kTagBottom), argb(rgb(0, 0, 0), 255));
+    drawImage(g, audience_icon_.get(), rectF(2, 56, 12, 12));
+    const ColourWord white = argb(rgb(255, 255, 255), 255);
+    writeText(audience, rectF(16, 55, 44, 15), white);
+    writeText(card_anchor_name(anchor), rectF(60, 55, 70, 15), white);
+    const std::string tag = platform_short_name(platform);
+    if (!tag.empty()) {
+      writeText(tag, rectF(88, 1, 28, 15), white);
+      drawImage(g, icon(platform_icon_id(platform)), rectF(114, 0, 16, 16));
+    }
+    return encode_bmp(surface_.get(), kCardWidth, kCardHeight);
+  }
+
+ private:
+  void writeText(std::string_view text, const RectF& rect, ColourWord colour) {
+    if (text.empty()) return;
+    drawText(graphics_.get(), rect, text, font_.get(), colour, format_.nativeFormat());
+  }
+
+  GpImage* icon(int id) {
+    if (id == 0) return nullptr;
+    OwnedImage& slot = icons_[id];
+    if (!slot) slot = pictureFromResource(id);
+    return slot.get();
+  }
+
+  BitmapPtr surface_;
+  GraphicsPtr graphics_;
+  FontPtr font_;
+  OwnedImage audience_icon_;
+  std::map<int, OwnedImage> icons_;
+  TextFormat format_;
+};
+
+}  // namespace
+
+std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vector<std::string>& pictures,
+                                      std::string_view font_family) {
+  CardPainter painter(font_family);
+  std::vector<TileItem> cards;
+  cards.reserve(results.picture_urls.size());
+  for (std::size_t k = 0; k < results.picture_urls.size(); ++k) {
+    TileItem card;
+    card.text = widen(card_caption(entry(results.titles, k)));
+    card.picture = painter.draw(entry(pictures, k), entry(results.audiences, k), entry(results.anchors, k),
+                                platform_of(entry(results.links, k)));
+    cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+// --- Search --------------------------------------------------------------------------------------
+
+namespace {
+
+// The UI thread's copy of the last search's results, replaced in one step with the cards.
+struct LiveState {
+  int state = 0;  // 0 idle, 2 running
+  bool started = false;
+  int result_count = 0;
+  std::vector<std::string> links, sources, anchors, audiences;
+  std::string hovered_link;
+  std::string font_family;
+};
+
+LiveState& live() {
+  static LiveState s;
+  return s;
+}
+
+struct FinishedSearch {
+  std::vector<TileItem> cards;
+  LiveResults results;
+  int result_count = 0;
+};
+
+void hand_over_cards(std::shared_ptr<FinishedSearch> done) {
+  MainWindow& w = main_window();
+  LiveState& s = live();
+  s.result_count = done->result_count;
+  s.links = std::move(done->results.links);
+  s.sources = std::move(done->results.sources);
+  s.anchors = std::move(done->results.anchors);
+  s.audiences = std::move(done->results.audiences);
+  w.live_canvas.items(std::move(done->cards));
+  w.page_panels[0].visible(false);
+  s.state = 0;
+  if (!live_page_showing(w)) return;
+  w.live_canvas.visible(true);
+  const int x = static_cast<int>(w.live_canvas.width()) + 138;
+  const int y = static_cast<int>(w.live_canvas.top()) + 20;
+  post_mouse_input(w.window, x, y, kWheelDown);
+  post_mouse_input(w.window, x, y, kWheelUp);
+  post_mouse_input(w.window, static_cast<int>(w.live_canvas.left()), static_cast<int>(w.live_canvas.top()),
+                   kMouseLeft, kMouseClick);
+}
+
+// Runs on the pool thread that finished last.
+void draw_and_hand_over(const std::string& font_family) {
+  auto done = std::make_shared<FinishedSearch>();
+  done->results = live_results();
+  done->result_count = live_result_count();
+  std::vector<std::string> pictures(done->results.picture_urls.size());
+  for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = live_picture(static_cast<int>(k) + 1);
+  done->cards = draw_live_cards(done->results, pictures, font_family);
+  post_to_ui([done] { hand_over_cards(done); });
+}
+
+}  // namespace
+
+int live_search_state() { return live().state; }
+bool live_search_started() { return live().started; }
+void clear_live_search_started() { live().started = false; }
+const std::string& hovered_live_link() { return live().hovered_link; }
+
+void start_live_search() {
+  MainWindow& w = main_window();
+  LiveState& s = live();
+  if (s.state == 2) w.page_panels[0].visible(true);
+  if (s.started) return;
+  w.page_panels[0].visible(true);
+  w.live_canvas.visible(false);
+  s.started = true;
+  s.state = 2;
+  if (s.font_family.empty()) s.font_family = fontFamilyName(engine().defaultFont.get());
+  LiveSearchHooks hooks;
+  hooks.pages_parsed = [] { post_to_ui([] { main_window().live_canvas.clearItems(); }); };
+  hooks.pictures_done = [family = s.font_family] { draw_and_hand_over(family); };
+  if (!start_live_fetch(std::move(hooks))) {
+    // A pool of the previous search is still winding down: nothing started, try again later.
+    s.state = 0;
+    s.started = false;
+    w.page_panels[0].visible(false);
+  }
+}
+
+// --- Card actions --------------------------------------------------------------------------------
+
+namespace {
+
+void clear_status_line(HWND, UINT, UINT_PTR, DWORD) {
+  MainWindow& w = main_window();
+  w.status_label.labelText("", TextTransition{kSlideUp});
+  stop_named_timer(w.window, kStatusTimerName);
+}
+
+std::string fitted(const std::vector<std::string>& list, int count, int card) {
+  // Lists cut or padded to the result count, so a card always finds its three texts.
+  if (card > count) return {};
+  return entry(list, static_cast<std::size_t>(card - 1));
+}
+
+}  // namespace
+
+void show_live_card_details(int card) {
+  MainWindow& w = main_window();
+  LiveState& s = live();
+  if (s.result_count != static_cast<int>(s.links.size())) return;
+  if (card < 1 || card > s.result_count) return;
+  s.hovered_link = s.links[static_cast<std::size_t>(card - 1)];
+  w.status_label.labelText(live_card_status(fitted(s.anchors, s.result_count, card),
+                                            fitted(s.audiences, s.result_count, card),
+                                            fitted(s.sources, s.result_count, card)),
+                           TextTransition{kSlideUp});
+  stop_named_timer(w.window, kStatusTimerName);
+  start_named_timer(w.window, kStatusTimerName, kStatusShownMs, clear_status_line);
+}
+
+void open_live_link() {
+  const std::string& link = live().hovered_link;
+  if (link.empty()) return;
+  open_live_channel(link);
+}
+
+}  // namespace xh

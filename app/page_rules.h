@@ -1,0 +1,58 @@
+#pragma once
+// The arithmetic behind the pages' reactions, kept apart from the windows that run it:
+// the activity page's double-click window, its action field and notice test, the banner
+// rotation, and the live card's status-line text.
+#include <string>
+#include <string_view>
+
+namespace xh {
+
+// --- Activity page ----------------------------------------------------------------------------
+
+// Clicks on text cells counted inside a 300 ms window that every click restarts; the second
+// click is a double click and starts a new count.
+inline constexpr unsigned ACTIVITY_CLICK_WINDOW_MS = 300;
+class ClickWindow {
+ public:
+  // Counts a click; true when it completes a double click.
+  bool click();
+  // The window ran out without a further click.
+  void expire() { count_ = 0; }
+  int count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+// Field 3 of a feed record (its action): a link or a notice; empty when the record has fewer
+// than three fields.
+std::string activity_action(std::string_view record);
+
+// Whether a text starts with a GB2312 Chinese character (then it is a notice to show, not a
+// link to open). Texts of at most one byte once spaces are removed are not.
+bool looks_like_chinese_text(std::string_view text);
+
+// --- Banner rotation ---------------------------------------------------------------------------
+
+// Banner changes on the rotation timer, 1, 2, ..., N, 1, ... while the home page shows. With a
+// single banner the position never returns to 0: it is shown once and stays.
+class BannerRotation {
+ public:
+  struct Step {
+    int banner = 0;      // 1-based; 0 = nothing to show on this tick
+    int transition = 0;  // the picture change's direction: 3 for the first of a cycle, else 4
+  };
+  Step tick(bool home_showing, int banner_count);
+  int position() const { return position_; }
+
+ private:
+  int position_ = 0;
+};
+
+// --- Live cards --------------------------------------------------------------------------------
+
+// "主播:[anchor] 观众:[audience] 平台:[platform]"
+std::string live_card_status(std::string_view anchor, std::string_view audience,
+                             std::string_view platform);
+
+}  // namespace xh

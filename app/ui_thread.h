@@ -1,0 +1,22 @@
+#pragma once
+// Hands work from any thread to the UI thread. Worker threads never touch a control: they post
+// a callable here, and the UI thread runs it between its other messages, in posting order.
+//
+// The queue is a message-only window of the UI thread. A callable posted before the queue
+// exists, or after it is gone, is dropped (destroyed on the posting thread, never run).
+#include <windows.h>
+
+#include <functional>
+
+namespace xh {
+
+// Creates the queue's window; call once on the UI thread before any worker posts.
+bool start_ui_queue();
+// Destroys the queue's window; callables still waiting are dropped without running.
+void stop_ui_queue();
+// False (and task dropped) when there is no queue to take it.
+bool post_to_ui(std::function<void()> task);
+// Whether the caller is on the thread that runs the queue.
+bool on_ui_thread();
+
+}  // namespace xh

@@ -1,0 +1,120 @@
+#include "app/page_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace xh {
+namespace {
+
+// Clicks and run-outs of the 300 ms window: 'c' a click, 'e' the window running out.
+TEST(ClickWindow, SecondClickInsideTheWindowIsADoubleClick) {
+  const struct {
+    const char* events;
+    int doubles;  // double clicks seen
+  } cases[] = {
+      {"c", 0},
+      {"cc", 1},
+      {"ccc", 1},     // the third click starts a new count
+      {"cccc", 2},
+      {"cec", 0},     // two clicks with the window run out between them
+      {"ccec", 1},
+      {"ecc", 1},
+      {"ceecec", 0},
+  };
+  for (const auto& c : cases) {
+    ClickWindow window;
+    int doubles = 0;
+    for (const char* e = c.events; *e; ++e) {
+      if (*e == 'c' && window.click()) ++doubles;
+      if (*e == 'e') window.expire();
+    }
+    EXPECT_EQ(doubles, c.doubles) << c.events;
+  }
+}
+
+TEST(ActivityAction, ThirdFieldOfTheRecord) {
+  const struct {
+    const char* record;
+    const char* action;
+  } cases[] = {
+      {"标题丨副标题丨http://127.0.0.1/act/1.html丨a丨b丨c丨d丨e", "http://127.0.0.1/act/1.html"},
+      {"标题丨副标题丨活动说明", "活动说明"},
+      {"标题丨副标题丨", ""},
+      {"标题丨副标题", ""},
+      {"标题", ""},
+      {"", ""},
+      {"a丨b丨c丨d丨e丨f丨g丨h丨i丨j", "c"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(activity_action(c.record), c.action) << c.record;
+}
+
+TEST(LooksLikeChineseText, FirstCharacterIsAGb2312Hanzi) {
+  const struct {
+    const char* text;
+    bool chinese;
+  } cases[] = {
+      {"活动说明：请在游戏内报名", true},
+      {"请", true},
+      {"http://127.0.0.1/act/1.html", false},
+      {"", false},
+      {"   ", false},
+      {" 请", false},              // the bytes before the spaces are stripped decide
+      {"\xB0", false},             // one byte
+      {"\xB0\xA0", false},         // second byte not above 160
+      {"\xB0\xFF", false},         // second byte 255
+      {"\xF8\xA1", false},         // lead byte above 247
+      {"\xAF\xA1", false},         // lead byte below 176
+      {"\xF7\xFE", true},
+      {"，逗号开头", false},        // a punctuation mark (A3 AC) is not a hanzi
+  };
+  for (const auto& c : cases) EXPECT_EQ(looks_like_chinese_text(c.text), c.chinese) << c.text;
+}
+
+// One step per tick: 'h' the home page shows, 'o' another page shows.
+std::vector<BannerRotation::Step> run(BannerRotation& r, const char* ticks, int banners) {
+  std::vector<BannerRotation::Step> shown;
+  for (const char* t = ticks; *t; ++t) shown.push_back(r.tick(*t == 'h', banners));
+  return shown;
+}
+
+TEST(BannerRotation, ThreeBannersCycleFirstWithItsOwnTransition) {
+  BannerRotation r;
+  const auto steps = run(r, "hhhhhhh", 3);
+  const int banners[] = {1, 2, 3, 1, 2, 3, 1};
+  const int transitions[] = {3, 4, 4, 3, 4, 4, 3};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].banner, banners[i]) << "tick " << i + 1;
+    EXPECT_EQ(steps[i].transition, transitions[i]) << "tick " << i + 1;
+  }
+}
+
+TEST(BannerRotation, AnotherPagePausesWithoutAdvancing) {
+  BannerRotation r;
+  const auto steps = run(r, "hoooho", 3);
+  EXPECT_EQ(steps[0].banner, 1);
+  for (int i : {1, 2, 3, 5}) EXPECT_EQ(steps[static_cast<std::size_t>(i)].banner, 0) << "tick " << i + 1;
+  EXPECT_EQ(steps[4].banner, 2);
+  EXPECT_EQ(r.position(), 2);
+}
+
+TEST(BannerRotation, SingleBannerIsShownOnceAndStays) {
+  BannerRotation r;
+  const auto steps = run(r, "hhhhhh", 1);
+  EXPECT_EQ(steps[0].banner, 1);
+  EXPECT_EQ(steps[0].transition, 3);
+  for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i].banner, 0) << "tick " << i + 1;
+}
+
+TEST(BannerRotation, NoBannersShowsNothing) {
+  BannerRotation r;
+  for (const auto& step : run(r, "hhhh", 0)) EXPECT_EQ(step.banner, 0);
+}
+
+TEST(LiveCardStatus, AnchorAudienceAndPlatformInBrackets) {
+  EXPECT_EQ(live_card_status("小明", "1.2万", "虎牙直播"), "主播:[小明] 观众:[1.2万] 平台:[虎牙直播]");
+  EXPECT_EQ(live_card_status("", "", ""), "主播:[] 观众:[] 平台:[]");
+}
+
+}  // namespace
+}  // namespace xh
