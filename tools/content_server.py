@@ -24,6 +24,11 @@ Paths and cipher values are read from content/endpoints.h. Control and inspectio
   /__quit        stop the server
   /http/...      fixed responses for the HTTP client's own tests (see HTTP_ROUTES)
 
+--showcase fills every page the way the offline program shows it: twelve activities, banner links
+on this server, live links carrying the viewer's "?ptag=gouzai" except the tenth result of every
+page, whose link is a local program (NON_WEB_LINK) that must never be opened, and no update offer
+unless --update is given too.
+
 Fault modes: none, down (start-up only: reserve a port and never listen), empty, garbage,
 wrong-tag, truncated, slow, broken-pictures. Faults apply to the content paths above, not to
 /__ and /http/ paths.
@@ -137,6 +142,8 @@ LINK_SHAPES = ["https://www.{d}/{n}", "http://live.{d}/{n}", "https://www.{d}/ro
                "http://www.{d}/v/{n}", "https://{d}/room/{n}.htm", "http://star.{d}/{n}",
                "https://www.{d}/{n}", "http://m.www.{d}/{n}"]
 UNKNOWN_LINK = "http://tv.unknown-live.example/{n}"
+NON_WEB_LINK = "C:\\windows\\notepad.exe"
+NON_WEB_RESULT = 10  # with --showcase, this result of every page links to NON_WEB_LINK
 RESULTS_PER_PAGE = 20
 SEARCH_PAGES = 5
 
@@ -148,18 +155,30 @@ ACTIVITIES = [  # title, subtitle, action ("LINK" is replaced by a link on this 
     ("公会争霸赛", "报名中", "请在游戏内公会界面报名，名额有限。"),
     ("每日任务加倍", "长期", "LINK"),
 ]
+# Added by --showcase, so that the activity page is full.
+MORE_ACTIVITIES = [
+    ("登录送皮肤", "新玩家专享", "LINK"),
+    ("组队开黑周", "08/21-08/27", "LINK"),
+    ("赛季通行证", "第12赛季", "LINK"),
+    ("答题赢钻石", "每日一题", "组队答题活动每天晚上八点开始，答对即得钻石。"),
+    ("英雄碎片兑换", "限量", "LINK"),
+    ("好友召回", "回归有礼", "LINK"),
+]
 BANNERS = [
     ("星河之约版本上线", "http://www.game-official.example/act/galaxy/"),
     ("夏日赛季总决赛", "http://www.game-official.example/match/summer/"),
     ("周年庆典 好礼相送", "http://www.game-official.example/act/anniversary/"),
 ]
 HEROES = ["银河守望者", "赤焰", "Luna", "影刃", "雷霆之锤", "小乔", "Titan", "冰霜女巫", "风行者"]
+CURRENT_VERSION_FEED = "1.1.0820\r\n当前已是最新版本\r\n{base}/download/xinghe-1.1.0820.zip"
 VERSION_FEED = "1.2.0901\r\n1. 新增活动礼包页面\r\n2. 修复已知问题\r\n{base}/download/xinghe-1.2.0901.zip"
 
 
 class Fixtures:
-    def __init__(self, base, consts, xhfeed):
+    def __init__(self, base, consts, xhfeed, showcase=False, offer_update=True):
         self.base = base
+        self.showcase = showcase
+        self.offer_update = offer_update
         self.c = consts
         self.xhfeed = xhfeed
         self.pictures = {}
@@ -202,6 +221,8 @@ class Fixtures:
                 link = LINK_SHAPES[which % len(LINK_SHAPES)].format(d=domain, n=1000 + n)
             else:
                 link, source = UNKNOWN_LINK.format(n=1000 + n), "其他直播"
+            if self.showcase:
+                link = NON_WEB_LINK if k + 1 == NON_WEB_RESULT else link + "?ptag=gouzai"
             title = TITLE_WORDS[n % len(TITLE_WORDS)]
             if n % 4 == 0:
                 title = "%s %s" % (title, TITLE_WORDS[(n * 7) % len(TITLE_WORDS)])
@@ -252,23 +273,27 @@ class Fixtures:
         return page.encode("utf-8")
 
     def version_feed(self):
-        return VERSION_FEED.format(base=self.base).encode("gbk")
+        text = VERSION_FEED if self.offer_update else CURRENT_VERSION_FEED
+        return text.format(base=self.base).encode("gbk")
 
     # Feeds
 
     def activity_plain(self):
         rows = []
-        for i, (title, subtitle, action) in enumerate(ACTIVITIES, 1):
+        activities = ACTIVITIES + MORE_ACTIVITIES if self.showcase else ACTIVITIES
+        for i, (title, subtitle, action) in enumerate(activities, 1):
             if action == "LINK":
                 action = "%s/act/%d.html" % (self.base, i)
             pictures = ["%s/feed/pic/item_%d.png" % (self.base, (i - 1) * 5 + j) for j in range(1, 6)]
-            if i == len(ACTIVITIES):
+            if i == len(activities):
                 pictures[-1] = ""  # a row with only four item pictures
             rows.append(SEP.join([title, subtitle, action] + pictures))
         return "\r\n".join(rows)
 
     def banner_plain(self):
-        return "\r\n".join(SEP.join([caption, "%s/feed/pic/banner_%d.png" % (self.base, i), link])
+        def link_of(i, link):
+            return "%s/act/banner_%d.html" % (self.base, i) if self.showcase else link
+        return "\r\n".join(SEP.join([caption, "%s/feed/pic/banner_%d.png" % (self.base, i), link_of(i, link)])
                            for i, (caption, link) in enumerate(BANNERS, 1))
 
     def make_feeds(self):
@@ -504,7 +529,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 server.state.hits.append({"target": self.path,
                                           "headers": self.head_lines()})
             payload, ctype = PIXEL_GIF, "image/gif"
-        elif re.fullmatch(r"/act/\d+\.html|/download/.*", path):
+        elif re.fullmatch(r"/act/(banner_)?\d+\.html|/web/.*|/download/.*", path):
             payload = b"<html><body>ok</body></html>"
         else:
             return self.reply(404, [("Content-Type", "text/html")], b"<html>404</html>")
@@ -593,6 +618,9 @@ def main():
     parser.add_argument("--xhfeed", help="path of the xhfeed tool (default: $XH_XHFEED, else tools/xhfeed)")
     parser.add_argument("--endpoints", default=os.path.join(ROOT, "content", "endpoints.h"))
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
+    parser.add_argument("--showcase", action="store_true",
+                        help="every page full, as the offline program shows it (no update offer)")
+    parser.add_argument("--update", action="store_true", help="with --showcase: offer an update")
     args = parser.parse_args()
     if args.detach:
         detach_output(args.log)
@@ -619,7 +647,8 @@ def main():
     server.state = state
     server.verbose = args.verbose
     server.fixtures = Fixtures("http://127.0.0.1:%d" % port, read_endpoints(args.endpoints),
-                               find_xhfeed(args.xhfeed))
+                               find_xhfeed(args.xhfeed), showcase=args.showcase,
+                               offer_update=args.update or not args.showcase)
     if not server.fixtures.xhfeed:
         sys.stderr.write("content_server: tools/xhfeed not found; the enciphered feeds answer 503\n")
     server.fixtures.make_feeds()
