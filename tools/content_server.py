@@ -632,6 +632,8 @@ def main():
 
     if args.fault == "down":
         probe = socket.socket()
+        # A fixed port may still have connections of an earlier server in TIME_WAIT.
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         probe.bind(("127.0.0.1", args.port))
         port = probe.getsockname()[1]
         probe.close()  # nothing listens: connections are refused

@@ -42,7 +42,10 @@ struct WinsockScope {
 
 }  // namespace
 
-ContentServer::ContentServer(std::string_view fault) : down_(fault == "down") {
+ContentServer::ContentServer(std::string_view fault) : ContentServer(fault, 0, "") {}
+
+ContentServer::ContentServer(std::string_view fault, int port, std::string_view options)
+    : down_(fault == "down") {
   static std::atomic<int> counter{0};
   port_file_unix_ = "/tmp/xh_content_server_" + std::to_string(GetCurrentProcessId()) + "_" +
                     std::to_string(GetTickCount()) + "_" + std::to_string(++counter) + ".port";
@@ -50,8 +53,9 @@ ContentServer::ContentServer(std::string_view fault) : down_(fault == "down") {
   DeleteFileA(port_file_windows_.c_str());
 
   std::string command = std::string(kPython) + " " + XH_SOURCE_DIR "/tools/content_server.py" +
-                        " --port 0 --detach --port-file " + port_file_unix_ + " --idle-exit " +
-                        std::to_string(kIdleExitSeconds) + " --fault " + std::string(fault);
+                        " --port " + std::to_string(port) + " --detach --port-file " + port_file_unix_ +
+                        " --idle-exit " + std::to_string(kIdleExitSeconds) + " --fault " + std::string(fault) +
+                        (options.empty() ? "" : " ") + std::string(options);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

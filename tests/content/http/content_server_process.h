@@ -16,6 +16,8 @@ class ContentServer {
  public:
   // fault: one of the server's modes ("none", "down", ...). Waits until the port is known.
   explicit ContentServer(std::string_view fault = "none");
+  // On a given port (0 picks a free one), with further server options (e.g. "--showcase").
+  ContentServer(std::string_view fault, int port, std::string_view options);
   ~ContentServer();
   ContentServer(const ContentServer&) = delete;
   ContentServer& operator=(const ContentServer&) = delete;
