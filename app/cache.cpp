@@ -168,6 +168,8 @@ std::uint64_t folder_size(const std::wstring& folder) {
   return total;
 }
 
+std::string cache_size_text() { return format_size(folder_size(cache_folder_path())); }
+
 std::string cleaning_batch_text(const std::wstring& folderWithBackslash, const std::wstring& batchPath) {
   bool lossy = false;
   const std::string folder = escapePercent(toGbk(folderWithBackslash, lossy));

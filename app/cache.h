@@ -18,6 +18,9 @@ std::wstring cache_folder_path();
 // Bytes in the files below the folder; 0 when it cannot be read. Links (junctions, symbolic
 // links) are neither followed nor counted, so nothing outside the folder is measured.
 std::uint64_t folder_size(const std::wstring& folder);
+// The size line of the cache menu: the cache folder's size as a short text ("0 B" when it
+// cannot be read).
+std::string cache_size_text();
 // The batch's two lines: remove the folder (given with its trailing backslash), then delete
 // the batch itself by its full path. Narrow text in GBK, "%" doubled for the batch reader.
 // Empty when a path has a character GBK cannot hold (the batch would name another folder).

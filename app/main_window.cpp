@@ -1,11 +1,23 @@
+// The main window's composition, step by step:
+//   host ........... attach with the frame picture, no caption items
+//   rows 2-4 ....... logo, navigation strip, latency text
+//   tabs ........... four picture buttons on the strip, the fourth disabled
+//   pages .......... latency icon, activity list, loading overlay, home panel with the banner,
+//                    the hero strip and its pictures, status line, live canvas, news lists
+//   skin ........... the translucent skin picture over everything, never taking input
+//   title bar ...... close, minimise, menu, right-aligned to the window's width
+//   menus .......... main, cache and skin menus
+//   then ........... message hook, content threads, half a second of painting, trimming, show
 #include "app/main_window.h"
 
+#include "app/cache.h"
+#include "app/content_on_screen.h"
+#include "app/navigation.h"
 #include "app/shell.h"
-#include "ui/core/drawing.h"
-
-#if __has_include("assets/picture_ids.h")
+#include "app/size_text.h"
+#include "app/skins_about.h"
 #include "assets/picture_ids.h"
-#endif
+#include "ui/core/drawing.h"
 
 namespace xh {
 
@@ -18,62 +30,221 @@ MainWindow& main_window() {
 namespace {
 
 inline constexpr wchar_t kMainClassName[] = L"XingheMainWindow";
-// The margins rectangle {44, 69, 62, 92} read as left, top, right - left, bottom - top.
-inline constexpr Margins kFrameMargins{44, 69, 18, 23};
+// Edges {left, top, right, bottom} of the frame picture's centre.
+inline constexpr RECT kFrameMargins{44, 69, 62, 92};
+inline constexpr ColourWord kWhite = argb(rgb(255, 255, 255));
+inline constexpr ColourWord kOutline = argb(rgb(0, 0, 0), 50);
+inline constexpr ColourWord kPageBackground = argb(rgb(255, 255, 255), 10);
+inline constexpr ColourWord kHomeBlue = argb(rgb(53, 137, 221), 50);
+inline constexpr char kVersionText[] = "Beta1.1.0820";
+inline constexpr DWORD kComposeWaitMs = 500;
+inline constexpr UINT kTrimPeriodMs = 10000;
 
-// The window's face until the engine's host takes it over: the frame picture, the first skin
-// and the logo, drawn once into a buffer.
-struct Face {
-  DibSurface surface;
-};
+// x of the seven hero pictures after the caption picture.
+inline constexpr int kHeroX[7] = {194, 272, 350, 427, 504, 582, 660};
 
-Face& face() {
-  static Face f;
-  return f;
+using Handler = void (*)();
+EventHandler run(Handler handler) {
+  return [handler](Control*, int, WPARAM, LPARAM) { handler(); };
 }
 
-void paintFace(HWND window) {
-  Face& f = face();
-  if (!f.surface.valid()) {
-    f.surface = DibSurface(kMainWindowWidth, kMainWindowHeight);
-    GpGraphics* g = f.surface.graphics();
-    if (!g) return;
-#ifdef IDR_MAIN_FRAME
-    OwnedImage frame = pictureFromResource(IDR_MAIN_FRAME);
-    drawNineGrid(g, frame.get(), rectF(0, 0, kMainWindowWidth, kMainWindowHeight), kFrameMargins);
-    OwnedImage skin = pictureFromResource(IDR_SKIN_1);
-    drawImage(g, skin.get(), rectF(1, 1, kMainWindowWidth, kMainWindowHeight));
-    OwnedImage nav = pictureFromResource(IDR_NAV_STRIP);
-    drawImage(g, nav.get(), rectF(1, 41, 142, 471));
-    OwnedImage logo = pictureFromResource(IDR_LOGO);
-    drawImageNatural(g, logo.get(), rectF(2, 5, 149, 32), true);
-#else
-    fillGradient(g, rectF(0, 0, kMainWindowWidth, kMainWindowHeight), argb(rgb(24, 28, 72)),
-                 argb(rgb(70, 40, 120)));
-#endif
-  }
-  Gdiplus::DllExports::GdipFlush(f.surface.graphics(), Gdiplus::FlushIntentionSync);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  BitBlt(dc, 0, 0, kMainWindowWidth, kMainWindowHeight, f.surface.dc(), 0, 0, SRCCOPY);
-  EndPaint(window, &ps);
+std::string picture(int id) { return std::string(resourceBytes(id)); }
+
+ImageBoxOptions imageOptions(int drawMode, bool playing = false, ColourWord background = 0) {
+  ImageBoxOptions o;
+  o.drawMode = drawMode;
+  o.playing = playing;
+  o.backgroundColour = background;
+  return o;
 }
 
-LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT:
-      paintFace(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_NCHITTEST: {
-      LRESULT hit = DefWindowProcW(window, message, wParam, lParam);
-      return hit == HTCLIENT ? HTCAPTION : hit;  // drag anywhere
+bool attachHost(MainWindow& w) {
+  HostOptions o;
+  o.backgroundPicture = resourceBytes(IDR_MAIN_FRAME);
+  o.styleFlags = 0;
+  o.layered = -1;
+  o.backgroundMode = 0;
+  o.cornerStyle = 1;
+  o.nineGridMargins = kFrameMargins;
+  return w.main_host.attach(w.window, o);
+}
+
+void createStripRows(MainWindow& w) {
+  w.logo_picture.create(w.window, rectF(2, 5, 149, 32), resourceBytes(IDR_LOGO), imageOptions(kDrawCentred));
+  w.logo_picture.focusable(false);
+  w.nav_panel.create(w.window, rectF(1, 41, 142, 471), resourceBytes(IDR_NAV_STRIP), imageOptions(kDrawStretched));
+
+  LabelOptions latency;
+  latency.textColour = argb(rgb(0, 255, 0));
+  latency.alignment = 0;
+  latency.textEffect = kEffectOutline;
+  latency.effectColour = kOutline;
+  w.latency_label.create(w.window, rectF(26, 521, 100, 20), "0ms", latency);
+}
+
+void createTabs(MainWindow& w) {
+  static constexpr const char* kTexts[kTabCount] = {"首页", "游戏直播", "活动礼包", "更多数据"};
+  for (int k = 1; k <= kTabCount; ++k) {
+    Button& tab = w.nav_tabs[k - 1];
+    ButtonOptions o;
+    o.textColour = kWhite;
+    if (k == kTabHome) {
+      o.textEffect = kEffectOutline;
+      o.effectColour = kOutline;
     }
-    case WM_DESTROY:
-      terminate_self();
+    tab.create(&w.nav_panel, 13, 83 + 44 * (k - 1), 124, 44, kTexts[k - 1], o);
+    tab.iconGap(25);
+    show_tab_pictures(tab, k, k == kTabHome);
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  w.nav_tabs[kTabMore - 1].disabled(true);
+  w.nav_tabs[kTabHome - 1].bindEvent(kEventClick, run(show_home_page));
+  w.nav_tabs[kTabLive - 1].bindEvent(kEventClick, run(show_live_page));
+  w.nav_tabs[kTabLive - 1].bindEvent(kEventRightUp, run(refresh_live_page));
+  w.nav_tabs[kTabActivity - 1].bindEvent(kEventClick, run(show_activity_page));
+}
+
+void createPages(MainWindow& w) {
+  w.latency_icon.create(w.window, rectF(10, 521, 16, 16), resourceBytes(IDR_LATENCY_GREEN), imageOptions(kDrawCentred));
+
+  CellListOptions activity;
+  activity.rowHeight = 30;
+  activity.rowSkinPicture = resourceBytes(IDR_ROW_SKIN);
+  activity.buttonSkinPicture = resourceBytes(IDR_BUTTON_SKIN);
+  w.activity_list.create(w.window, 143, 41, 598, 471, activity);
+  w.activity_list.visible(false);
+
+  ImageBoxOptions overlay = imageOptions(kDrawCentred, false, kPageBackground);
+  overlay.visible = false;
+  w.page_panel_handles[0] = w.page_panels[0].create(w.window, rectF(143, 41, 598, 472), "", overlay);
+  w.page_panels[0].picture(resourceBytes(IDR_LOADING));
+  w.page_panel_handles[1] =
+      w.page_panels[1].create(w.window, rectF(143, 41, 598, 472), "", imageOptions(kDrawCentred, false, kPageBackground));
+
+  Control* home = &w.page_panels[1];
+  w.banner_picture.create(home, rectF(143, 41, 598, 250), resourceBytes(IDR_LOADING),
+                          imageOptions(kDrawCentred, true, kHomeBlue));
+  w.banner_picture.bindEvent(kEventDoubleClick, run(open_banner_link));
+  w.hero_strip.create(home, rectF(143, 436, 598, 76), "", imageOptions(kDrawStretched, false, kHomeBlue));
+  w.hero_pictures[0].create(&w.hero_strip, rectF(156, 439, 28, 70), resourceBytes(IDR_HERO_CAPTION),
+                            imageOptions(kDrawCentred, true));
+  for (int i = 0; i < 7; ++i) {
+    w.hero_pictures[i + 1].create(&w.hero_strip, rectF(kHeroX[i], 439, 70, 70), resourceBytes(IDR_HERO_PLACEHOLDER),
+                                  imageOptions(kDrawStretched, true));
+  }
+
+  LabelOptions status;
+  status.textColour = kWhite;
+  status.alignment = 2;
+  status.textEffect = kEffectOutline;
+  status.effectColour = kOutline;
+  w.status_label.create(w.window, rectF(300, 515, 438, 30), kVersionText, status);
+}
+
+void createLiveCanvas(MainWindow& w) {
+  TileGridOptions o;
+  o.tileWidth = 138;
+  o.tileHeight = 96;
+  o.tileLayout = 2;
+  o.gap = 8;
+  o.backgroundColour = kPageBackground;
+  o.textColour = argb(rgb(255, 255, 255), 255);
+  TileGrid& grid = w.live_canvas;
+  grid.create(w.window, 144, 42, 597, 470, o);
+  grid.itemOffsetX(1);
+  grid.textEffect(kEffectOutline);
+  grid.effectColour(argb(rgb(0, 0, 0), 150));
+  grid.itemGap(4);
+  grid.repaint();
+  grid.visible(false);
+  grid.itemHandler([](TileGrid&, int card) { show_live_card_details(card); });
+  grid.bindEvent(kEventDoubleClick, run(open_live_link));
+}
+
+void createNewsLists(MainWindow& w) {
+  ListOptions o;
+  o.viewMode = kReportView;
+  o.headerHidden = true;
+  o.gridLines = kGridRows;
+  o.singleSelect = true;
+  o.checkBoxes = false;
+  o.textColour = kWhite;
+  o.hoverFill = o.selectedFill = argb(rgb(27, 39, 51), 50);
+  o.backColour = kHomeBlue;
+  o.fontName = "微软雅黑";
+  o.fontSize = 12;
+  o.border = 0;
+  static constexpr int kListX[2] = {144, 443};
+  for (int i = 0; i < 2; ++i) {
+    ListControl& list = w.news_lists[i];
+    list.create(&w.page_panels[1], rectF(kListX[i], 292, 298, 143), o);
+    list.insertColumn(std::nullopt, "类型", 41, kAlignCentre);
+    list.insertColumn(std::nullopt, "名称", 200, kAlignNear);
+    list.insertColumn(std::nullopt, "日期", 50, kAlignCentre);
+    list.insertColumn(std::nullopt, "链接", 0, kAlignCentre);
+    list.bindEvent(kEventDoubleClick, [i](Control*, int, WPARAM, LPARAM) { open_news_link(i); });
+  }
+}
+
+// Over the pages and under the title buttons; disabled, so clicks reach what lies beneath.
+void createSkin(MainWindow& w) {
+  w.skin_background.create(w.window, rectF(1, 1, kMainWindowWidth, kMainWindowHeight), skin_picture(1),
+                           imageOptions(kDrawStretched));
+  w.skin_background.focusable(false);
+  w.skin_background.disabled(true);
+}
+
+// Right-aligned to the window's width as it is now, each from the previous one's place.
+void createTitleButtons(MainWindow& w) {
+  static constexpr int kPictures[3] = {IDR_TITLE_CLOSE, IDR_TITLE_MIN, IDR_TITLE_MENU};
+  static constexpr const char* kTips[3] = {"关闭", "最小化", "菜单"};
+  static constexpr Handler kHandlers[3] = {[] { terminate_self(); }, minimise_main_window, open_main_menu};
+  RECT client{};
+  GetClientRect(w.window, &client);
+  float x = static_cast<float>(client.right - kCloseButtonFromRight);
+  for (int i = 0; i < 3; ++i) {
+    Button& b = w.title_buttons[i];
+    if (i > 0) x = w.title_buttons[i - 1].left() - kTitleButtonStep;
+    b.create(w.window, x, kTitleButtonTop, kTitleButtonWidth, kTitleButtonHeight, "");
+    b.stateImages(picture(kPictures[i]), picture(kPictures[i]), picture(kPictures[i]));
+    b.tipText(kTips[i]);
+    b.bindEvent(kEventClick, run(kHandlers[i]));
+  }
+}
+
+void buildMenus(MainWindow& w) {
+  PopupMenu& mainMenu = w.menus[0];
+  PopupMenu& cache = w.menus[1];
+  PopupMenu& skins = w.menus[2];
+
+  MenuItem latency;
+  latency.kind = kMenuSubmenu;
+  latency.submenu = &cache;
+  latency.state = kMenuItemDisabled;
+  mainMenu.addItem("游戏延迟", latency);
+  mainMenu.addSeparator();
+  mainMenu.addSubmenu("皮肤更换", skins);
+  mainMenu.addSubmenu("直播设置", cache);
+  mainMenu.addSeparator();
+  mainMenu.addRoutine("关于", open_about_dialog);
+
+  MenuItem sizeLine;
+  sizeLine.state = kMenuItemDisabled;
+  cache.addItem(cache_size_text(), sizeLine);
+  cache.addSeparator();
+  cache.addRoutine("清理缓存", clean_cache_command);
+
+  for (int n = 1; n <= kSkinCount; ++n)
+    skins.addRoutine(kSkinNames[n - 1], [n] { apply_skin(n); }, n == 1 ? kMenuItemChecked : kMenuItemNormal);
+
+  for (PopupMenu& m : w.menus) {
+    m.setBackgroundPainter([](HWND, GpGraphics* g, int width, int height) { paintWindowFrame(g, width, height); });
+    m.setAccentColour(kMenuAccent);
+  }
+}
+
+LRESULT endOnDestroy(HWND, UINT message, WPARAM, LPARAM) {
+  if (message == WM_DESTROY) terminate_self();
+  return -1;
 }
 
 }  // namespace
@@ -83,7 +254,7 @@ HWND create_main_window() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = mainWindowProc;
+  wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = module;
   wc.hIcon = LoadIconW(module, MAKEINTRESOURCEW(kModuleIconId));
   wc.hIconSm = wc.hIcon;
@@ -96,11 +267,31 @@ HWND create_main_window() {
                          nullptr);
 }
 
-void compose_main_window(HWND window) {
-  ensure_single_instance(kSingleInstanceName);
-  start_memory_trimming(window, 10000);
+void compose_main_window(HWND window, const CompositionSettings& settings) {
+  ensure_single_instance(settings.instanceName);
+  MainWindow& w = main_window();
+  w.window = window;
+  attachHost(w);
+  createStripRows(w);
+  createTabs(w);
+  createPages(w);
+  createLiveCanvas(w);
+  createNewsLists(w);
+  createSkin(w);
+  createTitleButtons(w);
+  buildMenus(w);
+  w.main_host.setMessageHook(endOnDestroy);
+  start_content_threads(w);
+  // The threads get going and the controls paint before the window shows.
+  wait_pumping(kComposeWaitMs);
+  start_memory_trimming(window, kTrimPeriodMs);
   ShowWindow(window, SW_SHOWNORMAL);
-  UpdateWindow(window);
+}
+
+void refresh_cache_line() { main_window().menus[1].itemText(1, cache_size_text()); }
+
+void clean_cache_command() {
+  clean_cache(main_window().window, [](const std::string& size) { main_window().menus[1].itemText(1, size); });
 }
 
 }  // namespace xh

@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <array>
+#include <string_view>
 
+#include "app/shell.h"
 #include "ui/controls/cell_list.h"
 #include "ui/controls/label_control.h"
 #include "ui/controls/list_control.h"
@@ -50,7 +52,26 @@ MainWindow& main_window();
 
 // The hidden top-level window of the program's form.
 HWND create_main_window();
-// The window's created event: refuses a second instance, then composes and shows the window.
-void compose_main_window(HWND window);
+
+struct CompositionSettings {
+  // The named event that keeps a second copy from running; tests give a name of their own so
+  // that they never stand in the real program's way.
+  std::string_view instanceName = kSingleInstanceName;
+};
+// The window's created event: refuses a second instance, attaches the host, creates every
+// control, builds the menus, binds the handlers, starts the content threads, waits half a
+// second while painting, starts the memory trimming and shows the window.
+void compose_main_window(HWND window, const CompositionSettings& settings = {});
+
+// The cache menu's first line: the size of the cache folder now.
+void refresh_cache_line();
+// The cache menu's command: cleans the folder, tells how much in a message box, refreshes the line.
+void clean_cache_command();
+
+// Colours and settings that the composition gives and tests check.
+inline constexpr ColourWord kMenuAccent = argb(rgb(28, 36, 57), 200);
+inline constexpr int kTitleButtonWidth = 30, kTitleButtonHeight = 27;
+inline constexpr int kTitleButtonTop = 5;
+inline constexpr int kCloseButtonFromRight = 35, kTitleButtonStep = 25;
 
 }  // namespace xh

@@ -1,0 +1,47 @@
+#pragma once
+// Navigation strip and title bar: the handlers bound to the four tabs and the three title
+// buttons. A page is the set of controls made visible together; which tab is selected is read
+// back from the tabs' pictures, nowhere else. Every handler runs on the UI thread.
+//
+//   page       shown                                           hidden
+//   home       page_panels[1]                                  activity_list, page_panels[0], live_canvas
+//   live       live_canvas (page_panels[0] while searching)    activity_list, page_panels[1]
+//   activity   activity_list (page_panels[0] while loading)    page_panels[1], live_canvas
+#include <windows.h>
+
+#include <string_view>
+
+namespace xh {
+
+class Button;
+
+inline constexpr int kTabCount = 4;
+enum Tab : int { kTabHome = 1, kTabLive = 2, kTabActivity = 3, kTabMore = 4 };
+
+// Encoded pictures of tab `tab` (1..4): unselected, hover and selected (the pressed look).
+struct TabPictures {
+  std::string_view normal, hover, selected;
+};
+TabPictures tab_pictures(int tab);
+
+// Gives tab `tab`'s button its three state pictures: the selected picture in all three when
+// it is the selected tab, else its own unselected, hover and selected pictures.
+void show_tab_pictures(Button& button, int tab, bool selected);
+// Tab `tab` (1..4) selected, every other tab unselected.
+void select_tab(int tab);
+// The tab whose normal picture is its selected one (1..4), 0 when none is.
+int selected_tab();
+
+void show_home_page();
+void show_live_page();
+void refresh_live_page();
+void show_activity_page();
+// 0 no feed thread yet, 2 still running, 1 finished.
+int activity_thread_state();
+
+void minimise_main_window();
+// Screen point where the main menu opens: below-left of the menu button.
+POINT main_menu_position();
+void open_main_menu();
+
+}  // namespace xh

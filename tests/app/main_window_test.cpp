@@ -1,0 +1,449 @@
+// The composed main window, built in this process exactly as the program builds it (under an
+// instance name of its own), driven with real messages: its tree of controls, the pages each
+// tab shows, the title bar, the menus, the skins, the about dialog and the cache command.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/cache.h"
+#include "app/content_on_screen.h"
+#include "app/navigation.h"
+#include "app/skins_about.h"
+#include "support/menu_script.h"
+#include "support/ui_driver.h"
+#include "ui/controls/menu_item_control.h"
+
+namespace xh {
+namespace {
+
+using test::MenuScript;
+using test::UiDriver;
+
+MainWindow& composed() {
+  static bool done = false;
+  if (!done) {
+    done = true;
+    HWND window = create_main_window();
+    compose_main_window(window, {"xh-test-main-window"});
+  }
+  return main_window();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w = &composed();
+    ASSERT_NE(w->window, nullptr);
+    SetWindowPos(w->window, nullptr, kMainWindowX, kMainWindowY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetForegroundWindow(w->window);
+    ui.pump();
+  }
+  void TearDown() override {
+    // Every test starts from the home page.
+    if (w && selected_tab() != kTabHome) {
+      ui.click(60, 105);
+      ui.pump();
+    }
+  }
+  // The menu button's click runs the menu's own loop, where the script's steps run; the
+  // script ticks until it is gone, so the queue is never quiet meanwhile.
+  void clickMenuButton(MenuScript& script) {
+    POINT p{672, 18};
+    ClientToScreen(w->window, &p);
+    SetCursorPos(p.x, p.y);
+    PostMessageW(w->window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(672, 18));
+    PostMessageW(w->window, WM_LBUTTONUP, 0, MAKELPARAM(672, 18));
+    ui.pumpUntil([&] { return script.finished() || script.timedOut(); }, 15000);
+    ui.pumpUntil([] { return test::menuWindows().empty(); }, 5000);
+  }
+  void clickCentre(const Control& c) {
+    ui.click(static_cast<int>(c.left() + c.width() / 2), static_cast<int>(c.top() + c.height() / 2));
+  }
+
+  MainWindow* w = nullptr;
+  UiDriver ui{composed().window};
+};
+
+// --- The composed tree -----------------------------------------------------------------------
+
+struct Expected {
+  const char* name;
+  const Control* control;
+  int kind;
+  RectF rect;
+  const Control* parent;
+  bool visible;
+};
+
+TEST_F(MainWindowTest, EveryControlHasItsKindPlaceParentAndVisibility) {
+  const Control* top = nullptr;
+  std::vector<Expected> table = {
+      {"logo_picture", &w->logo_picture, kKindImageBox, rectF(2, 5, 149, 32), top, true},
+      {"nav_panel", &w->nav_panel, kKindImageBox, rectF(1, 41, 142, 471), top, true},
+      {"latency_label", &w->latency_label, kKindLabel, rectF(26, 521, 100, 20), top, true},
+      {"latency_icon", &w->latency_icon, kKindImageBox, rectF(10, 521, 16, 16), top, true},
+      {"activity_list", &w->activity_list, kKindCellList, rectF(143, 41, 598, 471), top, false},
+      {"page_panels[0]", &w->page_panels[0], kKindImageBox, rectF(143, 41, 598, 472), top, false},
+      {"page_panels[1]", &w->page_panels[1], kKindImageBox, rectF(143, 41, 598, 472), top, true},
+      {"banner_picture", &w->banner_picture, kKindImageBox, rectF(143, 41, 598, 250), &w->page_panels[1], true},
+      {"hero_strip", &w->hero_strip, kKindImageBox, rectF(143, 436, 598, 76), &w->page_panels[1], true},
+      {"hero_pictures[0]", &w->hero_pictures[0], kKindImageBox, rectF(156, 439, 28, 70), &w->hero_strip, true},
+      {"status_label", &w->status_label, kKindLabel, rectF(300, 515, 438, 30), top, true},
+      {"live_canvas", &w->live_canvas, kKindTileGrid, rectF(144, 42, 597, 470), top, false},
+      {"news_lists[0]", &w->news_lists[0], kKindListControl, rectF(144, 292, 298, 143), &w->page_panels[1], true},
+      {"news_lists[1]", &w->news_lists[1], kKindListControl, rectF(443, 292, 298, 143), &w->page_panels[1], true},
+      {"skin_background", &w->skin_background, kKindImageBox, rectF(1, 1, 742, 547), top, true},
+      {"title_buttons[0]", &w->title_buttons[0], kKindButtonCreated, rectF(707, 5, 30, 27), top, true},
+      {"title_buttons[1]", &w->title_buttons[1], kKindButtonCreated, rectF(682, 5, 30, 27), top, true},
+      {"title_buttons[2]", &w->title_buttons[2], kKindButtonCreated, rectF(657, 5, 30, 27), top, true},
+  };
+  const int heroX[7] = {194, 272, 350, 427, 504, 582, 660};
+  for (int i = 0; i < 7; ++i)
+    table.push_back({"hero picture", &w->hero_pictures[i + 1], kKindImageBox, rectF(heroX[i], 439, 70, 70), &w->hero_strip, true});
+  for (int k = 0; k < 4; ++k)
+    table.push_back({"nav tab", &w->nav_tabs[k], kKindButtonCreated, rectF(13, 83 + 44 * k, 124, 44), &w->nav_panel, true});
+
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(e.control->created());
+    EXPECT_EQ(e.control->kind(), e.kind);
+    EXPECT_EQ(e.control->bounds(), e.rect);
+    EXPECT_EQ(e.control->parentControl(), e.parent);
+    EXPECT_EQ(e.control->visible(), e.visible);
+    EXPECT_EQ(e.control->hostWindow(), w->window);
+  }
+  EXPECT_EQ(w->page_panel_handles[0], &w->page_panels[0]);
+  EXPECT_EQ(w->page_panel_handles[1], &w->page_panels[1]);
+  EXPECT_TRUE(IsWindowVisible(w->window));
+  EXPECT_TRUE(w->main_host.captionButtons().empty());
+  EXPECT_EQ(w->main_host.titleLabel(), nullptr);
+  EXPECT_FALSE(w->main_host.isLayered());
+}
+
+TEST_F(MainWindowTest, TopLevelStackingPutsTheSkinOverThePagesAndUnderTheTitleButtons) {
+  std::vector<const Control*> order;
+  for (Control* c = w->main_host.firstControl(); c; c = c->nextSibling()) order.push_back(c);
+  auto at = [&](const Control* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+  for (const Control* page : {(const Control*)&w->page_panels[1], (const Control*)&w->live_canvas,
+                              (const Control*)&w->activity_list, (const Control*)&w->nav_panel})
+    EXPECT_LT(at(page), at(&w->skin_background));
+  for (const Button& b : w->title_buttons) EXPECT_GT(at(&b), at(&w->skin_background));
+}
+
+TEST_F(MainWindowTest, StartsOnTheHomePageWithTheFirstTabSelectedAndTheFourthDisabled) {
+  EXPECT_EQ(selected_tab(), kTabHome);
+  EXPECT_TRUE(w->nav_tabs[3].disabled());
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(w->nav_tabs[k].disabled());
+  EXPECT_EQ(w->status_label.labelText(), "Beta1.1.0820");
+  EXPECT_EQ(w->news_lists[0].columnCount(), 4);
+  EXPECT_EQ(w->news_lists[0].columnWidth(4), 0);
+  EXPECT_EQ(w->skin_background.picture(), skin_picture(1));
+  EXPECT_TRUE(w->skin_background.disabled());
+  EXPECT_FALSE(w->skin_background.focusable());
+}
+
+// --- Navigation ------------------------------------------------------------------------------
+
+struct PageCase {
+  const char* name;
+  int tab;
+  bool home, activity, live;  // what must show (live: the canvas or the loading overlay)
+};
+
+TEST_F(MainWindowTest, EachTabShowsItsPageAndSelectsOnlyItself) {
+  const PageCase cases[] = {
+      {"live", kTabLive, false, false, true},
+      {"activity", kTabActivity, false, true, false},
+      {"home", kTabHome, true, false, false},
+      {"activity again", kTabActivity, false, true, false},
+      {"live again", kTabLive, false, false, true},
+      {"home again", kTabHome, true, false, false},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clickCentre(w->nav_tabs[c.tab - 1]);
+    ui.pump();
+    EXPECT_EQ(selected_tab(), c.tab);
+    for (int k = 1; k <= kTabCount; ++k) {
+      const TabPictures p = tab_pictures(k);
+      EXPECT_EQ(w->nav_tabs[k - 1].normalImage() == p.selected, k == c.tab) << "tab " << k;
+      EXPECT_EQ(w->nav_tabs[k - 1].hoverImage() == p.selected, k == c.tab) << "tab " << k;
+    }
+    EXPECT_EQ(w->page_panels[1].visible(), c.home);
+    EXPECT_EQ(w->activity_list.visible(), c.activity);
+    if (c.live) {
+      EXPECT_TRUE(w->live_canvas.visible() || w->page_panels[0].visible());
+    } else {
+      EXPECT_FALSE(w->live_canvas.visible());
+    }
+    if (c.home) {
+      EXPECT_FALSE(w->page_panels[0].visible());
+    }
+  }
+}
+
+TEST_F(MainWindowTest, TheFourthTabIgnoresClicks) {
+  clickCentre(w->nav_tabs[kTabLive - 1]);
+  ui.pump();
+  clickCentre(w->nav_tabs[kTabMore - 1]);
+  ui.pump();
+  EXPECT_EQ(selected_tab(), kTabLive);
+  EXPECT_EQ(w->nav_tabs[kTabMore - 1].normalImage(), tab_pictures(kTabMore).normal);
+  EXPECT_FALSE(w->page_panels[1].visible());
+}
+
+TEST_F(MainWindowTest, TheSkinPictureNeverTakesTheMouse) {
+  // Points where only the skin lies over the frame, and points over controls beneath it.
+  struct Probe {
+    int x, y;
+    const Control* expected;
+  } probes[] = {
+      {400, 20, nullptr},
+      {5, 530, nullptr},
+      {60, 105, &w->nav_tabs[0]},
+      {300, 150, &w->banner_picture},
+      {720, 18, &w->title_buttons[0]},
+  };
+  for (const Probe& p : probes) {
+    Control* hit = hitTest(w->main_host.lastControl(), static_cast<float>(p.x), static_cast<float>(p.y));
+    EXPECT_NE(hit, &w->skin_background) << p.x << "," << p.y;
+    if (p.expected) {
+      EXPECT_EQ(hit, p.expected) << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, RightClickOnTheLiveTabReloadsOnlyWhileTheLivePageShows) {
+  clear_live_search_started();
+  ui.rightClick(60, 150);  // the live tab while the home page shows
+  ui.pump();
+  EXPECT_FALSE(live_search_started());
+  clickCentre(w->nav_tabs[kTabLive - 1]);
+  ui.pump();
+  EXPECT_TRUE(live_search_started());
+}
+
+// --- Menus -----------------------------------------------------------------------------------
+
+RECT windowRect(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+TEST_F(MainWindowTest, MainMenuOpensBelowTheMenuButtonAtEveryWindowPositionWithTheCacheSizeNow) {
+  const std::wstring cache = cache_folder_path();
+  CreateDirectoryW(cache.c_str(), nullptr);
+  const std::wstring file = cache + L"\\menu-test.bin";
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  const std::string bytes(1536, 'x');
+  DWORD written = 0;
+  WriteFile(h, bytes.data(), 1536, &written, nullptr);
+  CloseHandle(h);
+  const std::string expectedSize = cache_size_text();
+
+  const POINT places[] = {{50, 50}, {300, 200}};
+  for (const POINT& at : places) {
+    SetWindowPos(w->window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ui.pump();
+    w->menus[1].itemText(1, "stale");
+    RECT shown{};
+    MenuScript script;
+    script.waitFor([&] {  return test::menuShown(w->menus[0].window()); });
+    script.then([&] {
+      shown = windowRect(w->menus[0].window());
+      PostMessageW(w->menus[0].window(), WM_CLOSE, 0, 0);
+    });
+    clickMenuButton(script);
+    EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
+    EXPECT_EQ(shown.left, at.x + 652);
+    EXPECT_EQ(shown.top, at.y + 21);
+    EXPECT_EQ(w->menus[1].itemText(1), expectedSize);
+  }
+  DeleteFileW(file.c_str());
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsAccentAndTheFirstSkinChecked) {
+  const PopupMenu& main = w->menus[0];
+  ASSERT_EQ(main.itemCount(), 6);
+  EXPECT_EQ(main.item(1)->submenu, &w->menus[1]);
+  EXPECT_EQ(main.item(1)->state, kMenuItemDisabled);
+  EXPECT_EQ(main.item(2)->kind, kMenuSeparator);
+  EXPECT_EQ(main.item(3)->submenu, &w->menus[2]);
+  EXPECT_EQ(main.item(4)->submenu, &w->menus[1]);
+  EXPECT_EQ(main.itemText(6), "关于");
+  ASSERT_EQ(w->menus[1].itemCount(), 3);
+  EXPECT_EQ(w->menus[1].itemState(1), kMenuItemDisabled);
+  EXPECT_EQ(w->menus[1].itemText(3), "清理缓存");
+  ASSERT_EQ(w->menus[2].itemCount(), kSkinCount);
+  for (int n = 1; n <= kSkinCount; ++n) EXPECT_EQ(w->menus[2].itemText(n), kSkinNames[n - 1]);
+  for (const PopupMenu& m : w->menus) EXPECT_EQ(m.accentColour(), kMenuAccent);
+}
+
+TEST_F(MainWindowTest, ChoosingSkinThreeMovesTheCheckMarkAndCrossFadesThePicture) {
+  MenuScript script;
+  script.waitFor([&] { return test::menuShown(w->menus[0].window()); });
+  script.then([&] { test::hoverMenuItem(w->menus[0].window(), 3); });
+  script.waitFor([&] { return test::menuShown(w->menus[2].window()); });
+  script.then([&] { test::clickMenuItem(w->menus[2].window(), 3); });
+  clickMenuButton(script);
+  EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
+  for (int n = 1; n <= kSkinCount; ++n)
+    EXPECT_EQ(w->menus[2].itemState(n), n == 3 ? kMenuItemChecked : kMenuItemNormal) << "skin " << n;
+  EXPECT_EQ(w->skin_background.picture(), skin_picture(3));
+  EXPECT_TRUE(w->skin_background.disabled());
+  // The same skin again keeps its mark.
+  apply_skin(3);
+  EXPECT_EQ(w->menus[2].itemState(3), kMenuItemChecked);
+  apply_skin(1);
+  EXPECT_EQ(w->menus[2].itemState(1), kMenuItemChecked);
+  EXPECT_EQ(w->menus[2].itemState(3), kMenuItemNormal);
+}
+
+// --- About dialog ----------------------------------------------------------------------------
+
+bool aboutOpen() {
+  AboutDialog* d = about_dialog();
+  return d && IsWindowVisible(d->window) && !d->about_host.animating();
+}
+
+TEST_F(MainWindowTest, AboutDialogDisablesTheMainWindowUntilClosedAndOpensAgainAlike) {
+  enum Close { kByButton, kByDoubleClick };
+  for (Close how : {kByButton, kByDoubleClick}) {
+    SCOPED_TRACE(how == kByButton ? "closed by its button" : "closed by a double click");
+    {
+      MenuScript script;
+      script.waitFor([&] { return test::menuShown(w->menus[0].window()); });
+      script.then([&] { test::clickMenuItem(w->menus[0].window(), 6); });
+      clickMenuButton(script);
+      EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
+    }
+    ASSERT_TRUE(ui.pumpUntil(aboutOpen, 5000));
+
+    AboutDialog& d = *about_dialog();
+    wchar_t className[16] = {};
+    GetClassNameW(d.window, className, 16);
+    EXPECT_STREQ(className, kAboutClassName);
+    const RECT r = windowRect(d.window);
+    EXPECT_EQ(r.right - r.left, kAboutWidth);
+    EXPECT_EQ(r.bottom - r.top, kAboutHeight);
+    EXPECT_EQ(GetWindow(d.window, GW_OWNER), w->window);
+    EXPECT_TRUE(GetWindowLongPtrW(d.window, GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_FALSE(IsWindowEnabled(w->window));
+    EXPECT_EQ(d.about_close_button.tipText(), "关闭");
+    EXPECT_EQ(d.about_close_button.bounds(), rectF(534, 31, 25, 25));
+    EXPECT_EQ(d.about_drag_label.cursor(), LoadCursorW(nullptr, IDC_HAND));
+    EXPECT_EQ(d.about_host.closeAnimation(), 7);
+
+    UiDriver dialog(d.window);
+    HWND closing = d.window;
+    if (how == kByButton) dialog.click(546, 43);
+    else dialog.doubleClick(300, 220);
+    EXPECT_TRUE(ui.pumpUntil([&] { return !IsWindow(closing); }, 5000));
+    EXPECT_TRUE(IsWindowEnabled(w->window));
+  }
+}
+
+LRESULT CALLBACK refuseCreation(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) return FALSE;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST_F(MainWindowTest, AnAboutDialogThatCannotBeMadeLeavesTheMainWindowEnabled) {
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  UnregisterClassW(kAboutClassName, module);
+  WNDCLASSEXW wc{sizeof wc};
+  wc.lpfnWndProc = refuseCreation;
+  wc.hInstance = module;
+  wc.lpszClassName = kAboutClassName;
+  ASSERT_TRUE(RegisterClassExW(&wc));
+  open_about_dialog();
+  ui.pump();
+  EXPECT_TRUE(IsWindowEnabled(w->window));
+  EXPECT_FALSE(aboutOpen());
+  UnregisterClassW(kAboutClassName, module);
+}
+
+// --- Cache command ---------------------------------------------------------------------------
+
+struct MessageBoxSeen {
+  std::wstring caption, text;
+};
+MessageBoxSeen g_box;
+
+// Reads and dismisses the message box that the cache command shows (it runs its own loop).
+void CALLBACK answerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND box, LPARAM timer) -> BOOL {
+        wchar_t cls[32] = {}, caption[64] = {};
+        GetClassNameW(box, cls, 32);
+        if (std::wstring(cls) != L"#32770" || !IsWindowVisible(box)) return TRUE;
+        GetWindowTextW(box, caption, 64);
+        g_box.caption = caption;
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM) -> BOOL {
+              wchar_t childClass[32] = {}, text[256] = {};
+              GetClassNameW(child, childClass, 32);
+              GetWindowTextW(child, text, 256);
+              if (std::wstring(childClass) == L"Static" && text[0]) g_box.text = text;
+              return TRUE;
+            },
+            0);
+        KillTimer(nullptr, static_cast<UINT_PTR>(timer));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return FALSE;
+      },
+      static_cast<LPARAM>(timer));
+}
+
+TEST_F(MainWindowTest, CleaningTheCacheFromItsMenuReportsTheAmountAndRefreshesTheSizeLine) {
+  const std::wstring cache = cache_folder_path();
+  struct Case {
+    const char* name;
+    int fileBytes;  // -1: no folder at all
+    const wchar_t* amount;
+  } cases[] = {
+      {"absent folder", -1, L"0 B"},
+      {"folder with files", 2048, L"2 KB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fileBytes < 0) {
+      wchar_t temp[MAX_PATH + 1] = {};
+      GetTempPathW(MAX_PATH + 1, temp);
+      clean_cache_folder(cache, temp);  // empties it; then it goes too
+      RemoveDirectoryW(cache.c_str());
+      ASSERT_EQ(GetFileAttributesW(cache.c_str()), INVALID_FILE_ATTRIBUTES);
+    } else {
+      CreateDirectoryW(cache.c_str(), nullptr);
+      CreateDirectoryW((cache + L"\\sub").c_str(), nullptr);
+      HANDLE h = CreateFileW((cache + L"\\sub\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      const std::string bytes(c.fileBytes, 'x');
+      DWORD written = 0;
+      WriteFile(h, bytes.data(), c.fileBytes, &written, nullptr);
+      CloseHandle(h);
+    }
+    w->menus[1].itemText(1, "stale");
+    g_box = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, answerMessageBox);
+    clean_cache_command();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(g_box.caption, L"zu");
+    EXPECT_EQ(g_box.text, std::wstring(L"缓存清理完毕哦~\r\n共清理:") + c.amount);
+    EXPECT_TRUE(GetFileAttributesW(cache.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(folder_size(cache), 0u);
+    EXPECT_EQ(w->menus[1].itemText(1), "0 B");
+  }
+}
+
+}  // namespace
+}  // namespace xh
