@@ -1,0 +1,207 @@
+// The main window's costs: start-up to the window shown (the real program against a minimal
+// window program started the same way), a tab switch on the composed window against one
+// full-window copy, and the CPU time and private memory of the composed window left idle.
+//
+//   shell_bench [idle seconds]     figures (idle seconds default 60)
+//   shell_bench --minimal          the minimal window program the start-up is compared with
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_window.h"
+#include "app/main_window.h"
+#include "app/navigation.h"
+
+namespace xh::bench {
+namespace {
+
+std::wstring besideThisProgram(const wchar_t* name) {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring p = path;
+  return p.substr(0, p.find_last_of(L"\\/") + 1) + name;
+}
+
+struct Started {
+  PROCESS_INFORMATION pi{};
+  double msToWindow = -1;
+};
+
+HWND visibleWindowOf(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found;
+  } s{pid, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner != s->pid || !IsWindowVisible(w)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// Starts the program and waits until one of its windows is visible.
+Started start(const std::wstring& program, const std::wstring& arguments) {
+  Started s;
+  std::wstring command = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW si{sizeof si};
+  LARGE_INTEGER f, t0, t1;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi)) return s;
+  for (int waited = 0; waited < 30000; ++waited) {
+    if (visibleWindowOf(s.pi.dwProcessId)) {
+      QueryPerformanceCounter(&t1);
+      s.msToWindow = 1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(f.QuadPart);
+      break;
+    }
+    if (WaitForSingleObject(s.pi.hProcess, 1) == WAIT_OBJECT_0) break;
+  }
+  return s;
+}
+
+void stop(Started& s) {
+  if (!s.pi.hProcess) return;
+  TerminateProcess(s.pi.hProcess, 0);
+  WaitForSingleObject(s.pi.hProcess, 10000);
+  CloseHandle(s.pi.hProcess);
+  CloseHandle(s.pi.hThread);
+  s.pi = {};
+}
+
+double medianStartMs(const std::wstring& program, const std::wstring& arguments, int runs) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    Started s = start(program, arguments);
+    ms.push_back(s.msToWindow);
+    stop(s);
+    Sleep(300);  // the single-instance event goes with the process
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+double cpuMs(HANDLE process) {
+  FILETIME created, ended, kernel, user;
+  if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return -1;
+  auto ms = [](FILETIME t) { return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0; };
+  return ms(kernel) + ms(user);
+}
+
+void startup() {
+  const std::wstring program = besideThisProgram(L"xinghe.exe");
+  constexpr int kRuns = 5;
+  const double shell = medianStartMs(program, L"", kRuns);
+  const double minimal = medianStartMs(besideThisProgram(L"bench_shell.exe"), L"--minimal", kRuns);
+  std::printf("start to window shown, xinghe.exe        median %8.1f ms (%d runs)\n", shell, kRuns);
+  std::printf("start to window shown, minimal window    median %8.1f ms (%d runs)\n", minimal, kRuns);
+  std::printf("difference (the composition's 500 ms wait included) %8.1f ms\n", shell - minimal);
+  std::fflush(stdout);
+
+}
+
+// Dispatches what is waiting, without waiting for more.
+void flushQueue() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Wine reports no CPU times for another process, so the idle program is this one: the same
+// composed window, its timers and its content threads, with nothing but the message loop.
+void idle(int idleSeconds) {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  const double before = cpuMs(GetCurrentProcess());
+  const DWORD end = GetTickCount() + static_cast<DWORD>(idleSeconds) * 1000;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, end - GetTickCount(), QS_ALLINPUT);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  const double after = cpuMs(GetCurrentProcess());
+  std::printf("idle CPU time over %d s (composed window)  %8.1f ms (%.3f %% of one core)\n", idleSeconds,
+              after - before, (after - before) / (idleSeconds * 10.0));
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
+    std::printf("private memory (private usage / pagefile) %8.1f MB / %.1f MB, working set %.1f MB\n",
+                memory.PrivateUsage / 1048576.0, memory.PagefileUsage / 1048576.0, memory.WorkingSetSize / 1048576.0);
+  }
+  std::fflush(stdout);
+}
+
+void tabSwitch() {
+  CoInitialize(nullptr);
+  startProgramEngine();
+  HWND window = create_main_window();
+  compose_main_window(window, {"xh-bench-main-window"});
+  MainWindow& w = main_window();
+  show_activity_page();  // the feed starts once; later switches only change the page
+  pumpMessages();
+
+  const Figure floor = measure("BitBlt 742x547 frame to window (floor)", [&] {
+    BitBlt(w.main_host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, w.main_host.frame().dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+  });
+  print(floor);
+  bool home = true;
+  w.main_host.resetComposeTally();
+  int switches = 0;
+  const Figure tab = measure("tab switch home <-> activity, on screen", [&] {
+    if (home) show_activity_page();
+    else show_home_page();
+    home = !home;
+    ++switches;
+    flushQueue();
+    GdiFlush();
+  });
+  printRatio(tab, floor);
+  const ComposeTally& tally = w.main_host.composeTally();
+  std::printf("%-48s %.2f window areas recomposed per switch\n", "",
+              tally.pixels / switches / (kWindowWidth * kWindowHeight));
+  std::fflush(stdout);
+}
+
+int minimalWindow() {
+  WNDCLASSEXW wc{sizeof wc};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(h, m, wp, lp);
+  };
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = L"XhMinimalWindow";
+  RegisterClassExW(&wc);
+  HWND h = CreateWindowExW(0, wc.lpszClassName, L"minimal", WS_POPUP, 50, 50, kWindowWidth, kWindowHeight, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+  ShowWindow(h, SW_SHOWNORMAL);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  return 0;
+}
+
+}  // namespace
+}  // namespace xh::bench
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--minimal") return xh::bench::minimalWindow();
+  const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+  xh::bench::startup();
+  xh::bench::tabSwitch();
+  xh::bench::idle(idleSeconds);
+  return 0;
+}

@@ -1,0 +1,1 @@
+xh_bench(shell shell_bench.cpp)

@@ -1,0 +1,68 @@
+// The composed main window's looks written as PNG files for a person to compare with the
+// layout: each page, each skin, the about dialog fully open and half-way through its animation.
+// Run by hand: XH_SHELL_SHOTS='Z:\tmp\shots' scripts/wine-run build/win/xh_main_window_demo.exe
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/navigation.h"
+#include "app/skins_about.h"
+#include "support/screenshot.h"
+#include "support/ui_driver.h"
+
+namespace xh {
+namespace {
+
+std::wstring shotPath(const char* name) {
+  const char* folder = std::getenv("XH_SHELL_SHOTS");
+  return folder ? widen(folder) + L"\\" + widen(name) + L".png" : std::wstring();
+}
+
+void writeShot(const DibSurface& surface, const char* name) {
+  const std::wstring path = shotPath(name);
+  if (path.empty()) return;
+  GdiFlush();
+  EXPECT_TRUE(test::savePng(surface.pixelBitmap(), path)) << name;
+}
+
+TEST(MainWindowLooks, EveryPageSkinAndTheAboutDialog) {
+  HWND window = create_main_window();
+  compose_main_window(window, {"xh-demo-main-window"});
+  MainWindow& w = main_window();
+  test::UiDriver ui(window);
+  ui.pumpFor(300);
+  writeShot(w.main_host.frame(), "page_home");
+  show_live_page();
+  ui.pumpFor(500);
+  writeShot(w.main_host.frame(), "page_live");
+  show_activity_page();
+  ui.pumpFor(500);
+  writeShot(w.main_host.frame(), "page_activity");
+  show_home_page();
+  for (int n : {2, 3, 4, 5, 1}) {
+    apply_skin(n);
+    ui.pumpFor(100);
+    writeShot(w.main_host.frame(), ("skin_" + std::to_string(n)).c_str());
+  }
+
+  open_about_dialog();
+  ASSERT_NE(about_dialog(), nullptr);
+  AboutDialog& d = *about_dialog();
+  ui.pumpFor(300);
+  writeShot(d.about_host.frame(), "about_open");
+  // Style 7 closes as it opens, in reverse: the middle step of the close is the half-way look.
+  bool written = false;
+  d.about_host.setAnimationStepHook([&](HWND, const AnimationStep& step) {
+    if (written || step.step * 2 < step.steps || !step.picture) return;
+    written = true;
+    writeShot(*step.picture, "about_half_way");
+  });
+  close_about_dialog();
+  ui.pumpFor(300);
+  EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+}  // namespace
+}  // namespace xh
