@@ -80,3 +80,8 @@ endfunction()
 function(xh_native_only)
   _xh_add(XH_NATIVE_ONLY ${ARGN})
 endfunction()
+#   xh_win_only(files...)       the Windows twin of such a file, in the neutral library below
+#                               every layer (its header is neutral; the file itself is not)
+function(xh_win_only)
+  _xh_add(XH_WIN_ONLY ${ARGN})
+endfunction()

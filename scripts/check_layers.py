@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails (exit 1) on an #include that points up a layer.
 
-Layers, lowest first: primitives < host < core_controls < controls < shell. content stands
-apart: it includes only content, and only the shell includes it. The program's picture ids
+Layers, lowest first: neutral < primitives < host < core_controls < controls < shell. content
+stands apart: it includes only content and neutral, and only the shell includes it. neutral
+(text/) includes only itself, and every layer may include it. The program's picture ids
 (assets/) and the shell's own headers (app/) are for the shell alone.
 
 A file's layer comes from its registration (xh_layer names it; otherwise the folder decides:
@@ -14,11 +15,11 @@ import os
 import re
 import sys
 
-RANK = {"primitives": 0, "host": 1, "core_controls": 2, "controls": 3, "shell": 5}
-FOLDERS = [("ui/controls", "controls"), ("ui/core", "core_controls"), ("content", "content"), ("app", "shell")]
-SCANNED = ("ui", "content", "app")
+RANK = {"neutral": -1, "primitives": 0, "host": 1, "core_controls": 2, "controls": 3, "shell": 5}
+FOLDERS = [("text", "neutral"), ("ui/controls", "controls"), ("ui/core", "core_controls"), ("content", "content"), ("app", "shell")]
+SCANNED = ("text", "ui", "content", "app")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-CALL = re.compile(r"\b(xh_layer|xh_win|xh_neutral|xh_native_only|xh_app)\s*\(([^)]*)\)", re.S)
+CALL = re.compile(r"\b(xh_layer|xh_win|xh_neutral|xh_native_only|xh_win_only|xh_app)\s*\(([^)]*)\)", re.S)
 
 
 def folder_layer(path):
@@ -50,6 +51,10 @@ def registrations(root):
 
 
 def allowed(layer, target):
+    if target == "neutral":
+        return True
+    if layer == "neutral":
+        return False
     if target == "content":
         return layer in ("content", "shell")
     if layer == "content":

@@ -84,7 +84,7 @@ int main() {
   auto floor = bench::measure("full-window copy of the frame (floor)", [&] { host.present(); }, 51, 4);
   bench::print(floor);
 
-  host.resetComposeTally();
+  host.resetComposeTallyForTesting();
   auto full = bench::measure("full recomposition, presented", [&] { host.recompose(whole, true); });
   bench::printRatio(full, floor);
   auto fullOnly = bench::measure("full recomposition, not presented", [&] { host.recompose(whole, false); });
@@ -111,7 +111,7 @@ int main() {
   }, 21);
   bench::printRatio(posted, floor);
 
-  std::printf("%-48s %d areas composed in all\n", "", host.composeTally().areas);
+  std::printf("%-48s %d areas composed in all\n", "", host.composeTallyForTesting().areas);
   DestroyWindow(window);
   pump();
   return 0;

@@ -38,7 +38,7 @@ void send(HWND window, UINT message, WPARAM wparam, int x, int y) {
 }
 
 void printRecomposed(const char* what, const HostWindow& host) {
-  const ComposeTally& t = host.composeTally();
+  const ComposeTally& t = host.composeTallyForTesting();
   std::printf("%-48s recomposed %d areas, %.0f pixels = %.2f of the window\n", what, t.areas, t.pixels,
               t.pixels / (bench::kWindowWidth * bench::kWindowHeight));
   std::fflush(stdout);
@@ -58,23 +58,24 @@ int main() {
 
   auto copy = bw.measureFullCopy();
   // What a scroll step is held to: recomposing the grid's own rectangle once.
-  auto gridArea = bench::measure("recompose the grid's rectangle (597x470)", [&] {
+  auto recomposeGrid = [&] {
     host.recompose(grid.bounds());
     GdiFlush();
-  });
-  bench::printRatio(gridArea, copy);
-
-  // --- One wheel notch of the grid, alternating down and up so it never meets an end; with the
-  // tiles drawn afresh on every paint and with their cached pixels, in alternating rounds.
+  };
+  // One wheel notch of the grid, alternating down and up so it never meets an end; with the
+  // tiles drawn afresh on every paint and with their kept pixels. The machine may be shared, so
+  // the three are measured in alternating rounds and each figure is the median of its rounds.
   int direction = -1;
   auto wheelNotch = [&] {
     direction = -direction;
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, direction * -120), 0);
     GdiFlush();
   };
-  std::vector<double> drawnRounds, cachedRounds;
-  bench::Figure drawn, notch;
-  for (int round = 0; round < 3; ++round) {
+  std::vector<double> areaRounds, drawnRounds, cachedRounds;
+  bench::Figure gridArea, drawn, notch;
+  for (int round = 0; round < 5; ++round) {
+    gridArea = bench::measure("recompose the grid's rectangle (597x470)", recomposeGrid);
+    areaRounds.push_back(gridArea.medianUs);
     grid.cacheTiles(false);
     drawn = bench::measure("tile grid: one wheel notch, tiles drawn afresh", wheelNotch);
     drawnRounds.push_back(drawn.medianUs);
@@ -82,15 +83,19 @@ int main() {
     notch = bench::measure("tile grid: one wheel notch (100 cards)", wheelNotch);
     cachedRounds.push_back(notch.medianUs);
   }
-  std::sort(drawnRounds.begin(), drawnRounds.end());
-  std::sort(cachedRounds.begin(), cachedRounds.end());
-  drawn.medianUs = drawnRounds[1];
-  notch.medianUs = cachedRounds[1];
-  std::printf("(median of 3 alternating rounds, each the median of 31 notches)\n");
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  gridArea.medianUs = median(areaRounds);
+  drawn.medianUs = median(drawnRounds);
+  notch.medianUs = median(cachedRounds);
+  std::printf("(each figure: the median of 5 alternating rounds, each round the median of 31 runs)\n");
+  bench::printRatio(gridArea, copy);
   bench::printRatio(drawn, gridArea);
   bench::printRatio(notch, copy);
   bench::printRatio(notch, gridArea);
-  host.resetComposeTally();
+  host.resetComposeTallyForTesting();
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
   printRecomposed("  one notch", host);
 
@@ -119,7 +124,8 @@ int main() {
   }, 15);
   bench::printRatio(drag, copy);
   std::printf("%-48s per move: %.1f us, ratio %.2f\n", "", drag.medianUs / 20, drag.medianUs / 20 / copy.medianUs);
-  host.resetComposeTally();
+  std::printf("%-48s per move, ratio to the grid's rectangle: %.2f\n", "", drag.medianUs / 20 / gridArea.medianUs);
+  host.resetComposeTallyForTesting();
   send(window, WM_LBUTTONDOWN, MK_LBUTTON, bx, static_cast<int>(bar.top() + bar.thumbRect().y + 5));
   send(window, WM_MOUSEMOVE, MK_LBUTTON, bx, static_cast<int>(bar.top() + bar.thumbRect().y + 25));
   printRecomposed("  one drag move", host);
@@ -173,7 +179,7 @@ int main() {
     GdiFlush();
   });
   bench::printRatio(rows, copy);
-  host.resetComposeTally();
+  host.resetComposeTallyForTesting();
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
   printRecomposed("  one notch", host);
 

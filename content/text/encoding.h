@@ -1,8 +1,7 @@
 #pragma once
 // GBK to UTF-16LE, as the bytes GDI+ and windows take for wide text. The program's narrow text
 // is always GBK, so code page 0 means GBK (936) here whatever the system's ANSI code page is.
-// One implementation per platform: encoding_win.cpp (the system's converter) and
-// encoding_posix.cpp (iconv).
+// Built on the shared conversions (text/utf16.h), as bytes.
 #include <string>
 #include <string_view>
 

@@ -107,15 +107,12 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   if (!isWhole(v.x) || !isWhole(v.y) || !isWhole(v.width) || !isWhole(v.height)) return false;
   const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
-  Gdiplus::Rect part(x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h);
-  Gdiplus::BitmapData data{};
-  if (GdipBitmapLockBits(surface, &part, Gdiplus::ImageLockModeRead, kPixelFormatPArgb, &data) != Gdiplus::Ok) {
-    return false;
-  }
+  const LockedPixels pixels(surface, x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h,
+                            Gdiplus::ImageLockModeRead);
+  if (!pixels) return false;
   const auto a = static_cast<std::uint32_t>(alpha);
   for (int row = 0; row < h; ++row) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
-                                                             static_cast<std::ptrdiff_t>(row) * data.Stride);
+    const std::uint32_t* src = pixels.row(row);
     std::uint32_t* dst = frame.pixels() + static_cast<std::ptrdiff_t>(y0 + row) * frame.width() + x0;
     for (int i = 0; i < w; ++i) {
       std::uint32_t p = src[i];
@@ -134,7 +131,6 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
                ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
     }
   }
-  GdipBitmapUnlockBits(surface, &data);
   return true;
 }
 

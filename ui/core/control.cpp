@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "ui/core/drawing.h"
+#include "ui/core/gdi_handles.h"
 #include "ui/core/host_window.h"
 
 namespace xh {
@@ -428,6 +430,32 @@ void Control::stopTransition() {
   transitionFrame_ = transitionFrames_;
 }
 
+namespace {
+
+// Transparent is all zero bits: a rectangle on whole pixels is zeroed directly, which costs a
+// fraction of the graphics' clear; any other goes through the graphics.
+void clearToTransparent(GpBitmap* surface, GpGraphics* g, const RectF& r) {
+  const RectF v = intersectRects(r, rectF(0, 0, imageWidth(surface), imageHeight(surface)));
+  if (v.width <= 0 || v.height <= 0) return;
+  if (v.x == std::floor(v.x) && v.y == std::floor(v.y) && v.width == std::floor(v.width) &&
+      v.height == std::floor(v.height)) {
+    const LockedPixels pixels(surface, static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+                              static_cast<int>(v.height),
+                              static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
+    if (pixels) {
+      for (int y = 0; y < pixels.height(); ++y) {
+        std::memset(pixels.row(y), 0, static_cast<std::size_t>(pixels.width()) * sizeof(std::uint32_t));
+      }
+      return;
+    }
+  }
+  GdipSetClipRect(g, r.x, r.y, r.width, r.height, Gdiplus::CombineModeReplace);
+  GdipGraphicsClear(g, argb(0, 0));
+  GdipResetClip(g);
+}
+
+}  // namespace
+
 bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect, bool clear) {
   if (!control || !control->hostWindow_ || !control->host_ || !control->surface_) return false;
   HostWindow* host = control->host_;
@@ -455,11 +483,7 @@ bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> pain
       GdipCloneBitmapAreaI(0, 0, w, h, kPixelFormatPArgb, surface, &snapshot);
       control->previousSurface_.reset(snapshot);
     }
-    GpGraphics* g = record.graphics;
-    const RectF& r = record.paintRect;
-    GdipSetClipRect(g, r.x, r.y, r.width, r.height, Gdiplus::CombineModeReplace);
-    GdipGraphicsClear(g, argb(0, 0));
-    GdipResetClip(g);
+    clearToTransparent(surface, record.graphics, record.paintRect);
   }
   control->beforePaint(record);
   return true;

@@ -2,6 +2,8 @@
 //   Fills and lines, paths and frames, pictures, text, clipping, surfaces, engine start.
 #include "ui/core/drawing.h"
 
+#include "text/utf16.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -428,25 +430,13 @@ std::vector<int> frameDelays(GpImage* image) {
 
 // --- Text ------------------------------------------------------------------------------------
 
-inline constexpr UINT kGbk = 936;
-
 std::wstring widen(std::string_view gbk) {
-  if (gbk.empty()) return {};
-  int n = MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), out.data(), n);
-  return out;
+  const std::u16string wide = toUtf16(gbk, kGbkCodePage);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 std::string narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  int n = WideCharToMultiByte(kGbk, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0)
-    WideCharToMultiByte(kGbk, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr,
-                        nullptr);
-  return out;
+  return utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 namespace {

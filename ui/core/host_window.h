@@ -169,7 +169,7 @@ class HostWindow {
   HWND tooltipWindow() const { return chrome_.tooltipWindow(); }
   Control* tooltipControl() const { return chrome_.tooltipControl(); }
   // The alpha of the running fade-in, 255 when none runs.
-  int fadeAlpha() const { return chrome_.fadeAlpha(); }
+  int fadeAlphaForTesting() const { return chrome_.fadeAlpha(); }
   bool fading() const { return chrome_.fading(); }
   bool animating() const { return chrome_.animating(); }
   // The picture in use: this host's own or the one lent by the background source.
@@ -184,8 +184,8 @@ class HostWindow {
   // Whether the control is created on this host (and so safe to address).
   bool owns(const Control* control) const;
   std::size_t controlCount() const { return controls_.size(); }
-  const ComposeTally& composeTally() const { return compositor_.tally(); }
-  void resetComposeTally() { compositor_.resetTally(); }
+  const ComposeTally& composeTallyForTesting() const { return compositor_.tally(); }
+  void resetComposeTallyForTesting() { compositor_.resetTally(); }
 
  private:
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -104,23 +104,18 @@ void copyPixels(const DibSurface& frame, DibSurface& target) {
 RgbValue averageColour(GpImage* image) {
   const int w = imageWidth(image), h = imageHeight(image);
   if (w <= 0 || h <= 0) return 0;
-  Gdiplus::Rect whole(0, 0, w, h);
-  Gdiplus::BitmapData data{};
-  auto* bitmap = static_cast<GpBitmap*>(image);
-  if (GdipBitmapLockBits(bitmap, &whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
-    return 0;
-  }
+  const LockedPixels pixels(static_cast<GpBitmap*>(image), 0, 0, w, h, Gdiplus::ImageLockModeRead,
+                            PixelFormat32bppARGB);
+  if (!pixels) return 0;
   double r = 0, g = 0, b = 0;
   for (int y = 1; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
-                                                             static_cast<std::ptrdiff_t>(y) * data.Stride);
+    const std::uint32_t* row = pixels.row(y);
     for (int x = 1; x < w; ++x) {
       r += redOf(row[x]);
       g += greenOf(row[x]);
       b += blueOf(row[x]);
     }
   }
-  GdipBitmapUnlockBits(bitmap, &data);
   const double n = static_cast<double>(w) * h;
   return rgb(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
 }

@@ -90,11 +90,11 @@ TEST(LabelText, SameTextAgainRepaintsOnlyWithATransition) {
   EXPECT_EQ(label.labelText("星河助手"), "星河助手");
   EXPECT_EQ(paints, 1);
   w.ui().pump();
-  w.host().resetComposeTally();
+  w.host().resetComposeTallyForTesting();
   EXPECT_EQ(label.labelText("星河助手"), "星河助手");
   w.ui().pump();
   EXPECT_EQ(paints, 1);
-  EXPECT_EQ(w.host().composeTally().areas, 0);
+  EXPECT_EQ(w.host().composeTallyForTesting().areas, 0);
 
   label.labelText("星河助手", TextTransition{});
   EXPECT_EQ(paints, 2);

@@ -171,13 +171,13 @@ TEST(ControlMove, AnUnchangedMoveSendsNothingToTheHost) {
   RecordingControl a(log);
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTally();
+  w.host().resetComposeTallyForTesting();
   log.clear();
   a.move(20, 20, 60, 40);
   a.left(20.00000001f);
   w.ui().pump();
   EXPECT_EQ(log.count(&a, kEventMoved), 0);
-  EXPECT_EQ(w.host().composeTally().areas, 0);
+  EXPECT_EQ(w.host().composeTallyForTesting().areas, 0);
 }
 
 TEST(ControlMove, AMoveRecomposesTheOldAndTheNewRectangleOnly) {
@@ -187,12 +187,12 @@ TEST(ControlMove, AMoveRecomposesTheOldAndTheNewRectangleOnly) {
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   bystander.create(w.hwnd(), rectF(200, 150, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTally();
+  w.host().resetComposeTallyForTesting();
 
   a.move(120, 100);
   w.ui().pump();
-  EXPECT_EQ(w.host().composeTally().areas, 2);
-  EXPECT_EQ(w.host().composeTally().pixels, 2 * 60 * 40);
+  EXPECT_EQ(w.host().composeTallyForTesting().areas, 2);
+  EXPECT_EQ(w.host().composeTallyForTesting().pixels, 2 * 60 * 40);
   EXPECT_EQ(log.count(&a, kEventMoved), 1);
   EXPECT_EQ(a.previousRect(), rectF(20, 20, 60, 40));
   EXPECT_COLOUR(kBackground, w.framePixel(30, 30));
@@ -454,12 +454,12 @@ TEST(ControlPainting, AClearingPaintRecomposesOnlyTheControlsRectangle) {
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   b.create(w.hwnd(), rectF(120, 20, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTally();
+  w.host().resetComposeTallyForTesting();
 
   a.setPalette(solid(kBlue));
   w.ui().pump();
-  EXPECT_EQ(w.host().composeTally().areas, 1);
-  EXPECT_EQ(w.host().composeTally().lastArea, a.bounds());
+  EXPECT_EQ(w.host().composeTallyForTesting().areas, 1);
+  EXPECT_EQ(w.host().composeTallyForTesting().lastArea, a.bounds());
   EXPECT_COLOUR(kBlue, w.framePixel(30, 30));
   EXPECT_COLOUR(kBlue, w.screenPixel(30, 30));
 }
@@ -470,12 +470,12 @@ TEST(ControlPainting, SuspendedRedrawKeepsAPaintOffTheScreenUntilInvalidated) {
   RecordingControl a(log, solid(kRed));
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTally();
+  w.host().resetComposeTallyForTesting();
 
   a.suspendRedraw();
   a.setPalette(solid(kGreen));
   w.ui().pump();
-  EXPECT_EQ(w.host().composeTally().areas, 0);
+  EXPECT_EQ(w.host().composeTallyForTesting().areas, 0);
   EXPECT_COLOUR(kRed, w.framePixel(30, 30));
 
   a.resumeRedraw();

@@ -555,14 +555,14 @@ TEST(HostFocus, AClickMovesTheFocusAndClearsTheKeyboardMark) {
 
 TEST(HostRedraw, RequestsFromAnyThreadAreComposedWhenTheMessageArrives) {
   TwoControls s;
-  s.w.host().resetComposeTally();
+  s.w.host().resetComposeTallyForTesting();
   postRedrawRequest(s.w.hwnd(), rectF(20, 20, 10, 10), kRedrawAppend);
   postRedrawRequest(s.w.hwnd(), rectF(40, 20, 10, 10), kRedrawNow);
   postRedrawRequest(s.w.hwnd(), rectF(60, 20, 10, 10), kRedrawFirst);
-  EXPECT_EQ(s.w.host().composeTally().areas, 0);
+  EXPECT_EQ(s.w.host().composeTallyForTesting().areas, 0);
   s.w.ui().pump();
-  EXPECT_EQ(s.w.host().composeTally().areas, 3);
-  EXPECT_EQ(s.w.host().composeTally().pixels, 300);
+  EXPECT_EQ(s.w.host().composeTallyForTesting().areas, 3);
+  EXPECT_EQ(s.w.host().composeTallyForTesting().pixels, 300);
 }
 
 TEST(HostRedraw, RequestsMadeDuringAFlushJoinIt) {
@@ -585,7 +585,7 @@ TEST(HostRedraw, RequestsMadeDuringAFlushJoinIt) {
     EXPECT_EQ(log.count(&late, kEventDrawDisabled), 0);  // nothing nested
   });
   log.clear();
-  w.host().resetComposeTally();
+  w.host().resetComposeTallyForTesting();
 
   sendRedrawRequest(w.hwnd(), trigger.bounds(), kRedrawAppend);
   std::vector<Control*> order;
@@ -593,7 +593,7 @@ TEST(HostRedraw, RequestsMadeDuringAFlushJoinIt) {
     if (r.event == kEventDrawDisabled) order.push_back(r.control);
   }
   EXPECT_EQ(order, (std::vector<Control*>{&trigger, &early, &late}));
-  EXPECT_EQ(w.host().composeTally().areas, 3);
+  EXPECT_EQ(w.host().composeTallyForTesting().areas, 3);
 }
 
 TEST(HostRedraw, WindowPaintingShowsTheComposedFrame) {

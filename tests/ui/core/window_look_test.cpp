@@ -323,11 +323,11 @@ TEST(WindowBackground, ABackgroundSourceLendsItsPictureAndColour) {
 TEST(WindowBackground, AFadeInBlendsTheNewFrameOverTheOldInFiveTicks) {
   LookWindow w(lookOptions(kDark, kCornerNone));
   w.host().rebuildBackground(std::nullopt, kLight, 1, true);
-  std::vector<int> alphas{w.host().fadeAlpha()};
+  std::vector<int> alphas{w.host().fadeAlphaForTesting()};
   std::vector<int> reds;  // of the window on the screen, one for each tick
   ASSERT_TRUE(w.ui().pumpUntil([&] { return !w.host().fading(); }, 3000, [&] {
-    if (w.host().fadeAlpha() == alphas.back()) return;
-    alphas.push_back(w.host().fadeAlpha());
+    if (w.host().fadeAlphaForTesting() == alphas.back()) return;
+    alphas.push_back(w.host().fadeAlphaForTesting());
     HDC dc = GetDC(w.hwnd());
     reds.push_back(GetRValue(GetPixel(dc, 120, 90)));
     ReleaseDC(w.hwnd(), dc);
@@ -456,6 +456,26 @@ TEST(WindowTooltip, TheToolFollowsTheHoveredControlWithItsTipText) {
   // A destroyed control takes its tool with it.
   a.reset();
   EXPECT_EQ(toolOf(w.host()).count, 0);
+}
+
+TEST(WindowTooltip, AHiddenControlTakesItsToolAway) {
+  EventLog log;
+  TestWindow w;
+  RecordingControl a(log);
+  a.create(w.hwnd(), rectF(20, 20, 100, 60), kKindPlain);
+  a.tipText("游戏直播");
+  w.ui().moveTo(40, 40);
+  ASSERT_EQ(toolOf(w.host()).count, 1);
+  ASSERT_EQ(w.host().tooltipControl(), &a);
+
+  a.visible(false);
+  EXPECT_EQ(toolOf(w.host()).count, 0) << "no tip may pop up over a control that is not there";
+  EXPECT_EQ(w.host().tooltipControl(), nullptr);
+  // Shown again, it gets its tool back once the pointer comes to it.
+  a.visible(true);
+  w.ui().moveTo(200, 150);
+  w.ui().moveTo(40, 40);
+  EXPECT_EQ(toolOf(w.host()).count, 1);
 }
 
 // --- Animations ------------------------------------------------------------------------------

@@ -1,0 +1,1 @@
+xh_neutral_test(utf16_test.cpp)
