@@ -34,12 +34,14 @@ def convert(src: pathlib.Path, dst: pathlib.Path) -> None:
 
 
 def neutral_sources(root: pathlib.Path) -> list:
-    """The content files registered as platform-neutral."""
+    """The content files registered as platform-neutral, and the shared text code below content
+    (its neutral files and its POSIX twins)."""
     files = []
-    for lst in sorted((root / "content").rglob("sources*.cmake")):
-        for block in re.findall(r"xh_neutral\(([^)]*)\)", lst.read_text(encoding="utf-8")):
-            for name in block.split():
-                files.append((lst.parent / name).relative_to(root))
+    for folder, calls in (("content", "xh_neutral"), ("text", "xh_neutral|xh_native_only")):
+        for lst in sorted((root / folder).rglob("sources*.cmake")):
+            for block in re.findall(r"(?:%s)\(([^)]*)\)" % calls, lst.read_text(encoding="utf-8")):
+                for name in block.split():
+                    files.append((lst.parent / name).relative_to(root))
     return files
 
 
@@ -48,6 +50,7 @@ def main() -> None:
     src = out / "src"
     copied = list((root / "content").rglob("*.h")) + list((root / "content").rglob("*.cpp"))
     copied += list((root / "ui").rglob("*.h"))  # headers that content code may include
+    copied += [p for p in (root / "text").rglob("*") if p.suffix in (".h", ".cpp")]
     copied += list((root / "tests" / "fuzz").glob("*.h")) + list((root / "tests" / "fuzz").glob("*.cpp"))
     for path in copied:
         convert(path, src / path.relative_to(root))

@@ -1,3 +1,3 @@
 xh_win_test(ui_scroll cell_list_test.cpp)
 xh_win_test(ui_scroll scroll_gallery_test.cpp)
-xh_win_test(ui_scroll scroll_resources_test.cpp ../../support/gui_counts.cpp)
+xh_win_test(ui_scroll scroll_resources_test.cpp)

@@ -1,1 +1,1 @@
-xh_win_test(ui_scroll scroll_bar_test.cpp ../../support/ui_driver.cpp)
+xh_win_test(ui_scroll scroll_bar_test.cpp)
