@@ -11,13 +11,15 @@ driver="${XH_SOAK_DRIVER:-}"
 if [ -z "$program" ] || [ -z "$driver" ]; then
   xh_install_packages
   xh_prepare_prefix
-  stop_display=1
-  xh_ensure_display
   cmake -S "$XH_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$XH_ROOT/cmake/mingw-w64-x86_64.cmake" "${xh_local_settings[@]}" >/dev/null
   cmake --build "$build" --target xinghe bench_soak >/dev/null || exit 1
   program="$build/xinghe.exe"
   driver="$build/bench_soak.exe"
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  xh_ensure_display || exit 1
+  stop_display=1
 fi
 export WINEPREFIX="${WINEPREFIX:-$XH_ROOT/.wine}"
 windows_program="$(WINEDEBUG=-all winepath -w "$program" 2>/dev/null)"
@@ -27,7 +29,7 @@ windows_program="$(WINEDEBUG=-all winepath -w "$program" 2>/dev/null)"
 end_program() {
   local pid
   for pid in $(pgrep -f 'xinghe\.exe'); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && kill "$pid" 2>/dev/null
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && kill "$pid" 2>/dev/null
   done
   sleep 0.5
   return 0

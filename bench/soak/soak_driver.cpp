@@ -5,7 +5,7 @@
 //       tab switches, about dialogs, main menus with both submenus, skin changes, live refreshes
 //       and card clicks in rounds; GDI objects, windows and private memory after a warm-up and
 //       after every round, then the slope. --tenth does a tenth of the counts; --check exits 1
-//       when the counts are not flat.
+//       when the counts are not flat; --trace prints the counts after each kind of action.
 //   soak_driver responsive <xinghe.exe>
 //       the worst time the window takes to answer a message during start-up, a live refresh and
 //       the first activity visit, then the time from the close click to the process's end.
@@ -154,6 +154,13 @@ class Driver {
     return found.empty() ? nullptr : found.front();
   }
 
+  // Waits until every menu and the about dialog are gone: their windows close asynchronously.
+  void settle() {
+    waitUntil([&] { return menus().empty() && !aboutDialog(); }, 5000);
+    Sleep(300);
+    sync(p_.window);
+  }
+
   void selectTab(int tab) {
     const POINT c = tabCentre(tab);
     click(p_.window, c.x, c.y);
@@ -294,6 +301,8 @@ double slope(const std::vector<double>& y) {
   return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+bool g_trace = false;
+
 int soak(const char* exe, bool tenth, bool check) {
   Program program;
   if (!launch(exe, program)) return 2;
@@ -312,18 +321,31 @@ int soak(const char* exe, bool tenth, bool check) {
   // One round is a tenth of the full run: 50 tab switches, 5 about dialogs, 5 main menus with
   // both submenus, 2 or 3 skin changes, 2 live refreshes, 20 card clicks.
   int skinTurn = 0;
+  // With --trace, the counts after each kind of action.
+  auto trace = [&](const char* what) {
+    if (!g_trace) return;
+    d.settle();
+    const Counts c = readCounts(program.window);
+    std::printf("  after %-14s GDI %4ld  windows %3ld  private %7ld KiB\n", what, c.gdi, c.windows, c.privateKiB);
+  };
   auto round = [&](int scale) {
     for (int i = 0; i < 50 / scale; ++i) d.selectTab(1 + i % 3);
+    trace("tabs");
     d.selectTab(2);
     for (int i = 0; i < 2 / std::min(scale, 2); ++i) {
       d.refreshLive();
       Sleep(1500);
     }
+    trace("live refresh");
     for (int i = 0; i < 20 / scale; ++i) d.clickCard(1 + i % 4);
+    trace("card clicks");
     for (int i = 0; i < 5 / std::min(scale, 5); ++i) d.aboutOpenAndClose();
+    trace("about dialogs");
     for (int i = 0; i < 5 / std::min(scale, 5); ++i) d.menuWithBothSubmenus();
+    trace("menus");
     const int skins = (skinTurn++ % 2 == 0) ? 3 : 2;
     for (int i = 0; i < skins; ++i) d.applySkin(1 + (skinTurn + i) % 5);
+    trace("skins");
     d.selectTab(1);
   };
   // Warm-up: every page, dialog, menu and skin once, so first-use allocations are done.
@@ -332,13 +354,13 @@ int soak(const char* exe, bool tenth, bool check) {
   d.selectTab(3);
   Sleep(2000);
   round(10);
-  Sleep(1000);
+  d.settle();
   const int rounds = tenth ? 1 : 10;
   std::vector<Counts> taken{readCounts(program.window)};
   const auto t0 = Clock::now();
   for (int r = 0; r < rounds; ++r) {
     round(1);
-    Sleep(500);
+    d.settle();
     taken.push_back(readCounts(program.window));
   }
   const bool alive = WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT;
@@ -432,6 +454,7 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     tenth |= std::strcmp(argv[i], "--tenth") == 0;
     check |= std::strcmp(argv[i], "--check") == 0;
+    g_trace |= std::strcmp(argv[i], "--trace") == 0;
   }
   if (std::strcmp(argv[1], "soak") == 0) return soak(argv[2], tenth, check);
   if (std::strcmp(argv[1], "responsive") == 0) return responsive(argv[2]);
