@@ -42,7 +42,7 @@ if [ "${1:-}" = "--responsive" ]; then
     end_program
     xh_stop_content_server
     if [ "$mode" = slow ]; then
-      xh_start_content_server --fault slow --delay-ms 10000 || exit 1
+      xh_start_content_server --showcase --fault slow --delay-ms 10000 || exit 1
     elif python3 -c "import socket,sys; s=socket.socket(); sys.exit(s.connect_ex(('127.0.0.1', $XH_CONTENT_PORT)) != 0)"; then
       echo "down: something else serves on port $XH_CONTENT_PORT; skipped"
       continue
@@ -57,6 +57,6 @@ if [ "${1:-}" = "--responsive" ]; then
 fi
 
 end_program
-xh_start_content_server || exit 1
+xh_start_content_server --showcase || exit 1
 trap 'xh_stop_content_server; end_program; [ -z "${stop_display:-}" ] || xh_stop_display' EXIT
 "$XH_ROOT/scripts/wine-run" "$driver" soak "$windows_program" "$@"

@@ -108,6 +108,15 @@ void moveTo(HWND window, int x, int y) {
   Sleep(20);
 }
 
+void pressKey(WORD key) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = key;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+  Sleep(20);
+}
+
 void click(HWND window, int x, int y, bool right = false) {
   const POINT p = toScreen(window, x, y);
   sendMouse(MOUSEEVENTF_MOVE, p.x, p.y);
@@ -154,8 +163,19 @@ class Driver {
     return found.empty() ? nullptr : found.front();
   }
 
+  // A message box of the program (an update offer) would hold every click; answer it No.
+  void dismissMessageBoxes() {
+    for (HWND box : programWindows(p_.process.dwProcessId,
+                                   [](HWND w) { return IsWindowVisible(w) && className(w) == L"#32770"; })) {
+      std::printf("  (a message box of the program was open: answered No)\n");
+      PostMessageW(box, WM_COMMAND, IDNO, 0);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+  }
+
   // Waits until every menu and the about dialog are gone: their windows close asynchronously.
   void settle() {
+    dismissMessageBoxes();
     waitUntil([&] { return menus().empty() && !aboutDialog(); }, 5000);
     Sleep(300);
     sync(p_.window);
@@ -205,6 +225,16 @@ class Driver {
     return sub;
   }
 
+  // The item under the mouse, chosen with Enter: a mouse click on a menu item does not yet run
+  // its command under Wine with real input (the cascade closes on the press).
+  void chooseItem(HWND menu, int y) {
+    moveTo(menu, 30, y);
+    Sleep(100);
+    pressKey(VK_RETURN);
+  }
+
+  int aboutOpened = 0;
+
   void closeMenus(HWND root) {
     if (root && IsWindow(root)) PostMessageW(root, WM_CLOSE, 0, 0);
     waitUntil([&] { return menus().empty(); }, 3000);
@@ -224,7 +254,7 @@ class Driver {
     if (!root) return;
     HWND skins = showSubmenu(root, 3);
     if (!skins) return closeMenus(root);
-    click(skins, 30, menuItemY(kSkinMenuKinds, n));
+    chooseItem(skins, menuItemY(kSkinMenuKinds, n));
     waitUntil([&] { return menus().empty(); }, 3000);
     Sleep(400);  // the cross-fade and its pumped wait
     sync(p_.window);
@@ -233,10 +263,11 @@ class Driver {
   void aboutOpenAndClose() {
     HWND root = openMainMenu();
     if (!root) return;
-    click(root, 30, menuItemY(kMainMenuKinds, 6));
+    chooseItem(root, menuItemY(kMainMenuKinds, 6));
     HWND dialog = nullptr;
     waitUntil([&] { return (dialog = aboutDialog()) != nullptr && IsWindowVisible(dialog); }, 3000);
     if (!dialog) return;
+    ++aboutOpened;
     Sleep(500);  // the open animation
     click(dialog, kAboutCloseButton.x, kAboutCloseButton.y);
     waitUntil([&] { return !IsWindow(dialog); }, 3000);
@@ -313,6 +344,7 @@ int soak(const char* exe, bool tenth, bool check) {
   }
   Sleep(1000);
   Driver d(program);
+  d.settle();
   if (readCounts(program.window).gdi < 0) {
     std::fprintf(stderr, "soak: the program does not answer diagnostics (build with XH_DIAGNOSTICS)\n");
     end(program);
@@ -364,8 +396,8 @@ int soak(const char* exe, bool tenth, bool check) {
     taken.push_back(readCounts(program.window));
   }
   const bool alive = WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT;
-  std::printf("soak (%s): %d round(s) in %.0f s; program %s\n", tenth ? "a tenth" : "full", rounds,
-              msSince(t0) / 1000, alive ? "alive" : "ENDED");
+  std::printf("soak (%s): %d round(s) in %.0f s; program %s; about dialogs opened %d\n",
+              tenth ? "a tenth" : "full", rounds, msSince(t0) / 1000, alive ? "alive" : "ENDED", d.aboutOpened);
   std::printf("%-8s %12s %10s %14s\n", "after", "GDI objects", "windows", "private KiB");
   std::vector<double> gdi, windows, memory;
   for (std::size_t i = 0; i < taken.size(); ++i) {
