@@ -12,6 +12,7 @@
 
 #include "app/cache.h"
 #include "app/content_on_screen.h"
+#include "app/diagnostics.h"
 #include "app/navigation.h"
 #include "app/shell.h"
 #include "app/size_text.h"
@@ -242,8 +243,9 @@ void buildMenus(MainWindow& w) {
   }
 }
 
-LRESULT endOnDestroy(HWND, UINT message, WPARAM, LPARAM) {
+LRESULT endOnDestroy(HWND, UINT message, WPARAM wparam, LPARAM) {
   if (message == WM_DESTROY) terminate_self();
+  if (auto answer = answer_diagnostics(message, wparam)) return *answer;
   return -1;
 }
 

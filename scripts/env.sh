@@ -63,7 +63,8 @@ xh_stop_display() {
 # Builds that run here read every source from the bundled content server and ping this
 # machine: nothing they run looks up a placeholder host or pings the shipped game server.
 export XH_CONTENT_PORT="${XH_CONTENT_PORT:-18080}"
-xh_local_settings=(-DXH_CONTENT_ORIGIN="http://127.0.0.1:$XH_CONTENT_PORT" -DXH_GAME_SERVER=127.0.0.1)
+xh_local_settings=(-DXH_CONTENT_ORIGIN="http://127.0.0.1:$XH_CONTENT_PORT" -DXH_GAME_SERVER=127.0.0.1
+                   -DXH_DIAGNOSTICS=ON)
 
 # Starts tools/content_server.py on XH_CONTENT_PORT (extra arguments go to it, e.g. a fault
 # mode) unless something answers there already; waits until it serves (its first start builds

@@ -1,10 +1,6 @@
 #pragma once
-// Live GDI objects, windows and private memory of this process, for resource tests.
-//
-// GetGuiResources answers 0 under Wine, so the counts come from the objects themselves: a GDI
-// handle whose high word is 0 names a table slot whatever that slot's generation, so asking
-// every 16-bit slot finds every live GDI object, including ones nobody holds a handle to any
-// more; windows are counted by walking every window tree. A test warms up (first window of a
+// Live GDI objects, windows and private memory of this process, for resource tests (the
+// counting itself is the program's, app/process_counts.h). A test warms up (first window of a
 // thread, first screen DC) before it takes its starting counts.
 #include <cstddef>
 

@@ -1,0 +1,1 @@
+xh_win(process_counts.cpp diagnostics.cpp)

@@ -1,0 +1,1 @@
+xh_bench(soak soak_driver.cpp)
