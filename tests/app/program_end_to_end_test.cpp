@@ -1,0 +1,245 @@
+// The real xinghe.exe, started against tools/content_server.py on the origin it was built with
+// (tests/app/program_session.h), driven from outside with posted mouse input.
+//
+//   Home page ....... news rows, banner, no update offer
+//   Live page ....... card to browser or viewer, a local-program link, status line
+//   Activity page ... link, notice box
+//   Update .......... the offer and Yes
+//   Faults .......... every server fault mode: alive, answering, no overlay left
+//   Look ............ screenshots for a person
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_session.h"
+
+namespace xh {
+namespace {
+
+using namespace test;
+using Session = ProgramSession;
+
+std::string browser(const std::string& address) { return "browser.exe\t\"" + address + "\""; }
+
+// Clicks card n and double-clicks it until the recorder hears of it: the cards arrive a few
+// seconds after the live tab is first shown.
+bool open_card_when_ready(Session& s, int n, std::size_t before) {
+  return eventually(
+      [&] {
+        s.click(card_centre(n));
+        s.doubleClick(card_centre(n));
+        return s.opened().size() > before;
+      },
+      40000, 500);
+}
+
+// A build whose main window is not composed yet has no pages to drive.
+#define START_SESSION(s)                                                     \
+  ASSERT_TRUE((s).serverStarted()) << "content server on the program's port"; \
+  ASSERT_TRUE((s).start()) << "the program's window did not show";          \
+  if (!(s).composed()) GTEST_SKIP() << "the main window is not composed in this build"
+
+// --- Home page -----------------------------------------------------------------------------------
+
+TEST(ProgramHomePage, NewsRowsAndTheRotatedBannerOpenTheirAddresses) {
+  Session s("none", "--showcase", false);
+  START_SESSION(s);
+  // The banner shows the loading picture until the first rotation: a double click opens nothing.
+  s.doubleClick(kBanner);
+  ASSERT_TRUE(eventually(
+      [&] {
+        s.doubleClick(kAnnouncementRow1);
+        return !s.opened().empty();
+      },
+      15000, 500));
+  s.doubleClick(kNewsRow1);
+  ASSERT_TRUE(s.waitOpened(2));
+  // The first rotation comes five seconds after the banners arrive.
+  ASSERT_TRUE(eventually(
+      [&] {
+        s.doubleClick(kBanner);
+        return s.opened().size() >= 3;
+      },
+      20000, 1000));
+  const std::vector<std::string> opened = s.opened();
+  std::vector<std::string> distinct;
+  for (const auto& line : opened) {
+    if (std::find(distinct.begin(), distinct.end(), line) == distinct.end()) distinct.push_back(line);
+  }
+  EXPECT_EQ(distinct, (std::vector<std::string>{browser(s.base() + "/web/notice/001.shtml"),
+                                                browser(s.base() + "/web/news/001.shtml"),
+                                                browser(s.base() + "/act/banner_1.html")}));
+  EXPECT_FALSE(program_dialog(s.process(), L"更新提示")) << "no update is offered for the current version";
+  EXPECT_TRUE(s.answering());
+}
+
+// --- Live page -----------------------------------------------------------------------------------
+
+struct ViewerCase {
+  const char* name;
+  bool with_viewer;
+};
+
+class ProgramLivePage : public testing::TestWithParam<ViewerCase> {};
+
+TEST_P(ProgramLivePage, CardOpensItsLinkAndALocalProgramLinkOpensNothing) {
+  Session s("none", "--showcase", GetParam().with_viewer);
+  START_SESSION(s);
+  s.click(kLiveTab);
+  ASSERT_TRUE(open_card_when_ready(s, 1, 0));
+  // Double clicks made while the first opening was on its way may have opened the card again.
+  Sleep(2500);
+  const std::vector<std::string> opened = s.opened();
+  for (const std::string& again : opened) EXPECT_EQ(again, opened.front());
+  const std::string& line = opened.front();
+  if (GetParam().with_viewer) {
+    // The viewer gets the link unchanged, tag included, as one quoted argument.
+    EXPECT_EQ(line.rfind("vidazi.exe\t\"http", 0), 0u) << line;
+    EXPECT_NE(line.find("?ptag=gouzai\""), std::string::npos) << line;
+  } else {
+    EXPECT_EQ(line.rfind("browser.exe\t\"http", 0), 0u) << line;
+    EXPECT_EQ(line.find("ptag"), std::string::npos) << line;
+  }
+  // The tenth result of every page links to a local program: neither viewer nor browser starts.
+  s.click(card_centre(10));
+  s.doubleClick(card_centre(10));
+  Sleep(2500);
+  EXPECT_EQ(s.opened().size(), opened.size());
+  EXPECT_TRUE(s.answering());
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, ProgramLivePage,
+                         testing::Values(ViewerCase{"Browser", false}, ViewerCase{"SiblingViewer", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramLiveStatusLine, CardDetailsShowAndClearAfterThreeSeconds) {
+  Session s("none", "--showcase", false);
+  START_SESSION(s);
+  s.click(kLiveTab);
+  ASSERT_TRUE(open_card_when_ready(s, 1, 0));
+  // Wait for the details of those clicks to go, then click one card once.
+  Sleep(3800);
+  const Capture quiet = s.grab(kStatusLine);
+  s.click(card_centre(2));
+  Sleep(900);
+  const Capture shown = s.grab(kStatusLine);
+  EXPECT_FALSE(shown == quiet) << "the card's details are shown";
+  Sleep(1000);
+  EXPECT_TRUE(s.grab(kStatusLine) == shown) << "and stay for three seconds";
+  Sleep(2300);
+  EXPECT_TRUE(s.grab(kStatusLine) == quiet) << "then the status line is empty again";
+}
+
+// --- Activity page -------------------------------------------------------------------------------
+
+TEST(ProgramActivityPage, LinkRowOpensItAndNoticeRowShowsItsText) {
+  Session s("none", "--showcase", false);
+  START_SESSION(s);
+  s.click(kActivityTab);
+  ASSERT_TRUE(eventually(
+      [&] {
+        s.doubleClick(activity_title(1));
+        return !s.opened().empty();
+      },
+      20000, 700));
+  EXPECT_EQ(s.opened().front(), browser(s.base() + "/act/1.html"));
+  Sleep(2500);  // openings still on their way from the double clicks of the wait
+  for (const std::string& line : s.opened()) EXPECT_EQ(line, browser(s.base() + "/act/1.html"));
+  // Row 2 carries a notice: it is shown in a box captioned "zu", nothing is opened.
+  const std::size_t before = s.opened().size();
+  s.doubleClick(activity_title(2));
+  HWND box = nullptr;
+  ASSERT_TRUE(eventually([&] { return (box = program_dialog(s.process(), L"zu")) != nullptr; }, 5000));
+  EXPECT_EQ(dialog_text(box).rfind(L"活动说明", 0), 0u);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(eventually([&] { return program_dialog(s.process(), L"zu") == nullptr; }, 5000));
+  EXPECT_EQ(s.opened().size(), before);
+  EXPECT_TRUE(s.answering());
+}
+
+// --- Update ----------------------------------------------------------------------------------------
+
+TEST(ProgramUpdate, OfferAnsweredYesOpensTheDownloadAddress) {
+  Session s("none", "--showcase --update", false);
+  START_SESSION(s);
+  HWND box = nullptr;
+  ASSERT_TRUE(eventually([&] { return (box = program_dialog(s.process(), L"更新提示")) != nullptr; }, 20000));
+  EXPECT_EQ(dialog_text(box).rfind(L"发现新版本是否更新?", 0), 0u) << narrow(dialog_text(box));
+  EXPECT_NE(dialog_text(box).find(L"1.2.0901"), std::wstring::npos);
+  PostMessageW(box, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(s.waitOpened(1));
+  EXPECT_EQ(s.opened(), std::vector<std::string>{browser(s.base() + "/download/xinghe-1.2.0901.zip")});
+}
+
+// --- Faults ------------------------------------------------------------------------------------------
+
+// The overlay as it looks while the activity feed is held back by a slow server.
+const Capture& overlay_reference() {
+  static const Capture reference = [] {
+    Session s("slow", "--showcase --delay-ms 4000", false);
+    if (!s.serverStarted() || !s.start() || !s.composed()) return Capture{};
+    s.click(kActivityTab);
+    Sleep(1500);
+    return s.grab(kOverlayPicture);
+  }();
+  return reference;
+}
+
+class ProgramFaults : public testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramFaults, StaysAliveAnswersAndLeavesNoOverlay) {
+  const Capture& overlay = overlay_reference();
+  Session s(GetParam(), "--showcase --delay-ms 300", false);
+  START_SESSION(s);
+  ASSERT_FALSE(overlay.pixels.empty()) << "the overlay could not be captured";
+  for (POINT tab : {kLiveTab, kActivityTab}) {
+    s.click(tab);
+    EXPECT_TRUE(eventually([&] { return !(s.grab(kOverlayPicture) == overlay); }, 60000, 500))
+        << "the loading overlay stays on the page of tab y=" << tab.y;
+    EXPECT_TRUE(s.alive());
+    EXPECT_TRUE(s.answering());
+  }
+  s.click(kHomeTab);
+  Sleep(500);
+  EXPECT_TRUE(s.alive());
+  EXPECT_TRUE(s.answering());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode, ProgramFaults,
+                         testing::Values("down", "empty", "garbage", "wrong-tag", "truncated", "slow",
+                                         "broken-pictures"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
+// --- Look --------------------------------------------------------------------------------------------
+
+TEST(ProgramLook, ScreenshotsOfEveryPage) {
+  Session s("none", "--showcase", false);
+  START_SESSION(s);
+  Sleep(7000);  // news, heroes and the first banner
+  s.click({300, 470});  // over a hero: its name as a tooltip
+  Sleep(1500);
+  save_capture(s.grab({0, 0, 742, 547}), L"home");
+  s.click(kLiveTab);
+  ASSERT_TRUE(open_card_when_ready(s, 1, 0));
+  Sleep(3500);
+  s.click(card_centre(6));
+  test::UiDriver(s.window()).moveTo(card_centre(6).x, card_centre(6).y);
+  Sleep(800);
+  save_capture(s.grab({0, 0, 742, 547}), L"live");
+  s.click(kActivityTab);
+  Sleep(4000);
+  s.click(activity_title(3));
+  Sleep(800);
+  save_capture(s.grab({0, 0, 742, 547}), L"activity");
+  EXPECT_TRUE(s.answering());
+}
+
+}  // namespace
+}  // namespace xh

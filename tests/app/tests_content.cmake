@@ -1,0 +1,1 @@
+xh_win_test(app_content ui_thread_test.cpp live_cards_test.cpp)
