@@ -159,7 +159,7 @@ void tabSwitch() {
   });
   print(floor);
   bool home = true;
-  w.main_host.resetComposeTally();
+  w.main_host.resetComposeTallyForTesting();
   int switches = 0;
   const Figure tab = measure("tab switch home <-> activity, on screen", [&] {
     if (home) show_activity_page();
@@ -170,7 +170,7 @@ void tabSwitch() {
     GdiFlush();
   });
   printRatio(tab, floor);
-  const ComposeTally& tally = w.main_host.composeTally();
+  const ComposeTally& tally = w.main_host.composeTallyForTesting();
   std::printf("%-48s %.2f window areas recomposed per switch\n", "",
               tally.pixels / switches / (kWindowWidth * kWindowHeight));
   std::fflush(stdout);
