@@ -59,7 +59,7 @@ ImageBoxOptions imageOptions(int drawMode, bool playing = false, ColourWord back
   return o;
 }
 
-bool attachHost(MainWindow& w) {
+void attachHost(MainWindow& w) {
   HostOptions o;
   o.backgroundPicture = resourceBytes(IDR_MAIN_FRAME);
   o.styleFlags = 0;
@@ -67,7 +67,7 @@ bool attachHost(MainWindow& w) {
   o.backgroundMode = 0;
   o.cornerStyle = 1;
   o.nineGridMargins = kFrameMargins;
-  return w.main_host.attach(w.window, o);
+  w.main_host.attach(w.window, o);
 }
 
 void createStripRows(MainWindow& w) {
@@ -273,15 +273,14 @@ void compose_main_window(HWND window, const CompositionSettings& settings) {
   ensure_single_instance(settings.instanceName);
   MainWindow& w = main_window();
   w.window = window;
-  attachHost(w);
-  createStripRows(w);
-  createTabs(w);
-  createPages(w);
-  createLiveCanvas(w);
-  createNewsLists(w);
-  createSkin(w);
-  createTitleButtons(w);
-  buildMenus(w);
+  // Composing takes a few hundred milliseconds: between its steps the thread answers what other
+  // threads send the window, as its message loop will.
+  for (void (*step)(MainWindow&) : {attachHost, createStripRows, createTabs, createPages, createLiveCanvas,
+                                     createNewsLists, createSkin, createTitleButtons, buildMenus}) {
+    step(w);
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
   w.main_host.setMessageHook(endOnDestroy);
   start_content_threads(w);
   // The threads get going and the controls paint before the window shows.

@@ -9,7 +9,7 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko downloads: the machine has no way out and the program needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-xh_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool x11-utils
+xh_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool x11-utils xcompmgr
              fonts-wqy-zenhei imagemagick python3 python3-pil googletest xauth clang libclang-rt-dev)
 
 xh_install_packages() {
@@ -40,9 +40,26 @@ xh_prepare_prefix() {
   sha1sum "$XH_ROOT/scripts/fonts.reg" | cut -c1-40 >"$stamp"
 }
 
+# Wine hands activated windows to the window manager ("managed" mode). On our own Xvfb there is
+# none: a window turning managed is unmapped and mapped again, loses the X focus on the way, and
+# Wine then takes the activation away from it (an open menu closed under a real click) and
+# waits 2 s each time an active window hides. Managed mode is off on our Xvfb and on (Wine's
+# default) on a person's own display.
+xh_window_manager_mode() {
+  local want="$1" stamp="$WINEPREFIX/.xh-managed"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return 0
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$want" /f >/dev/null 2>&1 || return 1
+  wineserver -w
+  echo "$want" >"$stamp"
+}
+
 # Starts Xvfb when there is no display; the caller's EXIT trap may call xh_stop_display.
 xh_ensure_display() {
-  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    xh_window_manager_mode Y
+    return 0
+  fi
+  xh_window_manager_mode N
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X$n-lock" ] && continue

@@ -108,15 +108,6 @@ void moveTo(HWND window, int x, int y) {
   Sleep(20);
 }
 
-void pressKey(WORD key) {
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = key;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof(INPUT));
-  Sleep(20);
-}
-
 void click(HWND window, int x, int y, bool right = false) {
   const POINT p = toScreen(window, x, y);
   sendMouse(MOUSEEVENTF_MOVE, p.x, p.y);
@@ -225,12 +216,11 @@ class Driver {
     return sub;
   }
 
-  // The item under the mouse, chosen with Enter: a mouse click on a menu item does not yet run
-  // its command under Wine with real input (the cascade closes on the press).
+  // Hovers the item first, as a hand does, then clicks it.
   void chooseItem(HWND menu, int y) {
     moveTo(menu, 30, y);
     Sleep(100);
-    pressKey(VK_RETURN);
+    click(menu, 30, y);
   }
 
   int aboutOpened = 0;

@@ -161,6 +161,47 @@ TEST_F(MenuFixture, SubmenuOpensAfterHoverAndEscapeClosesOnlyIt) {
   EXPECT_TRUE(commands.empty());
 }
 
+// The submenu is the active window once shown; painting its hovered item must not cost it the
+// activation (under Wine a window that turns "managed" on activation is mapped anew and loses
+// it, which closed the cascade before a real click could reach the item).
+TEST_F(MenuFixture, CascadeStaysOpenWhileThePointerWorksInTheSubmenu) {
+  PopupMenu skins;
+  skins.addCommand("one", 11);
+  skins.addCommand("two", 12);
+  PopupMenu menu;
+  menu.addCommand("first", 1);
+  menu.addSubmenu("skins", skins);
+  HWND rootWindow = nullptr, subWindow = nullptr;
+  DWORD settleUntil = 0;
+  bool bothOpen = false;
+  MenuScript script;
+  script.waitFor([&] { return test::menuShown(menu.window()); });
+  script.then([&] {
+    rootWindow = menu.window();
+    test::hoverMenuItem(rootWindow, 2);
+  });
+  script.waitFor([&] { return test::menuShown(skins.window()); });
+  script.then([&] {
+    subWindow = skins.window();
+    test::hoverMenuItem(subWindow, 1);
+  });
+  script.waitFor([&] { return GetForegroundWindow() == subWindow || !IsWindow(subWindow); });
+  script.then([&] {
+    test::hoverMenuItem(subWindow, 2);
+    settleUntil = GetTickCount() + 1500;
+  });
+  script.waitFor([&] { return GetTickCount() >= settleUntil || !IsWindow(rootWindow); });
+  script.then([&] {
+    bothOpen = IsWindow(rootWindow) && IsWindowVisible(rootWindow) && IsWindow(subWindow) &&
+               IsWindowVisible(subWindow);
+    if (bothOpen) test::clickMenuItem(subWindow, 2);
+  });
+  openAtCursor(menu, 220, 220);
+  ASSERT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
+  EXPECT_TRUE(bothOpen) << "the cascade closed while the pointer was in the submenu";
+  EXPECT_EQ(std::vector<int>{12}, commands);
+}
+
 TEST_F(MenuFixture, ActivatingAWindowOutsideTheMenusClosesTheWholeCascade) {
   PopupMenu sub;
   sub.addCommand("inner", 5);
