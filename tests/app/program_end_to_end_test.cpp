@@ -188,10 +188,28 @@ const Capture& overlay_reference() {
   return reference;
 }
 
+// The home page below the banner (news lists and hero strip) as composed, before anything
+// arrives: the server is down for the whole run.
+const Capture& composed_home_reference() {
+  static const Capture reference = [] {
+    Session s("down", "--showcase", false);
+    if (!s.serverStarted() || !s.start() || !s.composed()) return Capture{};
+    Sleep(3000);
+    return s.grab(kHomeBelowBanner);
+  }();
+  return reference;
+}
+
 class ProgramFaults : public testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramFaults, StaysAliveAnswersAndLeavesNoOverlay) {
   const Capture& overlay = overlay_reference();
+  // Where every answer is empty or unreadable nothing may land on the home page: the news lists
+  // stay empty and the heroes keep their placeholders. (The reference runs a program of its own
+  // first: only one may run at a time.)
+  const std::string mode = GetParam();
+  const bool nothing_arrives = mode == "empty" || mode == "garbage";
+  const Capture& composed = nothing_arrives ? composed_home_reference() : overlay;
   Session s(GetParam(), "--showcase --delay-ms 300", false);
   START_SESSION(s);
   ASSERT_FALSE(overlay.pixels.empty()) << "the overlay could not be captured";
@@ -206,6 +224,10 @@ TEST_P(ProgramFaults, StaysAliveAnswersAndLeavesNoOverlay) {
   Sleep(500);
   EXPECT_TRUE(s.alive());
   EXPECT_TRUE(s.answering());
+  if (nothing_arrives) {
+    ASSERT_FALSE(composed.pixels.empty()) << "the composed home page could not be captured";
+    EXPECT_TRUE(s.grab(kHomeBelowBanner) == composed) << "the home page left its composed state";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, ProgramFaults,

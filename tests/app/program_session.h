@@ -194,6 +194,8 @@ inline constexpr POINT kAnnouncementRow1{244, 300}, kNewsRow1{543, 300};
 // The middle of the loading overlay's picture.
 inline constexpr RECT kOverlayPicture{442 - 32, 277 - 32, 442 + 32, 277 + 32};
 inline constexpr RECT kStatusLine{300, 515, 738, 545};
+// The news lists and the hero strip (the banner above them animates while it loads).
+inline constexpr RECT kHomeBelowBanner{143, 292, 741, 512};
 
 // The centre of card n in the live page's grid (no scroll).
 inline POINT card_centre(int n) {

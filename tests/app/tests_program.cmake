@@ -1,7 +1,6 @@
-# The real xinghe.exe started against the content server and driven from outside. The tests are
-# off by default for now: from a clean clone their run did not finish within CTest's time limit
-# (they passed in their developer's worktree); -DXH_PROGRAM_TESTS=ON builds and runs them.
-option(XH_PROGRAM_TESTS "end-to-end tests of the real program" OFF)
+# The real xinghe.exe started against the content server and driven from outside (about two
+# minutes under Wine). -DXH_PROGRAM_TESTS=OFF leaves them out of a quick local run.
+option(XH_PROGRAM_TESTS "end-to-end tests of the real program" ON)
 if(WIN32)
   # The browser stand-in records what the shell is asked to open (also used by bench/live_page).
   add_executable(xh_open_recorder WIN32 ${CMAKE_CURRENT_LIST_DIR}/open_recorder.cpp)
