@@ -370,12 +370,15 @@ int soak(const char* exe, bool tenth, bool check) {
     trace("skins");
     d.selectTab(1);
   };
-  // Warm-up: every page, dialog, menu and skin once, so first-use allocations are done.
+  // Warm-up: every page, dialog, menu and skin, then one whole round, so that what is made once
+  // on first use (each skin's picture, the engine's and Wine's caches) is made before counting.
   d.selectTab(2);
   Sleep(3000);
   d.selectTab(3);
   Sleep(2000);
   round(10);
+  for (int skin = 1; skin <= 5; ++skin) d.applySkin(skin % 5 + 1);
+  round(1);
   d.settle();
   const int rounds = tenth ? 1 : 10;
   std::vector<Counts> taken{readCounts(program.window)};

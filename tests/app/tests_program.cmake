@@ -12,3 +12,10 @@ if(XH_PROGRAM_TESTS)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL add_dependencies xh_program_tests xh_open_recorder)
   endif()
 endif()
+# A tenth of the soak: the real program driven through every page, dialog, menu and skin; its GDI
+# objects, windows and private memory must not grow over a round (bench/soak/run.sh runs it all).
+if(WIN32 AND XH_PROGRAM_TESTS AND XH_DIAGNOSTICS)
+  add_test(NAME xh_soak_tenth COMMAND bash ${CMAKE_SOURCE_DIR}/bench/soak/run.sh --tenth --check)
+  set_tests_properties(xh_soak_tenth PROPERTIES TIMEOUT 600 ENVIRONMENT
+    "XH_SOAK_PROGRAM=$<TARGET_FILE:xinghe>;XH_SOAK_DRIVER=$<TARGET_FILE:bench_soak>")
+endif()
