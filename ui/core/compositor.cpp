@@ -88,16 +88,61 @@ inline std::uint32_t mulDiv255(std::uint32_t x, std::uint32_t y) {
   return (t + (t >> 8)) >> 8;
 }
 
+// mulDiv255 on the two bytes of 0x00XX00YY at once: each product stays below 65536, so the
+// halves never reach each other and every byte gets exactly what mulDiv255 gives it.
+inline std::uint32_t mulDiv255Pair(std::uint32_t pair, std::uint32_t y) {
+  const std::uint32_t t = pair * y + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t a) {
+  return mulDiv255Pair(p & 0x00FF00FFu, a) | (mulDiv255Pair((p >> 8) & 0x00FF00FFu, a) << 8);
+}
+
+// Source over destination for premultiplied pixels, the source alpha neither 0 nor 255.
+inline std::uint32_t overPixel(std::uint32_t p, std::uint32_t d) {
+  const std::uint32_t k = 255 - (p >> 24);
+  const std::uint32_t low = (p & 0x00FF00FFu) + mulDiv255Pair(d & 0x00FF00FFu, k);
+  const std::uint32_t high = ((p >> 8) & 0x00FF00FFu) + mulDiv255Pair((d >> 8) & 0x00FF00FFu, k);
+  if (((low | high) & 0xFF00FF00u) == 0) return low | (high << 8);
+  // A source byte above its alpha (not truly premultiplied) overflows; bytes then combine bitwise.
+  return (((p >> 24) + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
+         ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
+}
+
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+  if (alpha == 255) {
+    for (int i = 0; i < width; ++i) {
+      const std::uint32_t p = src[i];
+      if (p >= 0xFF000000u) {
+        dst[i] = p;
+      } else if (p >> 24) {
+        dst[i] = overPixel(p, dst[i]);
+      }
+    }
+    return;
+  }
+  for (int i = 0; i < width; ++i) {
+    const std::uint32_t p = scalePixel(src[i], alpha);
+    if (p >= 0xFF000000u) {
+      dst[i] = p;
+    } else if (p >> 24) {
+      dst[i] = overPixel(p, dst[i]);
+    }
+  }
+}
+
 bool isWhole(float v) { return v == std::floor(v); }
 
-// The common case, done without GDI+: a surface at its own size on whole pixels, clipped to
-// rectangles only, blended straight into the frame's premultiplied pixels. GDI+ would resample
-// every pixel to get the same result. Answers false when the case does not apply.
+// The common case, done without GDI+: a surface at its own size on whole pixels, blended
+// straight into the frame's premultiplied pixels inside the clip rectangle and, for a rounded
+// window, inside the rectangles its outline is made of. GDI+ would resample every pixel to get
+// the same result. Answers false when the case does not apply.
 bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   const DibSurface& frame = host->frame();
   GpBitmap* surface = c->surface();
   const RectF r = c->bounds();
-  if (host->clipRegion() || !surface || !frame.pixels()) return false;
+  if (!surface || !frame.pixels()) return false;
   if (!isWhole(r.x) || !isWhole(r.y) || imageWidth(surface) != static_cast<int>(r.width) ||
       imageHeight(surface) != static_cast<int>(r.height) || !isWhole(r.width) || !isWhole(r.height)) {
     return false;
@@ -105,31 +150,31 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!isWhole(v.x) || !isWhole(v.y) || !isWhole(v.width) || !isWhole(v.height)) return false;
+  const std::vector<RECT>* outline = nullptr;
+  if (host->clipRegion()) {
+    outline = host->compositor().clipRectangles();
+    if (!outline) return false;
+  }
   const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
   const LockedPixels pixels(surface, x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h,
                             Gdiplus::ImageLockModeRead);
   if (!pixels) return false;
   const auto a = static_cast<std::uint32_t>(alpha);
-  for (int row = 0; row < h; ++row) {
-    const std::uint32_t* src = pixels.row(row);
-    std::uint32_t* dst = frame.pixels() + static_cast<std::ptrdiff_t>(y0 + row) * frame.width() + x0;
-    for (int i = 0; i < w; ++i) {
-      std::uint32_t p = src[i];
-      if (a != 255) {
-        p = (mulDiv255(p >> 24, a) << 24) | (mulDiv255((p >> 16) & 255, a) << 16) |
-            (mulDiv255((p >> 8) & 255, a) << 8) | mulDiv255(p & 255, a);
-      }
-      const std::uint32_t sa = p >> 24;
-      if (sa == 0) continue;
-      if (sa == 255) {
-        dst[i] = p;
-        continue;
-      }
-      const std::uint32_t d = dst[i], k = 255 - sa;
-      dst[i] = ((sa + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
-               ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
+  auto blend = [&](int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      blendRow(frame.pixels() + static_cast<std::ptrdiff_t>(y) * frame.width() + left,
+               pixels.row(y - y0) + (left - x0), right - left, a);
     }
+  };
+  if (!outline) {
+    blend(x0, y0, x0 + w, y0 + h);
+    return true;
+  }
+  for (const RECT& part : *outline) {
+    const int left = std::max<int>(x0, part.left), right = std::min<int>(x0 + w, part.right);
+    const int top = std::max<int>(y0, part.top), bottom = std::min<int>(y0 + h, part.bottom);
+    if (left < right && top < bottom) blend(left, top, right, bottom);
   }
   return true;
 }
@@ -178,6 +223,29 @@ void Compositor::reset() {
   clipRegion_.reset();
   composing_ = false;
   suspended_ = false;
+}
+
+const std::vector<RECT>* Compositor::clipRectangles() {
+  if (!clipRegion_) return nullptr;
+  if (!clipRectangles_) {
+    clipRectangles_.emplace();
+    HRGN region = nullptr;
+    if (GdipGetRegionHRgn(clipRegion_.get(), frameGraphics(), &region) != Gdiplus::Ok || !region) {
+      clipRectangles_.reset();
+      return nullptr;
+    }
+    const GdiObject<HRGN> owned(region);
+    const DWORD bytes = GetRegionData(region, 0, nullptr);
+    std::vector<std::uint8_t> data(bytes);
+    if (bytes < sizeof(RGNDATAHEADER) || GetRegionData(region, bytes, reinterpret_cast<RGNDATA*>(data.data())) != bytes) {
+      clipRectangles_.reset();
+      return nullptr;
+    }
+    const auto* header = reinterpret_cast<const RGNDATA*>(data.data());
+    const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    clipRectangles_->assign(rects, rects + header->rdh.nCount);
+  }
+  return &*clipRectangles_;
 }
 
 void Compositor::keepFrameAsBackground() {
