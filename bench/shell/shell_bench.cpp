@@ -8,6 +8,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -173,6 +174,28 @@ void tabSwitch() {
   const ComposeTally& tally = w.main_host.composeTallyForTesting();
   std::printf("%-48s %.2f window areas recomposed per switch\n", "",
               tally.pixels / switches / (kWindowWidth * kWindowHeight));
+  // Each way on its own, and how much of it composing (with presenting) takes.
+  for (const bool toHome : {true, false}) {
+    std::vector<double> total, composing;
+    for (int i = 0; i < 15; ++i) {
+      if (toHome) show_activity_page();
+      else show_home_page();
+      flushQueue();
+      w.main_host.resetComposeTallyForTesting();
+      const auto t0 = std::chrono::steady_clock::now();
+      if (toHome) show_home_page();
+      else show_activity_page();
+      flushQueue();
+      GdiFlush();
+      total.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      composing.push_back(w.main_host.composeTallyForTesting().microseconds);
+    }
+    std::sort(total.begin(), total.end());
+    std::sort(composing.begin(), composing.end());
+    std::printf("%-48s median %10.1f us, composing %.1f us of it (%.2f window areas)\n",
+                toHome ? "switch to the home page" : "switch to the activity page", total[7], composing[7],
+                w.main_host.composeTallyForTesting().pixels / (kWindowWidth * kWindowHeight));
+  }
   std::fflush(stdout);
 }
 

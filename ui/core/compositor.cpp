@@ -8,6 +8,7 @@
 #include "ui/core/compositor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -297,6 +298,7 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
     return;
   }
   composing_ = true;
+  const auto started = std::chrono::steady_clock::now();
   tally_.areas += 1;
   tally_.pixels += static_cast<double>(a.width) * a.height;
   tally_.lastArea = a;
@@ -315,6 +317,7 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
   GdipFlush(target, Gdiplus::FlushIntentionSync);
   composing_ = false;
   if (present) this->present(a);
+  tally_.microseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
   while (!deferredAreas_.empty() && !suspended_) {
     const RectF next = deferredAreas_.back();
     deferredAreas_.pop_back();

@@ -83,6 +83,43 @@ TEST(ImageBoxAnimation, EachFrameStaysUpForItsOwnDelay) {
   }
 }
 
+TEST(ImageBoxAnimation, AFrameRepaintsOnlyThePictureAndLooksAsAWholePaint) {
+  // Two boxes alike: one moves on as its timer does, the other paints whole each time.
+  struct Case {
+    const char* name;
+    int mode;
+    RectF pictureArea;  // in the box
+  };
+  const Case cases[] = {
+      {"centred", kDrawCentred, {22, 19, 16, 12}},
+      {"natural", kDrawNatural, {0, 0, 16, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    ImageBox ticked, whole;
+    ImageBoxOptions o;
+    o.playing = true;
+    o.drawMode = c.mode;
+    o.backgroundColour = argb(rgb(53, 137, 221), 90);
+    ASSERT_TRUE(ticked.create(w.hwnd(), rectF(10, 10, 60, 50), threeFrames(), o));
+    ASSERT_TRUE(whole.create(w.hwnd(), rectF(100, 10, 60, 50), threeFrames(), o));
+    for (int step = 0; step < 4; ++step) {
+      SCOPED_TRACE(step);
+      w.host().resetComposeTallyForTesting();
+      ticked.handleEvent(kEventTimer, 0, 0);
+      EXPECT_EQ(w.host().composeTallyForTesting().lastArea,
+                (RectF{10 + c.pictureArea.x, 10 + c.pictureArea.y, c.pictureArea.width, c.pictureArea.height}));
+      whole.paint();
+      int differing = 0;
+      for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 60; ++x) differing += w.framePixel(10 + x, 10 + y) != w.framePixel(100 + x, 10 + y);
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 TEST(ImageBoxAnimation, StoppingFreezesOnFirstFrameAndEndsTheTimer) {
   TestWindow w(TestWindow::plainHost(kHostColour));
   ImageBox box;
