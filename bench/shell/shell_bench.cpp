@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench_window.h"
 #include "app/main_window.h"
+#include "app/live_page.h"
 #include "app/navigation.h"
+#include "ui/core/tile_grid.h"
 
 namespace xh::bench {
 namespace {
@@ -199,6 +202,93 @@ void tabSwitch() {
   std::fflush(stdout);
 }
 
+// The live grid with 100 cards on the composed window: a wheel notch, a thumb drag from top to
+// bottom and the hover moving across a row, each against the floor and against recomposing the
+// grid's rectangle; and whether any step went over 16 ms.
+void liveGrid() {
+  MainWindow& w = main_window();
+  for (Control* c : {static_cast<Control*>(&w.activity_list), static_cast<Control*>(&w.page_panels[0]),
+                     static_cast<Control*>(&w.page_panels[1])}) {
+    c->visible(false);
+  }
+  w.live_canvas.visible(true);
+  LiveResults results;
+  for (int k = 1; k <= 100; ++k) {
+    results.picture_urls.push_back("");
+    results.titles.push_back("title=\"直播间 " + std::to_string(k) + "\">直播间 " + std::to_string(k));
+    results.links.push_back("http://127.0.0.1/" + std::to_string(k));
+    results.sources.push_back("huya");
+    results.anchors.push_back("主播" + std::to_string(k));
+    results.audiences.push_back(std::to_string(1000 + k));
+  }
+  w.live_canvas.items(draw_live_cards(results, std::vector<std::string>(100), fontFamilyName(engine().defaultFont.get())));
+  flushQueue();
+  TileGrid& grid = w.live_canvas;
+  const RectF gridRect = grid.bounds();
+  const Figure floor = measure("BitBlt 742x547 frame to window (floor)", [&] {
+    BitBlt(w.main_host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, w.main_host.frame().dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+  });
+  const Figure recompose = measure("live grid rectangle recomposed, presented", [&] {
+    w.main_host.recompose(gridRect, true);
+    GdiFlush();
+  });
+  printRatio(recompose, floor);
+
+  double worstUs = 0;
+  auto step = [&](const std::function<void()>& body) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    flushQueue();
+    GdiFlush();
+    worstUs = std::max(worstUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  };
+  auto report = [&](const Figure& f, int steps) {
+    printRatio(f, floor);
+    std::printf("%-48s ratio to the grid recomposed: %.2f; %.2f grid rectangles composed a step\n", "",
+                f.medianUs / recompose.medianUs,
+                w.main_host.composeTallyForTesting().pixels / steps / (gridRect.width * gridRect.height));
+  };
+
+  bool down = true;
+  int notches = 0;
+  w.main_host.resetComposeTallyForTesting();
+  const Figure wheel = measure("live grid, one wheel notch, on screen", [&] {
+    step([&] { fireEvent(&grid, kEventMouseWheel, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), 0); });
+    down = !down;
+    ++notches;
+  });
+  report(wheel, notches);
+
+  const int maximum = grid.scrollBar().maximum();
+  int at = 0, moves = 0;
+  w.main_host.resetComposeTallyForTesting();
+  const Figure drag = measure("live grid, thumb drag step (1/40 of the way)", [&] {
+    at = at >= maximum ? 0 : std::min(maximum, at + std::max(1, maximum / 40));
+    step([&] {
+      grid.scrollBar().value(at);
+      grid.scrollTo(at);
+    });
+    ++moves;
+  }, 81);
+  report(drag, moves);
+
+  grid.scrollTo(0);
+  grid.scrollBar().value(0);
+  flushQueue();
+  int x = 0, hovers = 0;
+  const int y = static_cast<int>(gridRect.y) + 40;
+  w.main_host.resetComposeTallyForTesting();
+  const Figure hover = measure("live grid, hover moved across the first row", [&] {
+    x = (x + 37) % static_cast<int>(gridRect.width - 20);
+    step([&] { fireEvent(&grid, kEventMouseMove, 0, MAKELPARAM(static_cast<int>(gridRect.x) + x, y)); });
+    ++hovers;
+  }, 61);
+  report(hover, hovers);
+  std::printf("%-48s longest step %.1f ms%s\n", "", worstUs / 1000, worstUs > 16000 ? " (over 16 ms)" : "");
+  std::fflush(stdout);
+}
+
 int minimalWindow() {
   WNDCLASSEXW wc{sizeof wc};
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -225,6 +315,7 @@ int main(int argc, char** argv) {
   const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   xh::bench::startup();
   xh::bench::tabSwitch();
+  xh::bench::liveGrid();
   xh::bench::idle(idleSeconds);
   return 0;
 }
