@@ -204,8 +204,18 @@ LRESULT ImageBox::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       delays_.clear();
       imageBytes_.clear();
       break;
-    case kEventPaint:
     case kEventShown:
+      // A still picture shown again unchanged: its surface already holds what a paint would
+      // draw, and only the window needs it.
+      if (frameTotal_ < 2 && !disabled() && surfaceAsLastPainted()) {
+        if (currentFrame_ > frameTotal_ || !playing_) currentFrame_ = 1;
+        ++currentFrame_;
+        if (redrawEnabled()) sendRedrawRequest(hostWindow(), bounds(), kRedrawAppend);
+        break;
+      }
+      paint();
+      break;
+    case kEventPaint:
       paint();
       break;
     case kEventTimer:
@@ -269,21 +279,24 @@ void ImageBox::drawPicture(GpGraphics* g, const RectF& whole) {
   }
 }
 
-std::optional<RectF> ImageBox::frameArea() const {
+bool ImageBox::surfaceAsLastPainted() const {
   GpBitmap* surface = this->surface();
   if (!surface || surface != wholePainted_ || imageWidth(surface) != wholePaintedSize_.cx ||
       imageHeight(surface) != wholePaintedSize_.cy || image_.get() != wholePaintedImage_ ||
-      backgroundColour_ != wholePaintedFill_) {
-    return std::nullopt;
+      backgroundColour_ != wholePaintedFill_ || focusFrameShown_ != showsFocusFrame() || hasTransition()) {
+    return false;
   }
-  if (!image_ || frameTotal_ < 2 || hasTransition() || frameStyle_ != kFrameNone || focusFrameShown_ ||
-      showsFocusFrame() || drawMode_ == kDrawStretched || drawMode_ == kDrawNineGrid) {
+  return !image_ || (imageWidth(image_.get()) == wholePaintedImageSize_.cx &&
+                     imageHeight(image_.get()) == wholePaintedImageSize_.cy);
+}
+
+std::optional<RectF> ImageBox::frameArea() const {
+  if (!surfaceAsLastPainted() || !image_ || frameTotal_ < 2 || frameStyle_ != kFrameNone || focusFrameShown_ ||
+      drawMode_ == kDrawStretched || drawMode_ == kDrawNineGrid) {
     return std::nullopt;
   }
   // Every frame of a picture has the picture's size and is drawn where the last one was.
-  const int imageW = imageWidth(image_.get()), imageH = imageHeight(image_.get());
-  if (imageW != wholePaintedImageSize_.cx || imageH != wholePaintedImageSize_.cy) return std::nullopt;
-  const auto w = static_cast<float>(imageW), h = static_cast<float>(imageH);
+  const auto w = static_cast<float>(wholePaintedImageSize_.cx), h = static_cast<float>(wholePaintedImageSize_.cy);
   const float width = static_cast<float>(wholePaintedSize_.cx), height = static_cast<float>(wholePaintedSize_.cy);
   RectF picture{0, 0, w, h};
   if (drawMode_ == kDrawCentred) picture = {std::round(-(w - width) / 2), std::round(-(h - height) / 2), w, h};

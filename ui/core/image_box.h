@@ -92,6 +92,8 @@ class ImageBox : public Control {
   void drawPicture(GpGraphics* g, const RectF& whole);
   // Paints the surface, or with `area` only that part of it.
   void paintArea(std::optional<RectF> area);
+  // Whether the surface holds what the last whole paint drew and a paint now would draw the same.
+  bool surfaceAsLastPainted() const;
   // The part of the surface the next frame of an animation changes when the rest is as the
   // last whole paint left it; none when the whole surface has to be painted.
   std::optional<RectF> frameArea() const;

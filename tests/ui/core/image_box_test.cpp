@@ -407,6 +407,37 @@ TEST(ImageBoxDrawing, KeyboardFocusFrameFollowsTab) {
   EXPECT_EQ(darkOnTopEdge(w, b), 0);
 }
 
+TEST(ImageBoxDrawing, ShownAgainItShowsWhatItWouldPaint) {
+  // Shown unchanged it keeps its surface; changed while hidden it paints again.
+  struct Case {
+    const char* name;
+    std::function<void(ImageBox&)> whileHidden;
+    RgbValue expected;
+  };
+  constexpr RgbValue green = rgb(0, 160, 80), blue = rgb(30, 60, 200), red = rgb(192, 32, 32);
+  const Case cases[] = {
+      {"unchanged", [](ImageBox&) {}, green},
+      {"new background", [](ImageBox& b) { b.backgroundColour(argb(blue)); }, blue},
+      {"new picture", [](ImageBox& b) { b.picture(solidPicture(40, 40, red)); }, red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    ImageBox box;
+    ImageBoxOptions o;
+    o.backgroundColour = argb(green);
+    ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 40, 40), "", o));
+    box.visible(false);
+    w.ui().pump();
+    EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(kHostColour))) << describeColour(w.framePixel(30, 30));
+    c.whileHidden(box);
+    box.visible(true);
+    EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(c.expected))) << describeColour(w.framePixel(30, 30));
+    w.ui().pump();
+    EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(c.expected))) << describeColour(w.framePixel(30, 30));
+  }
+}
+
 TEST(ImageBoxDrawing, BackgroundColourAndFrameStyle) {
   TestWindow w(TestWindow::plainHost(kHostColour));
   ImageBox box;
