@@ -15,6 +15,13 @@
 #include "ui/core/control.h"
 #include "ui/core/host_window.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define XH_BLEND_SSE2 1
+#else
+#define XH_BLEND_SSE2 0
+#endif
+
 namespace xh {
 
 using namespace Gdiplus::DllExports;
@@ -111,7 +118,7 @@ inline std::uint32_t overPixel(std::uint32_t p, std::uint32_t d) {
          ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
 }
 
-void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
   if (alpha == 255) {
     for (int i = 0; i < width; ++i) {
       const std::uint32_t p = src[i];
@@ -131,6 +138,58 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint
       dst[i] = overPixel(p, dst[i]);
     }
   }
+}
+
+#if XH_BLEND_SSE2
+// mulDiv255 on eight 16-bit lanes of bytes.
+inline __m128i mulDiv255Lanes(__m128i x, __m128i y) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes, blended as blendPixels does; false when a byte would
+// overflow (a source byte above its alpha), which blendPixels answers bitwise.
+inline bool overLanes(__m128i source, __m128i target, __m128i alpha, bool scaled, __m128i& out) {
+  const __m128i zero = _mm_setzero_si128();
+  if (scaled) source = mulDiv255Lanes(source, alpha);
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+  const __m128i blended = _mm_add_epi16(source, mulDiv255Lanes(target, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+  // A source pixel without alpha leaves the target as it is, whatever its colour bytes hold.
+  const __m128i untouched = _mm_cmpeq_epi16(a, zero);
+  out = _mm_or_si128(_mm_and_si128(untouched, target), _mm_andnot_si128(untouched, blended));
+  return _mm_movemask_epi8(_mm_cmpgt_epi16(out, _mm_set1_epi16(255))) == 0;
+}
+#endif
+
+// Blends a row of premultiplied source pixels over the target, the source scaled by `alpha`
+// (0..255) first. Four pixels at a time where SSE2 is there, with exactly blendPixels' result.
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+#if XH_BLEND_SSE2
+  const __m128i zero = _mm_setzero_si128(), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha));
+  const bool scaled = alpha != 255;
+  int i = 0;
+  for (; i + 4 <= width; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i sourceAlpha = _mm_and_si128(s, alphaByte);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, zero)) == 0xFFFF) continue;
+    if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, alphaByte)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i low, high;
+    if (overLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), scale, scaled, low) &&
+        overLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), scale, scaled, high)) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+    } else {
+      blendPixels(dst + i, src + i, 4, alpha);
+    }
+  }
+  blendPixels(dst + i, src + i, width - i, alpha);
+#else
+  blendPixels(dst, src, width, alpha);
+#endif
 }
 
 bool isWhole(float v) { return v == std::floor(v); }
