@@ -245,9 +245,11 @@ void liveGrid() {
   };
   auto report = [&](const Figure& f, int steps) {
     printRatio(f, floor);
-    std::printf("%-48s ratio to the grid recomposed: %.2f; %.2f grid rectangles composed a step\n", "",
-                f.medianUs / recompose.medianUs,
-                w.main_host.composeTallyForTesting().pixels / steps / (gridRect.width * gridRect.height));
+    const ComposeTally& tally = w.main_host.composeTallyForTesting();
+    std::printf("%-48s ratio to the grid recomposed: %.2f; %.2f grid rectangles composed a step, composing "
+                "%.0f us of it on average\n", "",
+                f.medianUs / recompose.medianUs, tally.pixels / steps / (gridRect.width * gridRect.height),
+                tally.microseconds / steps);
   };
 
   bool down = true;
