@@ -3,6 +3,7 @@
 // 742 x 547 frame to the window once.
 #include <objbase.h>
 
+#include <algorithm>
 #include <string>
 
 #include "assets/picture_ids.h"
@@ -11,6 +12,7 @@
 #include "ui/core/image_box.h"
 
 using namespace xh;
+using namespace Gdiplus::DllExports;
 
 namespace {
 
@@ -124,6 +126,11 @@ int main() {
   std::printf("GIF %zu bytes, %d frames\n", gif.size(), banner.frameTotal());
   auto centred = bench::measure("ImageBox GIF frame 128x128 centred, 598x250", [&] { banner.paint(); });
   bench::printRatio(centred, copy);
+  // The frame as the animation paints it: its timer, then the frame's own rectangle.
+  auto tick = bench::measure("ImageBox GIF next frame on its timer, same box", [&] {
+    banner.handleEvent(kEventTimer, 0, 0);
+  });
+  bench::printRatio(tick, copy);
 
   ImageBox stretched;
   o.drawMode = kDrawStretched;
@@ -139,6 +146,23 @@ int main() {
     fillRect(g.get(), rectF(0, 0, 598, 250), argb(rgb(53, 137, 221), 50));
   });
   bench::printRatio(fill, copy);
+  OwnedImage frames = imageFromBytes(gif);
+  int frameIndex = 0;
+  auto select = bench::measure("  part: select the GIF's next frame", [&] {
+    frameIndex = (frameIndex + 1) % std::max(1, frameCount(frames.get()));
+    selectFrame(frames.get(), frameIndex);
+  });
+  bench::printRatio(select, copy);
+  auto picture = bench::measure("  part: draw a 128x128 frame centred", [&] {
+    drawImageNatural(g.get(), frames.get(), rectF(0, 0, 598, 250), true);
+  });
+  bench::printRatio(picture, copy);
+  auto clippedFill = bench::measure("  part: fillRect 598x250 clipped to 128x128", [&] {
+    GdipSetClipRect(g.get(), 235, 61, 128, 128, Gdiplus::CombineModeReplace);
+    fillRect(g.get(), rectF(0, 0, 598, 250), argb(rgb(53, 137, 221), 50));
+    GdipResetClip(g.get());
+  });
+  bench::printRatio(clippedFill, copy);
   auto compose = bench::measure("  part: recompose 598x250", [&] { host.recompose(rectF(143, 41, 598, 250)); });
   bench::printRatio(compose, copy);
 

@@ -8,13 +8,17 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench_window.h"
 #include "app/main_window.h"
+#include "app/live_page.h"
 #include "app/navigation.h"
+#include "ui/core/tile_grid.h"
 
 namespace xh::bench {
 namespace {
@@ -173,6 +177,117 @@ void tabSwitch() {
   const ComposeTally& tally = w.main_host.composeTallyForTesting();
   std::printf("%-48s %.2f window areas recomposed per switch\n", "",
               tally.pixels / switches / (kWindowWidth * kWindowHeight));
+  // Each way on its own, and how much of it composing (with presenting) takes.
+  for (const bool toHome : {true, false}) {
+    std::vector<double> total, composing;
+    for (int i = 0; i < 15; ++i) {
+      if (toHome) show_activity_page();
+      else show_home_page();
+      flushQueue();
+      w.main_host.resetComposeTallyForTesting();
+      const auto t0 = std::chrono::steady_clock::now();
+      if (toHome) show_home_page();
+      else show_activity_page();
+      flushQueue();
+      GdiFlush();
+      total.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      composing.push_back(w.main_host.composeTallyForTesting().microseconds);
+    }
+    std::sort(total.begin(), total.end());
+    std::sort(composing.begin(), composing.end());
+    std::printf("%-48s median %10.1f us, composing %.1f us of it (%.2f window areas)\n",
+                toHome ? "switch to the home page" : "switch to the activity page", total[7], composing[7],
+                w.main_host.composeTallyForTesting().pixels / (kWindowWidth * kWindowHeight));
+  }
+  std::fflush(stdout);
+}
+
+// The live grid with 100 cards on the composed window: a wheel notch, a thumb drag from top to
+// bottom and the hover moving across a row, each against the floor and against recomposing the
+// grid's rectangle; and whether any step went over 16 ms.
+void liveGrid() {
+  MainWindow& w = main_window();
+  for (Control* c : {static_cast<Control*>(&w.activity_list), static_cast<Control*>(&w.page_panels[0]),
+                     static_cast<Control*>(&w.page_panels[1])}) {
+    c->visible(false);
+  }
+  w.live_canvas.visible(true);
+  LiveResults results;
+  for (int k = 1; k <= 100; ++k) {
+    results.picture_urls.push_back("");
+    results.titles.push_back("title=\"直播间 " + std::to_string(k) + "\">直播间 " + std::to_string(k));
+    results.links.push_back("http://127.0.0.1/" + std::to_string(k));
+    results.sources.push_back("huya");
+    results.anchors.push_back("主播" + std::to_string(k));
+    results.audiences.push_back(std::to_string(1000 + k));
+  }
+  w.live_canvas.items(draw_live_cards(results, std::vector<std::string>(100), fontFamilyName(engine().defaultFont.get())));
+  flushQueue();
+  TileGrid& grid = w.live_canvas;
+  const RectF gridRect = grid.bounds();
+  const Figure floor = measure("BitBlt 742x547 frame to window (floor)", [&] {
+    BitBlt(w.main_host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, w.main_host.frame().dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+  });
+  const Figure recompose = measure("live grid rectangle recomposed, presented", [&] {
+    w.main_host.recompose(gridRect, true);
+    GdiFlush();
+  });
+  printRatio(recompose, floor);
+
+  double worstUs = 0;
+  auto step = [&](const std::function<void()>& body) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    flushQueue();
+    GdiFlush();
+    worstUs = std::max(worstUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  };
+  auto report = [&](const Figure& f, int steps) {
+    printRatio(f, floor);
+    const ComposeTally& tally = w.main_host.composeTallyForTesting();
+    std::printf("%-48s ratio to the grid recomposed: %.2f; %.2f grid rectangles composed a step, composing "
+                "%.0f us of it on average\n", "",
+                f.medianUs / recompose.medianUs, tally.pixels / steps / (gridRect.width * gridRect.height),
+                tally.microseconds / steps);
+  };
+
+  bool down = true;
+  int notches = 0;
+  w.main_host.resetComposeTallyForTesting();
+  const Figure wheel = measure("live grid, one wheel notch, on screen", [&] {
+    step([&] { fireEvent(&grid, kEventMouseWheel, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), 0); });
+    down = !down;
+    ++notches;
+  });
+  report(wheel, notches);
+
+  const int maximum = grid.scrollBar().maximum();
+  int at = 0, moves = 0;
+  w.main_host.resetComposeTallyForTesting();
+  const Figure drag = measure("live grid, thumb drag step (1/40 of the way)", [&] {
+    at = at >= maximum ? 0 : std::min(maximum, at + std::max(1, maximum / 40));
+    step([&] {
+      grid.scrollBar().value(at);
+      grid.scrollTo(at);
+    });
+    ++moves;
+  }, 81);
+  report(drag, moves);
+
+  grid.scrollTo(0);
+  grid.scrollBar().value(0);
+  flushQueue();
+  int x = 0, hovers = 0;
+  const int y = static_cast<int>(gridRect.y) + 40;
+  w.main_host.resetComposeTallyForTesting();
+  const Figure hover = measure("live grid, hover moved across the first row", [&] {
+    x = (x + 37) % static_cast<int>(gridRect.width - 20);
+    step([&] { fireEvent(&grid, kEventMouseMove, 0, MAKELPARAM(static_cast<int>(gridRect.x) + x, y)); });
+    ++hovers;
+  }, 61);
+  report(hover, hovers);
+  std::printf("%-48s longest step %.1f ms%s\n", "", worstUs / 1000, worstUs > 16000 ? " (over 16 ms)" : "");
   std::fflush(stdout);
 }
 
@@ -202,6 +317,7 @@ int main(int argc, char** argv) {
   const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   xh::bench::startup();
   xh::bench::tabSwitch();
+  xh::bench::liveGrid();
   xh::bench::idle(idleSeconds);
   return 0;
 }

@@ -8,11 +8,19 @@
 #include "ui/core/compositor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
 #include "ui/core/control.h"
 #include "ui/core/host_window.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define XH_BLEND_SSE2 1
+#else
+#define XH_BLEND_SSE2 0
+#endif
 
 namespace xh {
 
@@ -88,16 +96,113 @@ inline std::uint32_t mulDiv255(std::uint32_t x, std::uint32_t y) {
   return (t + (t >> 8)) >> 8;
 }
 
+// mulDiv255 on the two bytes of 0x00XX00YY at once: each product stays below 65536, so the
+// halves never reach each other and every byte gets exactly what mulDiv255 gives it.
+inline std::uint32_t mulDiv255Pair(std::uint32_t pair, std::uint32_t y) {
+  const std::uint32_t t = pair * y + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t a) {
+  return mulDiv255Pair(p & 0x00FF00FFu, a) | (mulDiv255Pair((p >> 8) & 0x00FF00FFu, a) << 8);
+}
+
+// Source over destination for premultiplied pixels, the source alpha neither 0 nor 255.
+inline std::uint32_t overPixel(std::uint32_t p, std::uint32_t d) {
+  const std::uint32_t k = 255 - (p >> 24);
+  const std::uint32_t low = (p & 0x00FF00FFu) + mulDiv255Pair(d & 0x00FF00FFu, k);
+  const std::uint32_t high = ((p >> 8) & 0x00FF00FFu) + mulDiv255Pair((d >> 8) & 0x00FF00FFu, k);
+  if (((low | high) & 0xFF00FF00u) == 0) return low | (high << 8);
+  // A source byte above its alpha (not truly premultiplied) overflows; bytes then combine bitwise.
+  return (((p >> 24) + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
+         ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
+}
+
+void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+  if (alpha == 255) {
+    for (int i = 0; i < width; ++i) {
+      const std::uint32_t p = src[i];
+      if (p >= 0xFF000000u) {
+        dst[i] = p;
+      } else if (p >> 24) {
+        dst[i] = overPixel(p, dst[i]);
+      }
+    }
+    return;
+  }
+  for (int i = 0; i < width; ++i) {
+    const std::uint32_t p = scalePixel(src[i], alpha);
+    if (p >= 0xFF000000u) {
+      dst[i] = p;
+    } else if (p >> 24) {
+      dst[i] = overPixel(p, dst[i]);
+    }
+  }
+}
+
+#if XH_BLEND_SSE2
+// mulDiv255 on eight 16-bit lanes of bytes.
+inline __m128i mulDiv255Lanes(__m128i x, __m128i y) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes, blended as blendPixels does; false when a byte would
+// overflow (a source byte above its alpha), which blendPixels answers bitwise.
+inline bool overLanes(__m128i source, __m128i target, __m128i alpha, bool scaled, __m128i& out) {
+  const __m128i zero = _mm_setzero_si128();
+  if (scaled) source = mulDiv255Lanes(source, alpha);
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+  const __m128i blended = _mm_add_epi16(source, mulDiv255Lanes(target, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+  // A source pixel without alpha leaves the target as it is, whatever its colour bytes hold.
+  const __m128i untouched = _mm_cmpeq_epi16(a, zero);
+  out = _mm_or_si128(_mm_and_si128(untouched, target), _mm_andnot_si128(untouched, blended));
+  return _mm_movemask_epi8(_mm_cmpgt_epi16(out, _mm_set1_epi16(255))) == 0;
+}
+#endif
+
+// Blends a row of premultiplied source pixels over the target, the source scaled by `alpha`
+// (0..255) first. Four pixels at a time where SSE2 is there, with exactly blendPixels' result.
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+#if XH_BLEND_SSE2
+  const __m128i zero = _mm_setzero_si128(), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha));
+  const bool scaled = alpha != 255;
+  int i = 0;
+  for (; i + 4 <= width; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i sourceAlpha = _mm_and_si128(s, alphaByte);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, zero)) == 0xFFFF) continue;
+    if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, alphaByte)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i low, high;
+    if (overLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), scale, scaled, low) &&
+        overLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), scale, scaled, high)) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+    } else {
+      blendPixels(dst + i, src + i, 4, alpha);
+    }
+  }
+  blendPixels(dst + i, src + i, width - i, alpha);
+#else
+  blendPixels(dst, src, width, alpha);
+#endif
+}
+
 bool isWhole(float v) { return v == std::floor(v); }
 
-// The common case, done without GDI+: a surface at its own size on whole pixels, clipped to
-// rectangles only, blended straight into the frame's premultiplied pixels. GDI+ would resample
-// every pixel to get the same result. Answers false when the case does not apply.
+// The common case, done without GDI+: a surface at its own size on whole pixels, blended
+// straight into the frame's premultiplied pixels inside the clip rectangle and, for a rounded
+// window, inside the rectangles its outline is made of. GDI+ would resample every pixel to get
+// the same result. Answers false when the case does not apply.
 bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   const DibSurface& frame = host->frame();
   GpBitmap* surface = c->surface();
   const RectF r = c->bounds();
-  if (host->clipRegion() || !surface || !frame.pixels()) return false;
+  if (!surface || !frame.pixels()) return false;
   if (!isWhole(r.x) || !isWhole(r.y) || imageWidth(surface) != static_cast<int>(r.width) ||
       imageHeight(surface) != static_cast<int>(r.height) || !isWhole(r.width) || !isWhole(r.height)) {
     return false;
@@ -105,31 +210,31 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!isWhole(v.x) || !isWhole(v.y) || !isWhole(v.width) || !isWhole(v.height)) return false;
+  const std::vector<RECT>* outline = nullptr;
+  if (host->clipRegion()) {
+    outline = host->compositor().clipRectangles();
+    if (!outline) return false;
+  }
   const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
   const LockedPixels pixels(surface, x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h,
                             Gdiplus::ImageLockModeRead);
   if (!pixels) return false;
   const auto a = static_cast<std::uint32_t>(alpha);
-  for (int row = 0; row < h; ++row) {
-    const std::uint32_t* src = pixels.row(row);
-    std::uint32_t* dst = frame.pixels() + static_cast<std::ptrdiff_t>(y0 + row) * frame.width() + x0;
-    for (int i = 0; i < w; ++i) {
-      std::uint32_t p = src[i];
-      if (a != 255) {
-        p = (mulDiv255(p >> 24, a) << 24) | (mulDiv255((p >> 16) & 255, a) << 16) |
-            (mulDiv255((p >> 8) & 255, a) << 8) | mulDiv255(p & 255, a);
-      }
-      const std::uint32_t sa = p >> 24;
-      if (sa == 0) continue;
-      if (sa == 255) {
-        dst[i] = p;
-        continue;
-      }
-      const std::uint32_t d = dst[i], k = 255 - sa;
-      dst[i] = ((sa + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
-               ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
+  auto blend = [&](int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      blendRow(frame.pixels() + static_cast<std::ptrdiff_t>(y) * frame.width() + left,
+               pixels.row(y - y0) + (left - x0), right - left, a);
     }
+  };
+  if (!outline) {
+    blend(x0, y0, x0 + w, y0 + h);
+    return true;
+  }
+  for (const RECT& part : *outline) {
+    const int left = std::max<int>(x0, part.left), right = std::min<int>(x0 + w, part.right);
+    const int top = std::max<int>(y0, part.top), bottom = std::min<int>(y0 + h, part.bottom);
+    if (left < right && top < bottom) blend(left, top, right, bottom);
   }
   return true;
 }
@@ -178,6 +283,29 @@ void Compositor::reset() {
   clipRegion_.reset();
   composing_ = false;
   suspended_ = false;
+}
+
+const std::vector<RECT>* Compositor::clipRectangles() {
+  if (!clipRegion_) return nullptr;
+  if (!clipRectangles_) {
+    clipRectangles_.emplace();
+    HRGN region = nullptr;
+    if (GdipGetRegionHRgn(clipRegion_.get(), frameGraphics(), &region) != Gdiplus::Ok || !region) {
+      clipRectangles_.reset();
+      return nullptr;
+    }
+    const GdiObject<HRGN> owned(region);
+    const DWORD bytes = GetRegionData(region, 0, nullptr);
+    std::vector<std::uint8_t> data(bytes);
+    if (bytes < sizeof(RGNDATAHEADER) || GetRegionData(region, bytes, reinterpret_cast<RGNDATA*>(data.data())) != bytes) {
+      clipRectangles_.reset();
+      return nullptr;
+    }
+    const auto* header = reinterpret_cast<const RGNDATA*>(data.data());
+    const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    clipRectangles_->assign(rects, rects + header->rdh.nCount);
+  }
+  return &*clipRectangles_;
 }
 
 void Compositor::keepFrameAsBackground() {
@@ -229,6 +357,7 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
     return;
   }
   composing_ = true;
+  const auto started = std::chrono::steady_clock::now();
   tally_.areas += 1;
   tally_.pixels += static_cast<double>(a.width) * a.height;
   tally_.lastArea = a;
@@ -247,6 +376,7 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
   GdipFlush(target, Gdiplus::FlushIntentionSync);
   composing_ = false;
   if (present) this->present(a);
+  tally_.microseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
   while (!deferredAreas_.empty() && !suspended_) {
     const RectF next = deferredAreas_.back();
     deferredAreas_.pop_back();

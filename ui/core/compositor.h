@@ -41,11 +41,17 @@ class Compositor {
   // Takes the frame as it stands as the background every composition starts from.
   void keepFrameAsBackground();
   GpRegion* clipRegion() const { return clipRegion_.get(); }
-  void setClipRegion(RegionPtr region) { clipRegion_ = std::move(region); }
+  void setClipRegion(RegionPtr region) {
+    clipRegion_ = std::move(region);
+    clipRectangles_.reset();
+  }
+  // The clip region as the pixel rectangles GDI+ fills it with; null when it cannot be read.
+  const std::vector<RECT>* clipRectangles();
 
   // --- Requests --------------------------------------------------------------------------------
 
   void queueRedraw(const RectF& rect, int mode);
+  void queueRedraws(const std::vector<RedrawQueue::Entry>& requests) { redrawQueue_.addAll(requests); }
   void recompose(const RectF& area, bool present = true);
   // While suspended nothing is composed; every area asked for meanwhile is composed (and
   // presented) by resume.
@@ -79,6 +85,7 @@ class Compositor {
   GraphicsPtr frameGraphics_;
   DibSurface background_;
   RegionPtr clipRegion_;  // a rounded window composes inside its outline
+  std::optional<std::vector<RECT>> clipRectangles_;  // read from clipRegion_ when first needed
   RedrawQueue redrawQueue_;
   std::vector<RectF> deferredAreas_;  // asked for while suspended or composing
   bool suspended_ = false;

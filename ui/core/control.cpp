@@ -500,7 +500,14 @@ void endPaint(Control* control, PaintRecord& record) {
     SetTimer(control->hostWindow_, control->transitionTimerId(),
              static_cast<UINT>(control->transitionInterval_), transitionTimerProc);
   } else {
-    sendRedrawRequest(control->hostWindow_, control->rect_, kRedrawAppend);
+    // A paint of part of the surface changed only that part of the window.
+    const RectF surface = rectF(0, 0, imageWidth(record.surface), imageHeight(record.surface));
+    RectF changed = control->rect_;
+    if (record.paintRect != surface) {
+      const RectF part = intersectRects(record.paintRect, surface);
+      changed = intersectRects({changed.x + part.x, changed.y + part.y, part.width, part.height}, changed);
+    }
+    if (changed.width > 0 && changed.height > 0) sendRedrawRequest(control->hostWindow_, changed, kRedrawAppend);
   }
 }
 

@@ -97,11 +97,13 @@ struct HostHooks {
   AnimationStepHook animationStep;
 };
 
-// How much composition work was done: tests count recomposed rectangles with it.
+// How much composition work was done: tests count recomposed rectangles with it, benchmarks
+// take the time it took.
 struct ComposeTally {
   int areas = 0;
   double pixels = 0;
   RectF lastArea;
+  double microseconds = 0;  // composing and presenting, nested areas counted once
 };
 
 }  // namespace xh

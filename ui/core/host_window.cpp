@@ -170,6 +170,13 @@ void HostWindow::drainPostedBlocks() {
   }
 }
 
+RedrawQueue::Entry HostWindow::takeRedrawRequest(WPARAM mode, LPARAM block) {
+  auto* request = reinterpret_cast<RedrawRequest*>(block);
+  const RectF rect = request ? request->rect : rectF(0, 0, size_.cx, size_.cy);
+  if (request && request->owned) delete request;
+  return {rect, static_cast<int>(mode)};
+}
+
 void HostWindow::onSize(HWND window, int sizeType) {
   if (sizeType == SIZE_MINIMIZED) return;
   RECT r{};
@@ -311,11 +318,16 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       present();
       break;
     case kMsgRedrawRequest: {
-      auto* request = reinterpret_cast<RedrawRequest*>(lparam);
-      const RectF rect = request ? request->rect : rectF(0, 0, size_.cx, size_.cy);
-      if (request && request->owned) delete request;
-      queueRedraw(rect, static_cast<int>(wparam));
-      if (wparam == kRedrawNow) return 0;
+      const WPARAM mode = wparam;
+      std::vector<RedrawQueue::Entry> requests{takeRedrawRequest(wparam, lparam)};
+      // Requests posted behind this one join it: areas asked for again, or overlapping, are
+      // then composed once.
+      MSG more;
+      while (PeekMessageW(&more, window_, kMsgRedrawRequest, kMsgRedrawRequest, PM_REMOVE)) {
+        requests.push_back(takeRedrawRequest(more.wParam, more.lParam));
+      }
+      compositor_.queueRedraws(requests);
+      if (mode == kRedrawNow) return 0;
       break;
     }
     case kMsgControlMoved:

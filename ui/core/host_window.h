@@ -197,6 +197,8 @@ class HostWindow {
   LRESULT onControlMoved(Control* control, LPARAM lparam);
   LRESULT onDeliverEvent(Control* control, EventBlock* block);
   void drainPostedBlocks();
+  // A redraw request's area and mode; a posted block is freed.
+  RedrawQueue::Entry takeRedrawRequest(WPARAM mode, LPARAM block);
 
   HWND window_ = nullptr;
   WNDPROC previousProcedure_ = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/core/image_box.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/core/host_window.h"
 
@@ -203,8 +204,18 @@ LRESULT ImageBox::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       delays_.clear();
       imageBytes_.clear();
       break;
-    case kEventPaint:
     case kEventShown:
+      // A still picture shown again unchanged: its surface already holds what a paint would
+      // draw, and only the window needs it.
+      if (frameTotal_ < 2 && !disabled() && surfaceAsLastPainted()) {
+        if (currentFrame_ > frameTotal_ || !playing_) currentFrame_ = 1;
+        ++currentFrame_;
+        if (redrawEnabled()) sendRedrawRequest(hostWindow(), bounds(), kRedrawAppend);
+        break;
+      }
+      paint();
+      break;
+    case kEventPaint:
       paint();
       break;
     case kEventTimer:
@@ -213,7 +224,7 @@ LRESULT ImageBox::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
         stopFrameTimer();
         break;
       }
-      paint();
+      paintArea(frameArea());
       break;
     case kEventTransitionFinished:
       transitionFrames(0);
@@ -268,7 +279,35 @@ void ImageBox::drawPicture(GpGraphics* g, const RectF& whole) {
   }
 }
 
-void ImageBox::paint() {
+bool ImageBox::surfaceAsLastPainted() const {
+  GpBitmap* surface = this->surface();
+  if (!surface || surface != wholePainted_ || imageWidth(surface) != wholePaintedSize_.cx ||
+      imageHeight(surface) != wholePaintedSize_.cy || image_.get() != wholePaintedImage_ ||
+      backgroundColour_ != wholePaintedFill_ || focusFrameShown_ != showsFocusFrame() || hasTransition()) {
+    return false;
+  }
+  return !image_ || (imageWidth(image_.get()) == wholePaintedImageSize_.cx &&
+                     imageHeight(image_.get()) == wholePaintedImageSize_.cy);
+}
+
+std::optional<RectF> ImageBox::frameArea() const {
+  if (!surfaceAsLastPainted() || !image_ || frameTotal_ < 2 || frameStyle_ != kFrameNone || focusFrameShown_ ||
+      drawMode_ == kDrawStretched || drawMode_ == kDrawNineGrid) {
+    return std::nullopt;
+  }
+  // Every frame of a picture has the picture's size and is drawn where the last one was.
+  const auto w = static_cast<float>(wholePaintedImageSize_.cx), h = static_cast<float>(wholePaintedImageSize_.cy);
+  const float width = static_cast<float>(wholePaintedSize_.cx), height = static_cast<float>(wholePaintedSize_.cy);
+  RectF picture{0, 0, w, h};
+  if (drawMode_ == kDrawCentred) picture = {std::round(-(w - width) / 2), std::round(-(h - height) / 2), w, h};
+  const RectF area = intersectRects(picture, {0, 0, width, height});
+  if (area.width <= 0 || area.height <= 0 || (area.width == width && area.height == height)) return std::nullopt;
+  return area;
+}
+
+void ImageBox::paint() { paintArea(std::nullopt); }
+
+void ImageBox::paintArea(std::optional<RectF> area) {
   if (!created()) return;
   // A disabled box keeps the picture it has; only the animation moves on.
   if (disabled()) {
@@ -277,17 +316,38 @@ void ImageBox::paint() {
   }
   if (currentFrame_ > frameTotal_ || !playing_) currentFrame_ = 1;
   {
-    PaintScope paint(this);
+    PaintScope paint(this, area);
     if (!paint) return;
     GpGraphics* g = paint.graphics();
     const RectF whole = paint.surfaceRect();
-    if (backgroundColour_) fillRect(g, whole, backgroundColour_);
+    // Clipped to the area, whose pixels come out as a whole paint makes them.
+    if (area) GdipSetClipRect(g, area->x, area->y, area->width, area->height, Gdiplus::CombineModeReplace);
+    if (backgroundColour_ && area) {
+      // The whole fill cut one pixel beyond the area: inside it, it covers what the whole
+      // fill covers, and Wine's GDI+ fills every pixel of what it is given.
+      const RectF fill = intersectRects({0, 0, whole.width - 1, whole.height - 1},
+                                        {area->x - 1, area->y - 1, area->width + 2, area->height + 2});
+      if (auto brush = solidBrush(backgroundColour_)) {
+        GdipFillRectangle(g, brush.get(), fill.x, fill.y, fill.width, fill.height);
+      }
+    } else if (backgroundColour_) {
+      fillRect(g, whole, backgroundColour_);
+    }
     if (image_) {
       if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
       drawPicture(g, whole);
     }
-    if (frameStyle_ != kFrameNone) drawFrame(g, whole, frameStyle_);
-    focusFrameShown_ = paint.focusFrame();
+    if (area) {
+      GdipResetClip(g);
+    } else {
+      if (frameStyle_ != kFrameNone) drawFrame(g, whole, frameStyle_);
+      focusFrameShown_ = paint.focusFrame();
+      wholePainted_ = paint.surface();
+      wholePaintedSize_ = {static_cast<LONG>(whole.width), static_cast<LONG>(whole.height)};
+      wholePaintedImage_ = image_.get();
+      if (image_) wholePaintedImageSize_ = {imageWidth(image_.get()), imageHeight(image_.get())};
+      wholePaintedFill_ = backgroundColour_;
+    }
   }
 
   if (frameTotal_ < 2) {

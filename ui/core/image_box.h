@@ -90,6 +90,13 @@ class ImageBox : public Control {
   void takeIcon(HICON icon);
   void releasePicture();
   void drawPicture(GpGraphics* g, const RectF& whole);
+  // Paints the surface, or with `area` only that part of it.
+  void paintArea(std::optional<RectF> area);
+  // Whether the surface holds what the last whole paint drew and a paint now would draw the same.
+  bool surfaceAsLastPainted() const;
+  // The part of the surface the next frame of an animation changes when the rest is as the
+  // last whole paint left it; none when the whole surface has to be painted.
+  std::optional<RectF> frameArea() const;
   int delayOf(int frame) const;
   void startFrameTimer(int period);
   void stopFrameTimer();
@@ -109,6 +116,12 @@ class ImageBox : public Control {
   int changeDirection_ = -1;
   int frameTimerPeriod_ = -1;
   bool focusFrameShown_ = false;  // what the last paint drew for the keyboard focus
+  // What the last whole paint drew: on which surface, of which size, with which picture and fill.
+  const GpBitmap* wholePainted_ = nullptr;
+  SIZE wholePaintedSize_{};
+  const GpImage* wholePaintedImage_ = nullptr;
+  SIZE wholePaintedImageSize_{};
+  ColourWord wholePaintedFill_ = 0;
 };
 
 }  // namespace xh

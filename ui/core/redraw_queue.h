@@ -1,11 +1,13 @@
 #pragma once
 // RedrawQueue: batches the recomposition requests of one host window. Requests that arrive
 // while it is flushing (a control repainting in answer to an event raised by composition)
-// join the running flush instead of starting a nested one.
+// join the running flush instead of starting a nested one. What is pending when a flush takes
+// it is merged first, so that no pixel is composed twice in one flush.
 #include "ui/core/gdi_handles.h"
 #include "ui/core/geometry.h"
 
 #include <deque>
+#include <vector>
 
 namespace xh {
 
@@ -19,23 +21,30 @@ enum RedrawMode : int {
 
 class RedrawQueue {
  public:
+  struct Entry {
+    RectF rect;
+    int mode = kRedrawAppend;
+  };
+
   void init(HWND window, HostWindow* host, GpGraphics* graphics);
   void clear();
   void add(const RectF& rect, int mode);
+  // Several requests, composed in one flush; one to compose now counts as queued first.
+  void addAll(const std::vector<Entry>& requests);
   bool idle() const { return !busy_; }
   void flush();
   std::size_t pendingCount() const { return pending_.size(); }
 
  private:
-  struct Entry {
-    RectF rect;
-    int mode = kRedrawAppend;
-  };
   HWND window_ = nullptr;
   HostWindow* host_ = nullptr;
   GpGraphics* graphics_ = nullptr;  // the host's frame graphics
   std::deque<Entry> pending_;
   bool busy_ = false;
 };
+
+// The areas to compose for `rects` in their order: each widened to whole pixels, and any that
+// overlap replaced by the rectangle holding them, until none overlaps another.
+std::vector<RectF> mergeAreas(const std::vector<RectF>& rects);
 
 }  // namespace xh

@@ -565,6 +565,42 @@ TEST(HostRedraw, RequestsFromAnyThreadAreComposedWhenTheMessageArrives) {
   EXPECT_EQ(s.w.host().composeTallyForTesting().pixels, 300);
 }
 
+TEST(HostRedraw, RepeatedAndOverlappingRequestsAreComposedOnce) {
+  TwoControls s;
+  s.w.host().resetComposeTallyForTesting();
+  for (int i = 0; i < 3; ++i) postRedrawRequest(s.w.hwnd(), rectF(20, 20, 10, 10), kRedrawNow);
+  postRedrawRequest(s.w.hwnd(), {25.5f, 25, 10, 10}, kRedrawAppend);  // widened to 25..36
+  postRedrawRequest(s.w.hwnd(), rectF(35, 34, 10, 10), kRedrawFirst);  // reaches the merged one
+  postRedrawRequest(s.w.hwnd(), rectF(100, 100, 10, 10), kRedrawAppend);
+  postRedrawRequest(s.w.hwnd(), rectF(110, 100, 10, 10), kRedrawAppend);  // only touches the last
+  s.w.ui().pump();
+  EXPECT_EQ(s.w.host().composeTallyForTesting().areas, 3);
+  EXPECT_EQ(s.w.host().composeTallyForTesting().pixels, 25 * 24 + 100 + 100);
+}
+
+TEST(HostRedraw, MergedAreasShareNoPixel) {
+  struct Case {
+    const char* name;
+    std::vector<RectF> asked;
+    std::vector<RectF> composed;
+  };
+  const Case cases[] = {
+      {"one", {rectF(1, 2, 3, 4)}, {rectF(1, 2, 3, 4)}},
+      {"repeated", {rectF(1, 2, 3, 4), rectF(1, 2, 3, 4)}, {rectF(1, 2, 3, 4)}},
+      {"inside another", {rectF(0, 0, 10, 10), rectF(2, 2, 3, 3)}, {rectF(0, 0, 10, 10)}},
+      {"sharing an edge", {rectF(0, 0, 10, 10), rectF(10, 0, 10, 10)}, {rectF(0, 0, 10, 10), rectF(10, 0, 10, 10)}},
+      {"off whole pixels", {{0.5f, 0, 9, 10}, {9.5f, 0, 5, 10}}, {rectF(0, 0, 15, 10)}},
+      {"a union reaching an earlier one",
+       {rectF(30, 0, 10, 10), rectF(0, 0, 10, 10), rectF(5, 5, 10, 10), rectF(12, 8, 20, 4)},
+       {rectF(0, 0, 40, 15)}},
+      {"empty", {rectF(5, 5, 0, 3)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mergeAreas(c.asked), c.composed);
+  }
+}
+
 TEST(HostRedraw, RequestsMadeDuringAFlushJoinIt) {
   // Disabled probes are asked how to draw themselves each time they are composed, so the
   // order of their questions is the order of composition.

@@ -83,6 +83,43 @@ TEST(ImageBoxAnimation, EachFrameStaysUpForItsOwnDelay) {
   }
 }
 
+TEST(ImageBoxAnimation, AFrameRepaintsOnlyThePictureAndLooksAsAWholePaint) {
+  // Two boxes alike: one moves on as its timer does, the other paints whole each time.
+  struct Case {
+    const char* name;
+    int mode;
+    RectF pictureArea;  // in the box
+  };
+  const Case cases[] = {
+      {"centred", kDrawCentred, {22, 19, 16, 12}},
+      {"natural", kDrawNatural, {0, 0, 16, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    ImageBox ticked, whole;
+    ImageBoxOptions o;
+    o.playing = true;
+    o.drawMode = c.mode;
+    o.backgroundColour = argb(rgb(53, 137, 221), 90);
+    ASSERT_TRUE(ticked.create(w.hwnd(), rectF(10, 10, 60, 50), threeFrames(), o));
+    ASSERT_TRUE(whole.create(w.hwnd(), rectF(100, 10, 60, 50), threeFrames(), o));
+    for (int step = 0; step < 4; ++step) {
+      SCOPED_TRACE(step);
+      w.host().resetComposeTallyForTesting();
+      ticked.handleEvent(kEventTimer, 0, 0);
+      EXPECT_EQ(w.host().composeTallyForTesting().lastArea,
+                (RectF{10 + c.pictureArea.x, 10 + c.pictureArea.y, c.pictureArea.width, c.pictureArea.height}));
+      whole.paint();
+      int differing = 0;
+      for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 60; ++x) differing += w.framePixel(10 + x, 10 + y) != w.framePixel(100 + x, 10 + y);
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 TEST(ImageBoxAnimation, StoppingFreezesOnFirstFrameAndEndsTheTimer) {
   TestWindow w(TestWindow::plainHost(kHostColour));
   ImageBox box;
@@ -368,6 +405,37 @@ TEST(ImageBoxDrawing, KeyboardFocusFrameFollowsTab) {
   w.ui().keyDown(VK_TAB);
   EXPECT_GT(darkOnTopEdge(w, a), 10);
   EXPECT_EQ(darkOnTopEdge(w, b), 0);
+}
+
+TEST(ImageBoxDrawing, ShownAgainItShowsWhatItWouldPaint) {
+  // Shown unchanged it keeps its surface; changed while hidden it paints again.
+  struct Case {
+    const char* name;
+    std::function<void(ImageBox&)> whileHidden;
+    RgbValue expected;
+  };
+  constexpr RgbValue green = rgb(0, 160, 80), blue = rgb(30, 60, 200), red = rgb(192, 32, 32);
+  const Case cases[] = {
+      {"unchanged", [](ImageBox&) {}, green},
+      {"new background", [](ImageBox& b) { b.backgroundColour(argb(blue)); }, blue},
+      {"new picture", [](ImageBox& b) { b.picture(solidPicture(40, 40, red)); }, red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w(TestWindow::plainHost(kHostColour));
+    ImageBox box;
+    ImageBoxOptions o;
+    o.backgroundColour = argb(green);
+    ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 40, 40), "", o));
+    box.visible(false);
+    w.ui().pump();
+    EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(kHostColour))) << describeColour(w.framePixel(30, 30));
+    c.whileHidden(box);
+    box.visible(true);
+    EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(c.expected))) << describeColour(w.framePixel(30, 30));
+    w.ui().pump();
+    EXPECT_TRUE(sameColour(w.framePixel(30, 30), opaque(c.expected))) << describeColour(w.framePixel(30, 30));
+  }
 }
 
 TEST(ImageBoxDrawing, BackgroundColourAndFrameStyle) {
