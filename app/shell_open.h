@@ -9,7 +9,8 @@ namespace xh {
 inline constexpr char kSiblingViewerName[] = "vidazi.exe";
 
 // ShellExecute "open" of a web address (GBK), shown normally; false, opening nothing, for any
-// other text.
+// other text. The shell is called on a thread of its own (in the order asked): this returns at
+// once.
 bool shell_open(std::string_view address);
 
 // The folder of the running executable followed by "\vidazi.exe".

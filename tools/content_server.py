@@ -37,6 +37,7 @@ The server stops on /__quit, when its --port-file is deleted, after --idle-exit 
 without a request, or on SIGTERM/SIGINT. Python 3 standard library only.
 """
 import argparse
+import errno
 import http.server
 import json
 import os
@@ -606,6 +607,19 @@ def detach_output(log_path):
     os.dup2(out, 2)
 
 
+def until_bound(make, seconds=15):
+    """make() binds the port; an earlier server on a fixed port may still be closing, so a port
+    in use is tried again for a while."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            return make()
+        except OSError as error:
+            if error.errno != errno.EADDRINUSE or time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Local fixture server for the program's web sources.")
     parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1; 0 picks a free one")
@@ -631,12 +645,16 @@ def main():
     signal.signal(signal.SIGINT, lambda *_: stop_event.set())
 
     if args.fault == "down":
-        probe = socket.socket()
-        # A fixed port may still have connections of an earlier server in TIME_WAIT.
-        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        probe.bind(("127.0.0.1", args.port))
-        port = probe.getsockname()[1]
-        probe.close()  # nothing listens: connections are refused
+        def probe_port():
+            probe = socket.socket()
+            # A fixed port may still have connections of an earlier server in TIME_WAIT.
+            probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            try:
+                probe.bind(("127.0.0.1", args.port))
+                return probe.getsockname()[1]
+            finally:
+                probe.close()  # nothing listens: connections are refused
+        port = until_bound(probe_port)
         write_port_file(args.port_file, port)
         print("PORT %d" % port, flush=True)
         threading.Thread(target=watch, args=(stop_event.set, args.port_file, args.idle_exit, state),
@@ -644,7 +662,7 @@ def main():
         stop_event.wait()
         return 0
 
-    server = Server(("127.0.0.1", args.port), Handler)
+    server = until_bound(lambda: Server(("127.0.0.1", args.port), Handler))
     port = server.server_address[1]
     server.state = state
     server.verbose = args.verbose

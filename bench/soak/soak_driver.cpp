@@ -167,10 +167,18 @@ class Driver {
   // Waits until every menu and the about dialog are gone: their windows close asynchronously.
   void settle() {
     dismissMessageBoxes();
-    waitUntil([&] { return menus().empty() && !aboutDialog(); }, 5000);
+    if (!waitUntil([&] { return menus().empty() && !aboutDialog(); }, 5000)) {
+      // Counting with a dialog or menu still open would count its windows as a leak.
+      ++leftOpen;
+      for (HWND w : menus()) PostMessageW(w, WM_CLOSE, 0, 0);
+      if (HWND dialog = aboutDialog()) PostMessageW(dialog, WM_CLOSE, 0, 0);
+      waitUntil([&] { return menus().empty() && !aboutDialog(); }, 5000);
+    }
     Sleep(300);
     sync(p_.window);
   }
+
+  int leftOpen = 0;
 
   void selectTab(int tab) {
     const POINT c = tabCentre(tab);
@@ -198,7 +206,7 @@ class Driver {
       auto m = menus();
       root = m.empty() ? nullptr : m.front();
       return root != nullptr;
-    }, 3000);
+    }, 6000);
     Sleep(250);  // the open animation
     return root;
   }
@@ -211,7 +219,7 @@ class Driver {
       for (HWND w : menus())
         if (w != root) sub = w;
       return sub != nullptr;
-    }, 3000);
+    }, 6000);
     Sleep(150);
     return sub;
   }
@@ -227,7 +235,7 @@ class Driver {
 
   void closeMenus(HWND root) {
     if (root && IsWindow(root)) PostMessageW(root, WM_CLOSE, 0, 0);
-    waitUntil([&] { return menus().empty(); }, 3000);
+    waitUntil([&] { return menus().empty(); }, 6000);
     sync(p_.window);
   }
 
@@ -245,7 +253,7 @@ class Driver {
     HWND skins = showSubmenu(root, 3);
     if (!skins) return closeMenus(root);
     chooseItem(skins, menuItemY(kSkinMenuKinds, n));
-    waitUntil([&] { return menus().empty(); }, 3000);
+    waitUntil([&] { return menus().empty(); }, 6000);
     Sleep(400);  // the cross-fade and its pumped wait
     sync(p_.window);
   }
@@ -255,12 +263,15 @@ class Driver {
     if (!root) return;
     chooseItem(root, menuItemY(kMainMenuKinds, 6));
     HWND dialog = nullptr;
-    waitUntil([&] { return (dialog = aboutDialog()) != nullptr && IsWindowVisible(dialog); }, 3000);
+    waitUntil([&] { return (dialog = aboutDialog()) != nullptr && IsWindowVisible(dialog); }, 6000);
     if (!dialog) return;
     ++aboutOpened;
     Sleep(500);  // the open animation
-    click(dialog, kAboutCloseButton.x, kAboutCloseButton.y);
-    waitUntil([&] { return !IsWindow(dialog); }, 3000);
+    // On a loaded machine the animation may still own the window: click again until it goes.
+    for (int attempt = 0; attempt < 5 && IsWindow(dialog); ++attempt) {
+      click(dialog, kAboutCloseButton.x, kAboutCloseButton.y);
+      waitUntil([&] { return !IsWindow(dialog); }, 2000);
+    }
     sync(p_.window);
   }
 
@@ -389,8 +400,9 @@ int soak(const char* exe, bool tenth, bool check) {
     taken.push_back(readCounts(program.window));
   }
   const bool alive = WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT;
-  std::printf("soak (%s): %d round(s) in %.0f s; program %s; about dialogs opened %d\n",
-              tenth ? "a tenth" : "full", rounds, msSince(t0) / 1000, alive ? "alive" : "ENDED", d.aboutOpened);
+  std::printf("soak (%s): %d round(s) in %.0f s; program %s; about dialogs opened %d; closed by message %d\n",
+              tenth ? "a tenth" : "full", rounds, msSince(t0) / 1000, alive ? "alive" : "ENDED", d.aboutOpened,
+              d.leftOpen);
   std::printf("%-8s %12s %10s %14s\n", "after", "GDI objects", "windows", "private KiB");
   std::vector<double> gdi, windows, memory;
   for (std::size_t i = 0; i < taken.size(); ++i) {

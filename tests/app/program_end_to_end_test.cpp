@@ -47,31 +47,34 @@ bool open_card_when_ready(Session& s, int n, std::size_t before) {
 TEST(ProgramHomePage, NewsRowsAndTheRotatedBannerOpenTheirAddresses) {
   Session s("none", "--showcase", false);
   START_SESSION(s);
+  // Repeated double clicks may each open their address, and late: count distinct addresses.
+  auto distinct = [&] {
+    std::vector<std::string> seen;
+    for (const auto& line : s.opened()) {
+      if (std::find(seen.begin(), seen.end(), line) == seen.end()) seen.push_back(line);
+    }
+    return seen;
+  };
   // The banner shows the loading picture until the first rotation: a double click opens nothing.
   s.doubleClick(kBanner);
   ASSERT_TRUE(eventually(
       [&] {
         s.doubleClick(kAnnouncementRow1);
-        return !s.opened().empty();
+        return !distinct().empty();
       },
       15000, 500));
   s.doubleClick(kNewsRow1);
-  ASSERT_TRUE(s.waitOpened(2));
+  ASSERT_TRUE(eventually([&] { return distinct().size() >= 2; }, 10000));
   // The first rotation comes five seconds after the banners arrive.
   ASSERT_TRUE(eventually(
       [&] {
         s.doubleClick(kBanner);
-        return s.opened().size() >= 3;
+        return distinct().size() >= 3;
       },
       20000, 1000));
-  const std::vector<std::string> opened = s.opened();
-  std::vector<std::string> distinct;
-  for (const auto& line : opened) {
-    if (std::find(distinct.begin(), distinct.end(), line) == distinct.end()) distinct.push_back(line);
-  }
-  EXPECT_EQ(distinct, (std::vector<std::string>{browser(s.base() + "/web/notice/001.shtml"),
-                                                browser(s.base() + "/web/news/001.shtml"),
-                                                browser(s.base() + "/act/banner_1.html")}));
+  EXPECT_EQ(distinct(), (std::vector<std::string>{browser(s.base() + "/web/notice/001.shtml"),
+                                                  browser(s.base() + "/web/news/001.shtml"),
+                                                  browser(s.base() + "/act/banner_1.html")}));
   EXPECT_FALSE(program_dialog(s.process(), L"更新提示")) << "no update is offered for the current version";
   EXPECT_TRUE(s.answering());
 }
