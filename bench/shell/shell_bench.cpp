@@ -1,6 +1,8 @@
 // The main window's costs: start-up to the window shown (the real program against a minimal
-// window program started the same way), a tab switch on the composed window against one
-// full-window copy, and the CPU time and private memory of the composed window left idle.
+// window program started the same way); on the composed window, against one full-window copy,
+// a tab switch, the live grid and the activity page under the wheel and the hover, a banner
+// transition frame and a skin cross-fade frame; the CPU share of the home page while its
+// loading picture plays and while it is still; the CPU time and private memory left idle.
 //
 //   shell_bench [idle seconds]     figures (idle seconds default 60)
 //   shell_bench --minimal          the minimal window program the start-up is compared with
@@ -15,9 +17,14 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "app/activity_page.h"
 #include "app/main_window.h"
 #include "app/live_page.h"
 #include "app/navigation.h"
+#include "app/shell.h"
+#include "app/skins_about.h"
+#include "assets/picture_ids.h"
+#include "content/text/text.h"
 #include "ui/core/tile_grid.h"
 
 namespace xh::bench {
@@ -122,13 +129,11 @@ void flushQueue() {
   }
 }
 
-// Wine reports no CPU times for another process, so the idle program is this one: the same
-// composed window, its timers and its content threads, with nothing but the message loop.
-void idle(int idleSeconds) {
+// This process's CPU time over `seconds` of its message loop, as a share of one core.
+double cpuShareOver(int seconds) {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   const double before = cpuMs(GetCurrentProcess());
-  const DWORD end = GetTickCount() + static_cast<DWORD>(idleSeconds) * 1000;
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
   while (static_cast<LONG>(end - GetTickCount()) > 0) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, end - GetTickCount(), QS_ALLINPUT);
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -136,9 +141,17 @@ void idle(int idleSeconds) {
       DispatchMessageW(&msg);
     }
   }
-  const double after = cpuMs(GetCurrentProcess());
+  return (cpuMs(GetCurrentProcess()) - before) / (seconds * 10.0);
+}
+
+// Wine reports no CPU times for another process, so the idle program is this one: the same
+// composed window, its timers and its content threads, with nothing but the message loop.
+void idle(int idleSeconds) {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  const double share = cpuShareOver(idleSeconds);
   std::printf("idle CPU time over %d s (composed window)  %8.1f ms (%.3f %% of one core)\n", idleSeconds,
-              after - before, (after - before) / (idleSeconds * 10.0));
+              share * idleSeconds * 10.0, share);
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
   if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
@@ -146,6 +159,14 @@ void idle(int idleSeconds) {
                 memory.PrivateUsage / 1048576.0, memory.PagefileUsage / 1048576.0, memory.WorkingSetSize / 1048576.0);
   }
   std::fflush(stdout);
+}
+
+// The floor every figure here is divided by: the composed frame copied to the window once.
+Figure windowCopy(HostWindow& host) {
+  return measure("BitBlt 742x547 frame to window (floor)", [&] {
+    BitBlt(host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, host.frame().dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+  });
 }
 
 void tabSwitch() {
@@ -157,10 +178,7 @@ void tabSwitch() {
   show_activity_page();  // the feed starts once; later switches only change the page
   pumpMessages();
 
-  const Figure floor = measure("BitBlt 742x547 frame to window (floor)", [&] {
-    BitBlt(w.main_host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, w.main_host.frame().dc(), 0, 0, SRCCOPY);
-    GdiFlush();
-  });
+  const Figure floor = windowCopy(w.main_host);
   print(floor);
   bool home = true;
   w.main_host.resetComposeTallyForTesting();
@@ -202,6 +220,54 @@ void tabSwitch() {
   std::fflush(stdout);
 }
 
+double threadCpuMs() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return -1;
+  auto ms = [](FILETIME t) { return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0; };
+  return ms(kernel) + ms(user);
+}
+
+// One input step on the composed window timed to the frame on screen, and the longest of them
+// with what it was made of: composing (the tally) and this thread's CPU time. A long step with
+// little CPU time was the machine running something else, not the engine.
+struct Steps {
+  HostWindow& host;
+  double worstUs = 0, worstComposingUs = 0, worstCpuMs = 0;
+  int over16 = 0;
+
+  void operator()(const std::function<void()>& body) {
+    const double composedBefore = host.composeTallyForTesting().microseconds;
+    const double cpuBefore = threadCpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    flushQueue();
+    GdiFlush();
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    if (us > 16000) ++over16;
+    if (us <= worstUs) return;
+    worstUs = us;
+    worstComposingUs = host.composeTallyForTesting().microseconds - composedBefore;
+    worstCpuMs = threadCpuMs() - cpuBefore;
+  }
+
+  // Over 16 ms on the wall clock is only a fault when the CPU time says the engine spent it.
+  void printWorst() const {
+    std::printf("%-48s longest step %.1f ms (composing %.1f ms, thread CPU %.0f ms at the clock's 10-16 ms "
+                "grain), %d steps over 16 ms\n",
+                "", worstUs / 1000, worstComposingUs / 1000, worstCpuMs, over16);
+    std::fflush(stdout);
+  }
+};
+
+// Wheel notches down and up in turn, each a step.
+Figure wheelNotches(const char* name, Steps& step, Control& target) {
+  bool down = true;
+  return measure(name, [&] {
+    step([&] { fireEvent(&target, kEventMouseWheel, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), 0); });
+    down = !down;
+  });
+}
+
 // The live grid with 100 cards on the composed window: a wheel notch, a thumb drag from top to
 // bottom and the hover moving across a row, each against the floor and against recomposing the
 // grid's rectangle; and whether any step went over 16 ms.
@@ -225,24 +291,14 @@ void liveGrid() {
   flushQueue();
   TileGrid& grid = w.live_canvas;
   const RectF gridRect = grid.bounds();
-  const Figure floor = measure("BitBlt 742x547 frame to window (floor)", [&] {
-    BitBlt(w.main_host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, w.main_host.frame().dc(), 0, 0, SRCCOPY);
-    GdiFlush();
-  });
+  const Figure floor = windowCopy(w.main_host);
   const Figure recompose = measure("live grid rectangle recomposed, presented", [&] {
     w.main_host.recompose(gridRect, true);
     GdiFlush();
   });
   printRatio(recompose, floor);
 
-  double worstUs = 0;
-  auto step = [&](const std::function<void()>& body) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body();
-    flushQueue();
-    GdiFlush();
-    worstUs = std::max(worstUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-  };
+  Steps step{w.main_host};
   auto report = [&](const Figure& f, int steps) {
     printRatio(f, floor);
     const ComposeTally& tally = w.main_host.composeTallyForTesting();
@@ -252,15 +308,8 @@ void liveGrid() {
                 tally.microseconds / steps);
   };
 
-  bool down = true;
-  int notches = 0;
   w.main_host.resetComposeTallyForTesting();
-  const Figure wheel = measure("live grid, one wheel notch, on screen", [&] {
-    step([&] { fireEvent(&grid, kEventMouseWheel, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), 0); });
-    down = !down;
-    ++notches;
-  });
-  report(wheel, notches);
+  report(wheelNotches("live grid, one wheel notch, on screen", step, grid), 31 + 3);  // runs and warm-up
 
   const int maximum = grid.scrollBar().maximum();
   int at = 0, moves = 0;
@@ -287,7 +336,107 @@ void liveGrid() {
     ++hovers;
   }, 61);
   report(hover, hovers);
-  std::printf("%-48s longest step %.1f ms%s\n", "", worstUs / 1000, worstUs > 16000 ? " (over 16 ms)" : "");
+  step.printWorst();
+  w.live_canvas.visible(false);
+  flushQueue();
+}
+
+// The activity page with 50 rows as the feed leaves it (tag, two texts and five item pictures a
+// row, the row background painter): a wheel notch and the hover moving down the rows.
+void activityPage() {
+  MainWindow& w = main_window();
+  show_activity_page();
+  std::vector<std::string> records;
+  for (int k = 1; k <= 50; ++k) {
+    records.push_back("活动 " + std::to_string(k) + FIELD_SEPARATOR + "副标题 " + std::to_string(k) +
+                      FIELD_SEPARATOR + "http://127.0.0.1/" + std::to_string(k));
+  }
+  show_activity_rows(records);
+  const std::string item(resourceBytes(IDR_AUDIENCE));
+  for (int row = 1; row <= 50; ++row) {
+    for (int picture = 1; picture <= 5; ++picture) add_activity_picture(row, picture, item);
+  }
+  CellList& list = w.activity_list;
+  list.setRowBackgroundPainter(paint_activity_row_background);
+  list.setRowPainter([](CellList&, int, int, GpGraphics*) {});
+  list.repaint();
+  w.page_panels[0].visible(false);
+  flushQueue();
+
+  const RectF listRect = list.bounds();
+  const Figure floor = windowCopy(w.main_host);
+  print(floor);
+  Steps step{w.main_host};
+  auto report = [&](const Figure& f, int steps) {
+    printRatio(f, floor);
+    const ComposeTally& tally = w.main_host.composeTallyForTesting();
+    std::printf("%-48s %.2f list rectangles composed a step, composing %.0f us of it on average\n", "",
+                tally.pixels / steps / (listRect.width * listRect.height), tally.microseconds / steps);
+  };
+  w.main_host.resetComposeTallyForTesting();
+  report(wheelNotches("activity page 50 rows, one wheel notch", step, list), 31 + 3);  // runs and warm-up
+
+  int y = 0, hovers = 0;
+  w.main_host.resetComposeTallyForTesting();
+  const Figure hover = measure("activity page, hover moved to the next row", [&] {
+    y = (y + 55) % static_cast<int>(listRect.height - 10);
+    step([&] { fireEvent(&list, kEventMouseMove, 0, MAKELPARAM(static_cast<int>(listRect.x) + 200,
+                                                                 static_cast<int>(listRect.y) + 5 + y)); });
+    ++hovers;
+  }, 61);
+  report(hover, hovers);
+  step.printWorst();
+}
+
+// The home page: the CPU share while the banner box plays the loading picture and once it shows a
+// still picture, a banner transition frame (a slide, as the rotation gives) and a skin
+// cross-fade frame, each frame against the floor.
+void homePage(int seconds) {
+  MainWindow& w = main_window();
+  show_home_page();
+  w.banner_picture.picture(resourceBytes(IDR_LOADING));
+  flushQueue();
+  const double playing = cpuShareOver(seconds);
+  const std::string banners[2] = {std::string(resourceBytes(IDR_ABOUT)), std::string(skin_picture(2))};
+  w.banner_picture.picture(banners[0]);
+  flushQueue();
+  const double still = cpuShareOver(seconds);
+  std::printf("home page, loading picture playing, CPU over %d s  %.2f %% of one core\n", seconds, playing);
+  std::printf("home page, banner still, CPU over %d s            %.2f %% of one core\n", seconds, still);
+
+  const Figure floor = windowCopy(w.main_host);
+  print(floor);
+
+  // A frame is what the transition's timer does: one tick, presented. Each run starts the
+  // transition afresh (untimed) and times its middle frame.
+  auto transitionFrame = [&](const char* name, Control& control, const std::function<void(int)>& start) {
+    int n = 0, frames = 0;
+    w.main_host.resetComposeTallyForTesting();
+    double composing = 0;
+    std::vector<double> us;
+    for (int r = 0; r < 31; ++r) {
+      start(n++ % 2);
+      control.transitionTick();
+      GdiFlush();
+      const double composedBefore = w.main_host.composeTallyForTesting().microseconds;
+      const auto t0 = std::chrono::steady_clock::now();
+      control.transitionTick();
+      GdiFlush();
+      us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      composing += w.main_host.composeTallyForTesting().microseconds - composedBefore;
+      ++frames;
+      while (control.inTransition()) control.transitionTick();
+      flushQueue();
+    }
+    std::sort(us.begin(), us.end());
+    const Figure frame{name, us[us.size() / 2], us.front(), us.back(), static_cast<int>(us.size())};
+    printRatio(frame, floor);
+    std::printf("%-48s composing %.0f us of it on average\n", "", composing / frames);
+  };
+  transitionFrame("banner transition frame (slide)", w.banner_picture,
+                  [&](int k) { w.banner_picture.picture(banners[k], kSlideLeft); });
+  transitionFrame("skin cross-fade frame", w.skin_background,
+                  [&](int k) { w.skin_background.picture(skin_picture(k + 1), kCrossFade, 5, 60); });
   std::fflush(stdout);
 }
 
@@ -318,6 +467,8 @@ int main(int argc, char** argv) {
   xh::bench::startup();
   xh::bench::tabSwitch();
   xh::bench::liveGrid();
+  xh::bench::activityPage();
+  xh::bench::homePage(10);
   xh::bench::idle(idleSeconds);
   return 0;
 }

@@ -266,8 +266,23 @@ void CellList::onMouseMove(LPARAM lparam) {
   const int row = metrics_.rowAt(static_cast<float>(MouseAt(lparam).y) - top(), scrollOffset_);
   // Only a change of row, or a move over a row with buttons (their hover skins), repaints.
   if (row == hoverRowIndex_ && !rowHasButtons(row)) return;
+  const int before = hoverRowIndex_;
   hoverRowIndex_ = row;
-  paintList();
+  paintHoverChange(before, row);
+}
+
+// A hover moving between rows without buttons changes those two rows' skins and nothing else;
+// a button's hover skin may reach beyond its row, so a row with buttons repaints the list.
+void CellList::paintHoverChange(int before, int after) {
+  if (rowHasButtons(before) || rowHasButtons(after)) return paintList();
+  std::optional<RectF> area;
+  for (const int row : {before, after}) {
+    if (!validRow(row) || rowVisibility(row) != kRowVisible) continue;
+    const RectF r = intersectRects(rowRect(row), rectF(0, 0, width(), height()));
+    if (r.width <= 0 || r.height <= 0) continue;
+    area = area ? unionRects(*area, r) : r;
+  }
+  paintList(area);
 }
 
 void CellList::onClick() {
@@ -311,8 +326,9 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       break;
     case kEventMouseLeave:
       if (hoverRowIndex_ != 0) {
+        const int before = hoverRowIndex_;
         hoverRowIndex_ = 0;
-        paintList();
+        paintHoverChange(before, 0);
       }
       break;
     case kEventLeftDown:
@@ -356,28 +372,46 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
 
 // --- Painting --------------------------------------------------------------------------------
 
-void CellList::paintList() {
-  PaintScope paint(this);
+void CellList::paintList(std::optional<RectF> area) {
+  PaintScope paint(this, area);
   if (!paint) return;
   GpGraphics* g = paint.graphics();
+  if (area) GdipSetClipRect(g, area->x, area->y, area->width, area->height, Gdiplus::CombineModeReplace);
   const int h = std::max(1, metrics_.rowHeight);
   // Only rows that can be visible are asked.
   const int first = std::max(1, -scrollOffset_ / h - 1);
   for (int row = first; row <= rowCount(); ++row) {
     const int visibility = rowVisibility(row);
     if (visibility == kRowBelow) break;
-    if (visibility == kRowVisible) drawRow(g, row);
+    if (visibility == kRowVisible) drawRow(g, row, area);
     if (!created()) return;  // a painter destroyed the list
   }
+  if (area) GdipResetClip(g);
 }
 
-void CellList::drawRow(GpGraphics* g, int row) {
+namespace {
+
+// Whether a picture or text drawn into `at` (smoothed edges included) can touch the area.
+bool reaches(const RectF& at, const std::optional<RectF>& area) {
+  if (!area) return true;
+  const RectF grown{at.x - 1, at.y - 1, at.width + 2, at.height + 2};
+  const RectF both = intersectRects(grown, *area);
+  return both.width > 0 && both.height > 0;
+}
+
+}  // namespace
+
+// Painters are asked for every row drawn, whatever the area; the list's own skin and cells stay
+// inside their rectangles (text is clipped to its layout), so those beyond the area are skipped.
+void CellList::drawRow(GpGraphics* g, int row, const std::optional<RectF>& area) {
   const RectF r = rowRect(row);
   if (rowBackgroundPainter_) {
     RowBackgroundPainter paint = rowBackgroundPainter_;
     if (paint(*this, row, scrollOffset_, g) == -1) {
       const int skin = row == selectedRowIndex_ ? kSkinSelected : row == hoverRowIndex_ ? kSkinHover : kSkinNormal;
-      if (GpBitmap* picture = rowSkins_[skin].get()) drawImageNatural(g, picture, r, false);
+      GpBitmap* picture = rowSkins_[skin].get();
+      if (picture && reaches(rectF(r.x, r.y, imageWidth(picture), imageHeight(picture)), area))
+        drawImageNatural(g, picture, r, false);
     }
   }
   if (rowPainter_) {
@@ -386,7 +420,8 @@ void CellList::drawRow(GpGraphics* g, int row) {
   }
   if (!validRow(row)) return;
   for (Cell& cell : rows_[row - 1].cells) {
-    drawCell(g, cell, {r.x + cell.rect.x, r.y + cell.rect.y, cell.rect.width, cell.rect.height});
+    const RectF at{r.x + cell.rect.x, r.y + cell.rect.y, cell.rect.width, cell.rect.height};
+    if (cell.kind == kCellButton || reaches(at, area)) drawCell(g, cell, at);
   }
 }
 

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,9 +137,12 @@ class CellList : public Control {
                       const Margins& margins);
   GpStringFormat* buttonFormat() const { return buttonFormat_.nativeFormat(); }
 
-  void paintList();
+  // The whole list, or only `area` (surface pixels): every visible row is still drawn, clipped
+  // to it, so the area's pixels come out as a whole paint makes them.
+  void paintList(std::optional<RectF> area = std::nullopt);
 
  private:
+  void paintHoverChange(int before, int after);
   enum SkinState { kSkinNormal = 0, kSkinHover = 1, kSkinSelected = 2 };
 
   template <class Parent>
@@ -151,7 +155,7 @@ class CellList : public Control {
   void onClick();
   void onWheel(WPARAM wparam);
   bool rowHasButtons(int row) const;
-  void drawRow(GpGraphics* g, int row);
+  void drawRow(GpGraphics* g, int row, const std::optional<RectF>& area);
   void drawCell(GpGraphics* g, Cell& cell, const RectF& at);
   POINT localPoint(LPARAM lparam) const;
 

@@ -214,6 +214,54 @@ TEST(CellListLook, BackgroundPainterAnsweringMinusOneGetsTheSkinOverItsFill) {
   }
 }
 
+// A hover change paints only the two rows it concerns; what is composed must be what a whole
+// paint gives, with the last row in view cut by the list's edge and cells reaching over their
+// neighbours.
+TEST(CellListLook, HoverChangesLeaveTheFrameAsAWholePaintMakesIt) {
+  ListFixture f(30, 55);
+  int painted = 0;
+  f.list.setRowBackgroundPainter([&](CellList& list, int row, int, GpGraphics* g) {
+    ++painted;
+    fillRect(g, list.rowRect(row), argb(list.rowState(row) == 1 ? rgb(73, 128, 202) : rgb(239, 244, 250)));
+    return -1;
+  });
+  const std::string picture = test::solidPicture(19, 10, rgb(250, 30, 200));
+  for (int row = 1; row <= 30; ++row) {
+    f.list.addTextCell(row, L"活动 标题 " + std::to_wstring(row), argb(rgb(20, 20, 20)), 30, 10, 280, 20);
+    f.list.addTextCell(row, L"跨行的说明", argb(rgb(200, 0, 0)), 60, 40, 120, 30);  // into the next row
+    f.list.addImageCell(row, picture, 370, 8, 38, 38);
+  }
+  f.list.repaint();
+  f.w.ui().pump();
+  auto listPixels = [&] {
+    const DibSurface& frame = f.w.host().frame();
+    GdiFlush();
+    std::vector<ColourWord> out;
+    for (int y = static_cast<int>(f.list.top()); y < static_cast<int>(f.list.top() + f.list.height()); ++y) {
+      const ColourWord* row = frame.pixels() + static_cast<std::size_t>(y) * frame.width();
+      out.insert(out.end(), row + static_cast<int>(f.list.left()), row + static_cast<int>(f.list.left() + f.list.width()));
+    }
+    return out;
+  };
+  ASSERT_GT(f.list.rowRect(9).y + 55, f.list.height()) << "row 9 is cut by the list's bottom edge";
+  for (const int row : {3, 4, 9, 8, 1}) {
+    SCOPED_TRACE(row);
+    const int before = painted;
+    f.w.ui().moveTo(f.inRow(row, 200).x, f.inRow(row, 200).y);
+    ASSERT_EQ(f.list.hoverRowIndex(), row);
+    const std::vector<ColourWord> hovered = listPixels();
+    EXPECT_GT(painted, before) << "every visible row is still painted, clipped";
+    f.list.repaint();
+    f.w.ui().pump();
+    EXPECT_TRUE(hovered == listPixels());
+  }
+  f.w.ui().leave();
+  const std::vector<ColourWord> left = listPixels();
+  f.list.repaint();
+  f.w.ui().pump();
+  EXPECT_TRUE(left == listPixels());
+}
+
 TEST(CellListLook, ButtonCellShowsHoverAndPressedSkins) {
   ListFixture f(3);
   f.list.addButtonCell(2, L"领取", argb(0xFFFFFF), 500, 5, 60, 20, 7);
