@@ -376,7 +376,6 @@ void CellList::paintList(std::optional<RectF> area) {
   PaintScope paint(this, area);
   if (!paint) return;
   GpGraphics* g = paint.graphics();
-  if (area) GdipSetClipRect(g, area->x, area->y, area->width, area->height, Gdiplus::CombineModeReplace);
   const int h = std::max(1, metrics_.rowHeight);
   // Only rows that can be visible are asked.
   const int first = std::max(1, -scrollOffset_ / h - 1);
@@ -386,7 +385,6 @@ void CellList::paintList(std::optional<RectF> area) {
     if (visibility == kRowVisible) drawRow(g, row, area);
     if (!created()) return;  // a painter destroyed the list
   }
-  if (area) GdipResetClip(g);
 }
 
 namespace {

@@ -512,10 +512,20 @@ void endPaint(Control* control, PaintRecord& record) {
 }
 
 PaintScope::PaintScope(Control* control, std::optional<RectF> paintRect, bool clear)
-    : control_(control), begun_(beginPaint(control, record_, paintRect, clear)) {}
+    : control_(control), begun_(beginPaint(control, record_, paintRect, clear)) {
+  // A paint of part of the surface draws only there: its pixels come out as a whole paint
+  // makes them and the rest of the surface keeps what it holds.
+  clipped_ = begun_ && paintRect.has_value();
+  if (clipped_) {
+    GdipSetClipRect(record_.graphics, paintRect->x, paintRect->y, paintRect->width, paintRect->height,
+                    Gdiplus::CombineModeReplace);
+  }
+}
 
 PaintScope::~PaintScope() {
-  if (begun_) endPaint(control_, record_);
+  if (!begun_) return;
+  if (clipped_) GdipResetClip(record_.graphics);
+  endPaint(control_, record_);
 }
 
 RectF PaintScope::surfaceRect() const {

@@ -320,6 +320,7 @@ void endPaint(Control* control, PaintRecord& record);
 //   fillRect(paint.graphics(), paint.surfaceRect(), colour);
 class PaintScope {
  public:
+  // With a paint rectangle the graphics is clipped to it for the scope's life.
   explicit PaintScope(Control* control, std::optional<RectF> paintRect = std::nullopt, bool clear = true);
   ~PaintScope();
   PaintScope(const PaintScope&) = delete;
@@ -339,6 +340,7 @@ class PaintScope {
   Control* control_;
   PaintRecord record_;
   bool begun_ = false;
+  bool clipped_ = false;
 };
 
 // White or black, with the alpha of `textColour`: white when the window's background under

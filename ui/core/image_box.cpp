@@ -320,8 +320,6 @@ void ImageBox::paintArea(std::optional<RectF> area) {
     if (!paint) return;
     GpGraphics* g = paint.graphics();
     const RectF whole = paint.surfaceRect();
-    // Clipped to the area, whose pixels come out as a whole paint makes them.
-    if (area) GdipSetClipRect(g, area->x, area->y, area->width, area->height, Gdiplus::CombineModeReplace);
     if (backgroundColour_ && area) {
       // The whole fill cut one pixel beyond the area: inside it, it covers what the whole
       // fill covers, and Wine's GDI+ fills every pixel of what it is given.
@@ -337,9 +335,7 @@ void ImageBox::paintArea(std::optional<RectF> area) {
       if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
       drawPicture(g, whole);
     }
-    if (area) {
-      GdipResetClip(g);
-    } else {
+    if (!area) {
       if (frameStyle_ != kFrameNone) drawFrame(g, whole, frameStyle_);
       focusFrameShown_ = paint.focusFrame();
       wholePainted_ = paint.surface();
