@@ -198,4 +198,27 @@ std::string describeColour(ColourWord c) {
   return text;
 }
 
+std::vector<ColourWord> surfacePixels(const Control& control) {
+  GpBitmap* surface = control.surface();
+  if (!surface) return {};
+  const int w = imageWidth(surface), h = imageHeight(surface);
+  const LockedPixels pixels(surface, 0, 0, w, h, Gdiplus::ImageLockModeRead);
+  std::vector<ColourWord> out;
+  if (!pixels) return out;
+  out.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) out.insert(out.end(), pixels.row(y), pixels.row(y) + w);
+  return out;
+}
+
+std::string firstDifference(const std::vector<ColourWord>& a, const std::vector<ColourWord>& b, int width) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      return "at (" + std::to_string(i % width) + ", " + std::to_string(i / width) + ") " + describeColour(a[i]) +
+             " instead of " + describeColour(b[i]);
+    }
+  }
+  return "";
+}
+
 }  // namespace xh::test

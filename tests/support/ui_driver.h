@@ -96,6 +96,10 @@ class TestWindow {
 // Colours compared channel by channel with a tolerance (surfaces are drawn with alpha 254).
 bool sameColour(ColourWord a, ColourWord b, int tolerance = 3);
 std::string describeColour(ColourWord c);
+// A control's own surface, row by row, without what composition puts over it (its children).
+std::vector<ColourWord> surfacePixels(const Control& control);
+// Where two pictures `width` pixels wide first differ ("" when they are equal).
+std::string firstDifference(const std::vector<ColourWord>& a, const std::vector<ColourWord>& b, int width);
 
 // Colours equal within the default tolerance, reporting the actual colour when not.
 #define EXPECT_COLOUR(expected, actual)                                                          \

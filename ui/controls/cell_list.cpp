@@ -10,8 +10,10 @@
 #include "ui/controls/cell_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "ui/core/host_window.h"
 #include "ui/core/input_args.h"
 
 namespace xh {
@@ -127,6 +129,7 @@ void CellList::setButtonSkins(std::string_view normal, std::string_view hover, s
     if (copy) buttonSkins_[state].reset(copy);
   }
   buttonMargins_ = margins;
+  painted_.reset();
   if (created()) repaint();
 }
 
@@ -134,6 +137,7 @@ void CellList::setButtonSkins(std::string_view normal, std::string_view hover, s
 
 int CellList::addRow(std::intptr_t data) {
   rows_.push_back(CellRow{{}, data});
+  painted_.reset();
   fireEvent(this, kEventRowsChanged);
   return rowCount();
 }
@@ -141,6 +145,7 @@ int CellList::addRow(std::intptr_t data) {
 int CellList::deleteRow(int row) {
   if (!validRow(row)) return 0;
   rows_.erase(rows_.begin() + (row - 1));
+  painted_.reset();
   // The indexes that named rows after the deleted one move with them.
   for (int* index : {&hoverRowIndex_, &selectedRowIndex_}) {
     if (*index == row) *index = 0;
@@ -153,6 +158,7 @@ int CellList::deleteRow(int row) {
 int CellList::addCell(int row, Cell cell) {
   if (!validRow(row)) return 0;
   rows_[row - 1].cells.push_back(std::move(cell));
+  painted_.reset();
   return static_cast<int>(rows_[row - 1].cells.size());
 }
 
@@ -196,6 +202,7 @@ int CellList::addImageCell(int row, std::string image, float x, float y, float w
 void CellList::setRowHeight(int height) {
   if (height <= 0 || height == metrics_.rowHeight) return;
   metrics_.rowHeight = height;
+  painted_.reset();
   fireEvent(this, kEventRebuildSkins);
   fireEvent(this, kEventRowsChanged);
   repaint();
@@ -221,10 +228,11 @@ int CellList::rowState(int row) const {
 
 void CellList::setScroll(int offset) {
   scrollOffset_ = -offset;
-  paintList();
+  paintScrolled();
 }
 
 void CellList::setRowBackgroundPainter(RowBackgroundPainter routine) {
+  painted_.reset();
   rowBackgroundPainter_ = routine ? std::move(routine) : [](CellList&, int, int, GpGraphics*) { return -1; };
 }
 
@@ -304,8 +312,10 @@ void CellList::onWheel(WPARAM wparam) {
   const int next = metrics_.wheelOffset(scrollOffset_, delta, rowCount(), height());
   if (next == scrollOffset_) return;
   scrollOffset_ = next;
+  // The rows and the bar change together: one composition shows them.
+  RedrawBatch batch(host());
   scrollBar_.value(-scrollOffset_);
-  paintList();
+  paintScrolled();
 }
 
 LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
@@ -320,6 +330,7 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       rows_.clear();
       buttonRects_.clear();
       hoverRowIndex_ = selectedRowIndex_ = scrollOffset_ = 0;
+      painted_.reset();
       break;
     case kEventPaint:
       paintList();
@@ -351,11 +362,13 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       onClick();
       break;
     case kEventResized:
+      painted_.reset();
       placeVerticalBar(scrollBar_, *this, 0);
       fireEvent(this, kEventRebuildSkins);
       updateScrollBar();
       break;
     case kEventRebuildSkins:
+      painted_.reset();
       buildRowSkins();
       break;
     case kEventMouseWheel:
@@ -373,9 +386,16 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
 // --- Painting --------------------------------------------------------------------------------
 
 void CellList::paintList(std::optional<RectF> area) {
+  // Rows drawn at an offset the rest of the surface does not show.
+  if (area && painted_ && painted_->offset != scrollOffset_) painted_.reset();
   PaintScope paint(this, area);
   if (!paint) return;
-  GpGraphics* g = paint.graphics();
+  if (!area) painted_ = PaintedView{scrollOffset_, surface()};
+  drawRows(paint.graphics(), area);
+}
+
+// False when a painter destroyed the list.
+bool CellList::drawRows(GpGraphics* g, const std::optional<RectF>& area) {
   const int h = std::max(1, metrics_.rowHeight);
   // Only rows that can be visible are asked.
   const int first = std::max(1, -scrollOffset_ / h - 1);
@@ -383,8 +403,27 @@ void CellList::paintList(std::optional<RectF> area) {
     const int visibility = rowVisibility(row);
     if (visibility == kRowBelow) break;
     if (visibility == kRowVisible) drawRow(g, row, area);
-    if (!created()) return;  // a painter destroyed the list
+    if (!created()) return false;
   }
+  return true;
+}
+
+void CellList::paintScrolled() {
+  GpBitmap* target = surface();
+  const bool kept = painted_ && target && painted_->surface == target && buttonRects_.empty();
+  const int delta = kept ? scrollOffset_ - painted_->offset : 0;
+  if (delta == 0 || !shiftSurface(delta)) return paintList();
+  const float w = static_cast<float>(imageWidth(target)), h = static_cast<float>(imageHeight(target));
+  const RectF band = delta < 0 ? rectF(0, h + static_cast<float>(delta), w, static_cast<float>(-delta))
+                               : rectF(0, 0, w, static_cast<float>(delta));
+  painted_.reset();
+  {
+    PaintScope paint(this, band);
+    if (!paint) return;
+    paint.record().wholeSurfaceChanged = true;
+    if (!drawRows(paint.graphics(), band)) return;
+  }
+  painted_ = PaintedView{scrollOffset_, target};
 }
 
 namespace {
@@ -423,6 +462,30 @@ void CellList::drawRow(GpGraphics* g, int row, const std::optional<RectF>& area)
   }
 }
 
+// The cell's picture at the cell's size, drawn pixel for pixel; null when it has to be stretched
+// in place (a cell off whole pixels). Stretching once saves most of a row's paint, and a stretch
+// comes out differently at different heights (its edge rows), so a row moved by a scroll would
+// not match the same row drawn where it lands.
+GpImage* CellList::cellPicture(Cell& cell, const RectF& at) {
+  GpImage* image = cell.decoded.get();
+  if (!image) return nullptr;
+  auto whole = [](float v) { return v == std::floor(v); };
+  if (!whole(at.x) || !whole(at.y) || !whole(at.width) || !whole(at.height) || at.width < 1 || at.height < 1) {
+    return nullptr;
+  }
+  const int w = static_cast<int>(at.width), h = static_cast<int>(at.height);
+  if (imageWidth(image) == w && imageHeight(image) == h) return image;
+  if (!cell.scaled || imageWidth(cell.scaled.get()) != w || imageHeight(cell.scaled.get()) != h) {
+    cell.scaled.reset();
+    BitmapPtr scaled = createSurface(w, h);
+    GraphicsPtr g = graphicsFor(scaled.get());
+    if (!g) return nullptr;
+    drawImage(g.get(), image, rectF(0, 0, w, h));
+    cell.scaled = std::move(scaled);
+  }
+  return cell.scaled.get();
+}
+
 void CellList::drawCell(GpGraphics* g, Cell& cell, const RectF& at) {
   GpFont* font = engine().defaultFont.get();
   switch (cell.kind) {
@@ -444,7 +507,11 @@ void CellList::drawCell(GpGraphics* g, Cell& cell, const RectF& at) {
         cell.decodeTried = true;
         cell.decoded = imageFromBytes(cell.image);
       }
-      if (cell.decoded) drawImage(g, cell.decoded.get(), at);
+      if (GpImage* picture = cellPicture(cell, at)) {
+        drawImageNatural(g, picture, at, false);
+      } else if (cell.decoded) {
+        drawImage(g, cell.decoded.get(), at);
+      }
       break;
     default:
       break;

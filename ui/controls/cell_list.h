@@ -52,6 +52,7 @@ struct Cell {
   std::intptr_t data = 0;
   OwnedImage decoded;  // the image, decoded on first paint
   bool decodeTried = false;
+  BitmapPtr scaled;  // the image stretched to the cell's size once
 };
 
 struct CellRow {
@@ -140,6 +141,11 @@ class CellList : public Control {
   // The whole list, or only `area` (surface pixels): every visible row is still drawn, clipped
   // to it, so the area's pixels come out as a whole paint makes them.
   void paintList(std::optional<RectF> area = std::nullopt);
+  // A paint asked for by a scroll: the rows already drawn move with the view and only the band
+  // that comes in is drawn, when the surface shows a whole paint that only the scroll offset
+  // has changed since and no row has buttons (their hover skins follow the pointer, not the
+  // rows); otherwise a whole paint. The painters are trusted to draw each row at its own place.
+  void paintScrolled();
 
  private:
   void paintHoverChange(int before, int after);
@@ -155,8 +161,10 @@ class CellList : public Control {
   void onClick();
   void onWheel(WPARAM wparam);
   bool rowHasButtons(int row) const;
+  bool drawRows(GpGraphics* g, const std::optional<RectF>& area);
   void drawRow(GpGraphics* g, int row, const std::optional<RectF>& area);
   void drawCell(GpGraphics* g, Cell& cell, const RectF& at);
+  static GpImage* cellPicture(Cell& cell, const RectF& at);
   POINT localPoint(LPARAM lparam) const;
 
   std::vector<CellRow> rows_;
@@ -177,6 +185,13 @@ class CellList : public Control {
   std::string rowSkinPicture_;
   std::string buttonSkinPicture_;
   ScrollBar scrollBar_;
+  // What the surface shows as a whole paint made it, while nothing but the scroll offset has
+  // changed since; empty once anything else has.
+  struct PaintedView {
+    int offset = 0;
+    GpBitmap* surface = nullptr;
+  };
+  std::optional<PaintedView> painted_;
 };
 
 }  // namespace xh

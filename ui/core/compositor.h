@@ -52,6 +52,8 @@ class Compositor {
 
   void queueRedraw(const RectF& rect, int mode);
   void queueRedraws(const std::vector<RedrawQueue::Entry>& requests) { redrawQueue_.addAll(requests); }
+  void holdRedraws() { redrawQueue_.hold(); }
+  void releaseRedraws() { redrawQueue_.release(); }
   void recompose(const RectF& area, bool present = true);
   // While suspended nothing is composed; every area asked for meanwhile is composed (and
   // presented) by resume.

@@ -419,6 +419,25 @@ LRESULT fireEvent(Control* control, int event, WPARAM wparam, LPARAM lparam) {
 
 void Control::repaint() { sendEvent(kEventPaint, 0, 0); }
 
+bool Control::shiftSurface(int dy) {
+  GpBitmap* target = surface_.get();
+  if (!target || hasTransition()) return false;
+  const int w = imageWidth(target), h = imageHeight(target);
+  if (dy == 0) return true;
+  if (dy >= h || -dy >= h) return false;
+  const LockedPixels pixels(target, 0, 0, w, h,
+                            static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
+  if (!pixels) return false;
+  const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+  // Rows are copied away from the side they move to, so none is overwritten before it moves.
+  if (dy > 0) {
+    for (int y = h - 1; y >= dy; --y) std::memcpy(pixels.row(y), pixels.row(y - dy), bytes);
+  } else {
+    for (int y = 0; y < h + dy; ++y) std::memcpy(pixels.row(y), pixels.row(y - dy), bytes);
+  }
+  return true;
+}
+
 void Control::invalidate() {
   if (!host_ || !hostWindow_) return;
   postRedrawRequest(hostWindow_, rect_, kRedrawNow);
@@ -503,7 +522,7 @@ void endPaint(Control* control, PaintRecord& record) {
     // A paint of part of the surface changed only that part of the window.
     const RectF surface = rectF(0, 0, imageWidth(record.surface), imageHeight(record.surface));
     RectF changed = control->rect_;
-    if (record.paintRect != surface) {
+    if (record.paintRect != surface && !record.wholeSurfaceChanged) {
       const RectF part = intersectRects(record.paintRect, surface);
       changed = intersectRects({changed.x + part.x, changed.y + part.y, part.width, part.height}, changed);
     }

@@ -116,6 +116,8 @@ struct PaintRecord {
   GpGraphics* graphics = nullptr;  // draw here: it is on the control's surface
   RectF paintRect;                 // surface coordinates
   bool clear = false;
+  // The paint moved the rest of the surface too (a scroll): the whole control is recomposed.
+  bool wholeSurfaceChanged = false;
 };
 
 // Handed with kEventTransitionFrame to a class that wants to draw its own transition frames.
@@ -229,6 +231,11 @@ class Control {
   GpBitmap* surface() const { return surface_.get(); }
   GpGraphics* surfaceGraphics() const { return surfaceGraphics_.get(); }
   GpBitmap* previousSurface() const { return previousSurface_.get(); }
+  // Moves the surface's pixels `dy` rows down (up when negative), so a scroll keeps what it
+  // has already drawn; the rows that come in keep their old pixels until the caller paints
+  // them. False when nothing moved: no surface, a transition keeping a snapshot of the pixels,
+  // or a shift as tall as the surface.
+  bool shiftSurface(int dy);
 
   // --- Transitions -----------------------------------------------------------------------------
 

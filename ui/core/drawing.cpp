@@ -612,15 +612,16 @@ ColourWord autoHaloColour(ColourWord textColour) {
 
 namespace {
 
-// Draws the text five times around its place into a scratch bitmap, shrinks it by the factor
-// and stretches it back: shrinking by three blurs the halo, factor one keeps it crisp.
-void drawHalo(GpGraphics* g, const RectF& rect, const std::wstring& text, GpFont* font,
-              GpStringFormat* format, ColourWord haloColour, float factor) {
+// The text drawn five times around its place into a scratch bitmap and shrunk by the factor;
+// drawn stretched back over the text's place, shrinking by three blurs the halo and factor one
+// keeps it crisp.
+BitmapPtr makeHalo(const RectF& rect, const std::wstring& text, GpFont* font, GpStringFormat* format,
+                   ColourWord haloColour, float factor) {
   const int w = static_cast<int>(rect.width) + 7, h = static_cast<int>(rect.height) + 7;
   BitmapPtr first = createSurface(w, h);
   auto g1 = graphicsFor(first.get());
   auto brush = solidBrush(haloColour);
-  if (!first || !g1 || !brush) return;
+  if (!first || !g1 || !brush) return {};
   static constexpr float kOffsets[5][2] = {{5, 4}, {3, 4}, {4, 3}, {4, 5}, {4, 4}};
   for (const auto& o : kOffsets) {
     Gdiplus::RectF layout(o[0], o[1], rect.width, rect.height);
@@ -628,14 +629,30 @@ void drawHalo(GpGraphics* g, const RectF& rect, const std::wstring& text, GpFont
   }
   const int w2 = static_cast<int>(static_cast<float>(w) / factor);
   const int h2 = static_cast<int>(static_cast<float>(h) / factor);
-  if (w2 < 1 || h2 < 1) return;
+  if (w2 < 1 || h2 < 1) return {};
   BitmapPtr second = createSurface(w2, h2);
   auto g2 = graphicsFor(second.get());
-  if (!second || !g2) return;
+  if (!second || !g2) return {};
   GdipSetCompositingQuality(g2.get(), CompositingQualityGammaCorrected);
   GdipSetInterpolationMode(g2.get(), InterpolationModeHighQualityBilinear);
   GdipDrawImageRectI(g2.get(), first.get(), 0, 0, w2, h2);
-  GdipDrawImageRect(g, second.get(), rect.x - 4, rect.y - 4, rect.width + 7, rect.height + 7);
+  return second;
+}
+
+void drawHalo(GpGraphics* g, const RectF& rect, const std::wstring& text, GpFont* font, GpStringFormat* format,
+              ColourWord haloColour, float factor, TextHalo* kept) {
+  const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height);
+  BitmapPtr made;
+  GpBitmap* halo = nullptr;
+  if (kept && kept->picture && kept->text == text && kept->font == font && kept->format == format &&
+      kept->colour == haloColour && kept->factor == factor && kept->width == w && kept->height == h) {
+    halo = kept->picture.get();
+  } else {
+    made = makeHalo(rect, text, font, format, haloColour, factor);
+    halo = made.get();
+    if (kept) *kept = TextHalo{text, font, format, haloColour, factor, w, h, std::move(made)};
+  }
+  if (halo) GdipDrawImageRect(g, halo, rect.x - 4, rect.y - 4, rect.width + 7, rect.height + 7);
 }
 
 }  // namespace
@@ -648,13 +665,13 @@ void drawText(GpGraphics* g, const RectF& rect, std::string_view text, GpFont* f
 
 void drawText(GpGraphics* g, const RectF& rect, std::wstring_view text, GpFont* font,
               ColourWord colour, GpStringFormat* format, int effect,
-              std::optional<ColourWord> effectColour) {
+              std::optional<ColourWord> effectColour, TextHalo* kept) {
   if (!g || !font || text.empty()) return;
   const RectF r{std::round(rect.x), std::round(rect.y), std::round(rect.width), std::round(rect.height)};
   const std::wstring wide(text);
   if (effect == kEffectHalo || effect == kEffectOutline) {
     drawHalo(g, r, wide, font, format, effectColour ? *effectColour : autoHaloColour(colour),
-             effect == kEffectHalo ? 3.0f : 1.0f);
+             effect == kEffectHalo ? 3.0f : 1.0f, kept);
   }
   auto brush = solidBrush(colour);
   Gdiplus::RectF layout = toGp(r);
@@ -679,6 +696,17 @@ void clipToPath(GpGraphics* g, GpPath* path, int mode) {
 void resetClip(GpGraphics* g) {
   if (g) GdipResetClip(g);
 }
+SavedClip::SavedClip(GpGraphics* g) {
+  GpRegion* region = nullptr;
+  if (!g || GdipCreateRegion(&region) != Ok) return;
+  region_.reset(region);
+  if (GdipGetClip(g, region) == Ok) g_ = g;
+}
+
+SavedClip::~SavedClip() {
+  if (g_) GdipSetClipRegion(g_, region_.get(), Gdiplus::CombineModeReplace);
+}
+
 RectF visibleClipBounds(GpGraphics* g) {
   Gdiplus::RectF r;
   if (!g || GdipGetVisibleClipBounds(g, &r) != Ok) return {};

@@ -167,10 +167,23 @@ enum TextEffect { kEffectNone = 0, kEffectHalo = 3, kEffectOutline = 4 };
 void drawText(GpGraphics* g, const RectF& rect, std::string_view text, GpFont* font,
               ColourWord colour, GpStringFormat* format = nullptr, int effect = 0,
               std::optional<ColourWord> effectColour = std::nullopt);
-// The same for text that is already UTF-16 (no character is lost to the GBK round trip).
+// What an effect draws under a text (the halo or the outline), kept by a caller that draws the
+// same text again: it depends on the text, font, format, colour and the size of the text's
+// rectangle, not on where the rectangle lies, so drawing it again gives the same pixels.
+struct TextHalo {
+  std::wstring text;
+  GpFont* font = nullptr;
+  GpStringFormat* format = nullptr;
+  ColourWord colour = 0;
+  float factor = 0;
+  int width = 0, height = 0;
+  BitmapPtr picture;
+};
+// The same for text that is already UTF-16 (no character is lost to the GBK round trip); with
+// `kept`, an effect's picture is made once and drawn again while its text and look stay.
 void drawText(GpGraphics* g, const RectF& rect, std::wstring_view text, GpFont* font,
               ColourWord colour, GpStringFormat* format = nullptr, int effect = 0,
-              std::optional<ColourWord> effectColour = std::nullopt);
+              std::optional<ColourWord> effectColour = std::nullopt, TextHalo* kept = nullptr);
 // The halo colour used when none is given.
 ColourWord autoHaloColour(ColourWord textColour);
 
@@ -193,6 +206,19 @@ void clipToRegion(GpGraphics* g, GpRegion* region, int mode = kClipReplace);
 void clipToPath(GpGraphics* g, GpPath* path, int mode = kClipReplace);
 void resetClip(GpGraphics* g);
 RectF visibleClipBounds(GpGraphics* g);
+// Puts the graphics' clip back as it was when this was made, so a step that narrows the clip
+// keeps the clip its caller drew under.
+class SavedClip {
+ public:
+  explicit SavedClip(GpGraphics* g);
+  ~SavedClip();
+  SavedClip(const SavedClip&) = delete;
+  SavedClip& operator=(const SavedClip&) = delete;
+
+ private:
+  GpGraphics* g_ = nullptr;
+  RegionPtr region_;
+};
 
 // --- Surfaces --------------------------------------------------------------------------------
 

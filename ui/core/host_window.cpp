@@ -170,6 +170,16 @@ void HostWindow::drainPostedBlocks() {
   }
 }
 
+RedrawBatch::RedrawBatch(HostWindow* host) {
+  if (!host || !host->window()) return;
+  window_ = host->window();
+  host->holdRedraws();
+}
+
+RedrawBatch::~RedrawBatch() {
+  if (HostWindow* host = window_ ? HostWindow::fromWindow(window_) : nullptr) host->releaseRedraws();
+}
+
 RedrawQueue::Entry HostWindow::takeRedrawRequest(WPARAM mode, LPARAM block) {
   auto* request = reinterpret_cast<RedrawRequest*>(block);
   const RectF rect = request ? request->rect : rectF(0, 0, size_.cx, size_.cy);

@@ -33,6 +33,23 @@ namespace xh {
 bool postRedrawRequest(HWND window, const RectF& rect, int mode);
 LRESULT sendRedrawRequest(HWND window, const RectF& rect, int mode);
 
+class HostWindow;
+
+// While one lives, the redraw requests of its host's controls are held and then composed
+// together, so a step that repaints several overlapping controls (a scroll moving the view, its
+// bar and the hover) composes each pixel once. Only for engine steps that run no outside code:
+// a modal loop inside one would see the window frozen.
+class RedrawBatch {
+ public:
+  explicit RedrawBatch(HostWindow* host);
+  ~RedrawBatch();
+  RedrawBatch(const RedrawBatch&) = delete;
+  RedrawBatch& operator=(const RedrawBatch&) = delete;
+
+ private:
+  HWND window_ = nullptr;  // the host is found again at the end: the step may have detached it
+};
+
 class HostWindow {
  public:
   HostWindow();
@@ -71,6 +88,10 @@ class HostWindow {
   void present(std::optional<RectF> rect = std::nullopt) { compositor_.present(rect); }
   // Recompose one area of the frame (and present it).
   void recompose(const RectF& area, bool present = true) { compositor_.recompose(area, present); }
+  // Redraw requests wait until the last hold is released and are then composed in one flush;
+  // use RedrawBatch rather than these.
+  void holdRedraws() { compositor_.holdRedraws(); }
+  void releaseRedraws() { compositor_.releaseRedraws(); }
 
   // --- Window look -----------------------------------------------------------------------------
 

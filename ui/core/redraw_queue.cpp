@@ -14,7 +14,14 @@ void RedrawQueue::init(HWND window, HostWindow* host, GpGraphics* graphics) {
   graphics_ = graphics;
 }
 
-void RedrawQueue::clear() { pending_.clear(); }
+void RedrawQueue::clear() {
+  pending_.clear();
+  holds_ = 0;
+}
+
+void RedrawQueue::release() {
+  if (holds_ > 0 && --holds_ == 0) flush();
+}
 
 std::vector<RectF> mergeAreas(const std::vector<RectF>& rects) {
   std::vector<RectF> areas;
@@ -49,7 +56,7 @@ void RedrawQueue::add(const RectF& rect, int mode) {
   } else {
     pending_.push_back({rect, mode});
   }
-  if (!busy_) flush();
+  if (!busy_ && !held()) flush();
 }
 
 void RedrawQueue::addAll(const std::vector<Entry>& requests) {
@@ -63,7 +70,7 @@ void RedrawQueue::addAll(const std::vector<Entry>& requests) {
     }
   }
   pending_.insert(pending_.begin(), first.begin(), first.end());
-  if (!busy_) flush();
+  if (!busy_ && !held()) flush();
 }
 
 void RedrawQueue::flush() {

@@ -33,6 +33,10 @@ class RedrawQueue {
   void addAll(const std::vector<Entry>& requests);
   bool idle() const { return !busy_; }
   void flush();
+  // While held, requests wait; the last release flushes them together.
+  void hold() { ++holds_; }
+  void release();
+  bool held() const { return holds_ > 0; }
   std::size_t pendingCount() const { return pending_.size(); }
 
  private:
@@ -41,6 +45,7 @@ class RedrawQueue {
   GpGraphics* graphics_ = nullptr;  // the host's frame graphics
   std::deque<Entry> pending_;
   bool busy_ = false;
+  int holds_ = 0;
 };
 
 // The areas to compose for `rects` in their order: each widened to whole pixels, and any that

@@ -155,6 +155,7 @@ std::string TileGrid::itemText(int index) const {
 }
 
 void TileGrid::refresh(bool repaint) {
+  painted_.reset();
   if (repaint && created()) this->repaint();
 }
 
@@ -171,6 +172,7 @@ GpImage* TileGrid::pictureOf(int index) {
 
 void TileGrid::layoutGrid(float width, float height) {
   (void)height;
+  painted_.reset();
   placeVerticalBar(scrollBar_, *this, kBarInset);
   tilesPerRow_ = metrics_.columns(width);
   updateScrollRange();
@@ -202,7 +204,9 @@ void TileGrid::updateScrollRange() {
 
 void TileGrid::scrollTo(int offset) {
   scrollPosition_ = offset;
+  scrolling_ = true;
   fireEvent(this, kEventPaint);
+  scrolling_ = false;
 }
 
 void TileGrid::repaint() {
@@ -239,13 +243,19 @@ void TileGrid::onWheel(WPARAM wparam) {
   const int next = clampValue(static_cast<int>(scrollBar_.value() - delta / kWheelDivisor), scrollBar_.minimum(),
                               scrollBar_.maximum());
   if (next == scrollBar_.value()) return;
-  scrollBar_.value(next);
-  scrollTo(next);
   // The hover follows the content that moved under the pointer.
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(hostWindow(), &p);
-  fireEvent(this, kEventMouseMove, 0, MAKELPARAM(p.x, p.y));
+  const LPARAM at = MAKELPARAM(p.x, p.y);
+  {
+    // The view, its bar and the hover change together: one composition shows them.
+    RedrawBatch batch(host());
+    scrollBar_.value(next);
+    scrollTo(next);
+    if (created()) onMove(at);
+  }
+  if (created()) fireEvent(this, kEventMouseMove, 0, at);
 }
 
 LRESULT TileGrid::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
@@ -259,9 +269,14 @@ LRESULT TileGrid::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       decoded_.clear();
       backgroundImage_.reset();
       hoveredItem_ = pressState_ = scrollPosition_ = 0;
+      painted_.reset();
       break;
     case kEventPaint:
-      paintGrid(true);
+      if (scrolling_) {
+        paintScrolled();
+      } else {
+        paintGrid(true);
+      }
       break;
     case kEventResized:
       layoutGrid(static_cast<float>(wparam), static_cast<float>(lparam));
@@ -313,6 +328,7 @@ template <class T>
 T TileGrid::store(T& field, T value) {
   if (field == value) return field;
   field = value;
+  painted_.reset();
   if (created()) fireEvent(this, kEventPaint);
   return field;
 }
@@ -334,12 +350,14 @@ ColourWord TileGrid::accentColour() const {
 ColourWord TileGrid::accentColour(ColourWord value) {
   if (accentColour_ == value) return value;
   accentColour_ = value;
+  painted_.reset();
   if (created()) fireEvent(this, kEventPaint);
   return value;
 }
 
 void TileGrid::backgroundImage(std::string bytes) {
   backgroundImage_ = imageFromBytes(bytes);
+  painted_.reset();
   if (created()) fireEvent(this, kEventPaint);
 }
 
@@ -347,19 +365,39 @@ void TileGrid::backgroundImage(std::string bytes) {
 
 void TileGrid::paintGrid(bool clear) {
   PaintScope paint(this, std::nullopt, clear);
-  if (paint) paintAll(paint.graphics(), paint.record().paintRect);
+  if (!paint) return;
+  paintAll(paint.graphics(), paint.record().paintRect);
+  if (clear) painted_ = PaintedView{scrollPosition_, accentColour(), surface()};
+}
+
+void TileGrid::paintScrolled() {
+  GpBitmap* target = surface();
+  // A background picture stays put while the tiles move over it.
+  const bool kept = painted_ && target && painted_->surface == target && painted_->accent == accentColour() &&
+                    !backgroundImage_;
+  const int delta = kept ? scrollPosition_ - painted_->scroll : 0;
+  if (delta == 0 || !shiftSurface(-delta)) return paintGrid(true);
+  const float w = static_cast<float>(imageWidth(target)), h = static_cast<float>(imageHeight(target));
+  const RectF band = delta > 0 ? rectF(0, h - static_cast<float>(delta), w, static_cast<float>(delta))
+                               : rectF(0, 0, w, static_cast<float>(-delta));
+  painted_.reset();
+  PaintScope paint(this, band, true);
+  if (!paint) return;
+  paint.record().wholeSurfaceChanged = true;
+  paintAll(paint.graphics(), band);
+  painted_ = PaintedView{scrollPosition_, accentColour(), target};
 }
 
 void TileGrid::drawBackground(GpGraphics* g, const RectF& area) {
   if (fillBackground(area)) return;
-  clipToRect(g, area);
+  SavedClip kept(g);
+  clipToRect(g, area, kClipIntersect);
   if (backgroundImage_) {
     GdipGraphicsClear(g, argb(0, 0));
     drawImage(g, backgroundImage_.get(), {0, 0, width(), height()});
   } else {
     GdipGraphicsClear(g, backgroundColour_);
   }
-  resetClip(g);
 }
 
 void TileGrid::paintAll(GpGraphics* g, const RectF& area) {
@@ -405,16 +443,19 @@ void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
   const IconTextPlaces place =
       placeTileContent(layout, content, static_cast<float>(imageWidth(picture)),
                        static_cast<float>(imageHeight(picture)), measured.width, measured.height);
+  SavedClip kept(g);
   clipToRect(g, tile, kClipIntersect);
   if (picture) drawImageNatural(g, picture, place.icon, false);
   if (!item.text.empty()) {
     drawText(g, place.text, item.text, font, textColour_, format_.nativeFormat(), textEffect_,
-             effectColour_ ? std::optional<ColourWord>(effectColour_) : std::nullopt);
+             effectColour_ ? std::optional<ColourWord>(effectColour_) : std::nullopt,
+             cacheTiles_ ? &decoded_[index - 1].halo : nullptr);
   }
-  resetClip(g);
 }
 
 void TileGrid::paintHover(int previous) {
+  // Tiles drawn at a scroll position the rest of the surface does not show.
+  if (painted_ && painted_->scroll != scrollPosition_) painted_.reset();
   std::vector<RectF> changed;
   {
     PaintScope paint(this, std::nullopt, false);
@@ -483,6 +524,7 @@ void TileGrid::dropTileCache() {
   for (Decoded& d : decoded_) {
     d.tile.clear();
     d.tile.shrink_to_fit();
+    d.halo = {};
   }
 }
 
@@ -495,6 +537,7 @@ void TileGrid::cacheTiles(bool on) {
 TextFormat& TileGrid::format() {
   // The caller may change the caption's format through the reference.
   dropTileCache();
+  painted_.reset();
   return format_;
 }
 

@@ -132,6 +132,10 @@ class TileGrid : public Control {
   // --- Painting --------------------------------------------------------------------------------
 
   void paintGrid(bool clear = true);
+  // A paint asked for by a scroll: the pixels already drawn move with the view and only the
+  // band that comes in is drawn, when the surface shows a whole paint that only the scroll
+  // position has changed since; otherwise a whole paint.
+  void paintScrolled();
   // Background and every tile meeting `area` (surface coordinates).
   void paintAll(GpGraphics* g, const RectF& area);
   // Only the tiles that were and are now hovered, each clipped to itself.
@@ -153,6 +157,7 @@ class TileGrid : public Control {
     OwnedImage image;
     bool tried = false;
     std::vector<std::uint32_t> tile;  // premultiplied BGRA, tileWidth per row; empty: not drawn
+    TextHalo halo;                    // the caption's effect, for drawing the hovered tile again
   };
   // Everything a cached tile's pixels depend on besides its item.
   struct TileLook {
@@ -207,6 +212,15 @@ class TileGrid : public Control {
   int itemOffsetY_ = 0;
   bool cacheTiles_ = true;
   TileLook cachedLook_;
+  // What the surface shows as a whole paint made it, while nothing but the scroll position
+  // has changed since; empty once anything else has.
+  struct PaintedView {
+    int scroll = 0;
+    ColourWord accent = 0;
+    GpBitmap* surface = nullptr;
+  };
+  std::optional<PaintedView> painted_;
+  bool scrolling_ = false;  // the paint under way was asked for by scrollTo
   std::optional<std::pair<ColourWord, std::uint32_t>> clearPixel_;  // colour, its pixel
   ScrollBar scrollBar_;
 };

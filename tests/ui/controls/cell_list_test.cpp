@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,31 @@ struct ListFixture {
     return w.framePixel(p.x, p.y);
   }
   void wheel(int delta) { w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0); }
+  // Cells like the activity page's in every row: a title, a text reaching into the next row and
+  // a picture stretched into its cell; then a whole paint.
+  void addActivityCells() {
+    const std::string picture = test::solidPicture(19, 10, rgb(250, 30, 200));
+    for (int row = 1; row <= list.rowCount(); ++row) {
+      list.addTextCell(row, L"活动 标题 " + std::to_wstring(row), argb(rgb(20, 20, 20)), 30, 10, 280, 20);
+      list.addTextCell(row, L"跨行的说明", argb(rgb(200, 0, 0)), 60, 40, 120, 30);
+      list.addImageCell(row, picture, 370, 8, 38, 38);
+    }
+    list.repaint();
+    w.ui().pump();
+  }
 };
+
+// The list's rectangle of the composed frame.
+std::vector<ColourWord> listPixels(ListFixture& f) {
+  const DibSurface& frame = f.w.host().frame();
+  GdiFlush();
+  std::vector<ColourWord> out;
+  for (int y = static_cast<int>(f.list.top()); y < static_cast<int>(f.list.top() + f.list.height()); ++y) {
+    const ColourWord* row = frame.pixels() + static_cast<std::size_t>(y) * frame.width();
+    out.insert(out.end(), row + static_cast<int>(f.list.left()), row + static_cast<int>(f.list.left() + f.list.width()));
+  }
+  return out;
+}
 
 // --- Scrolling -------------------------------------------------------------------------------
 
@@ -225,24 +250,8 @@ TEST(CellListLook, HoverChangesLeaveTheFrameAsAWholePaintMakesIt) {
     fillRect(g, list.rowRect(row), argb(list.rowState(row) == 1 ? rgb(73, 128, 202) : rgb(239, 244, 250)));
     return -1;
   });
-  const std::string picture = test::solidPicture(19, 10, rgb(250, 30, 200));
-  for (int row = 1; row <= 30; ++row) {
-    f.list.addTextCell(row, L"活动 标题 " + std::to_wstring(row), argb(rgb(20, 20, 20)), 30, 10, 280, 20);
-    f.list.addTextCell(row, L"跨行的说明", argb(rgb(200, 0, 0)), 60, 40, 120, 30);  // into the next row
-    f.list.addImageCell(row, picture, 370, 8, 38, 38);
-  }
-  f.list.repaint();
-  f.w.ui().pump();
-  auto listPixels = [&] {
-    const DibSurface& frame = f.w.host().frame();
-    GdiFlush();
-    std::vector<ColourWord> out;
-    for (int y = static_cast<int>(f.list.top()); y < static_cast<int>(f.list.top() + f.list.height()); ++y) {
-      const ColourWord* row = frame.pixels() + static_cast<std::size_t>(y) * frame.width();
-      out.insert(out.end(), row + static_cast<int>(f.list.left()), row + static_cast<int>(f.list.left() + f.list.width()));
-    }
-    return out;
-  };
+  f.addActivityCells();
+  auto listPixels = [&] { return xh::listPixels(f); };
   ASSERT_GT(f.list.rowRect(9).y + 55, f.list.height()) << "row 9 is cut by the list's bottom edge";
   for (const int row : {3, 4, 9, 8, 1}) {
     SCOPED_TRACE(row);
@@ -260,6 +269,77 @@ TEST(CellListLook, HoverChangesLeaveTheFrameAsAWholePaintMakesIt) {
   f.list.repaint();
   f.w.ui().pump();
   EXPECT_TRUE(left == listPixels());
+}
+
+// A scroll moves the rows already drawn and draws only the band that comes in; after any run
+// of scrolls the list must show exactly what a whole paint shows: rows cut by either edge,
+// text reaching into the next row, stretched pictures, the hovered and the selected row.
+TEST(CellListScrolling, MovedRowsShowExactlyWhatAWholePaintShows) {
+  struct Case {
+    const char* steps;
+    std::function<void(ListFixture&)> run;
+  };
+  const Case cases[] = {
+      {"three notches down", [](ListFixture& f) {
+         for (int i = 0; i < 3; ++i) f.wheel(-120);
+       }},
+      {"down, up, down, down, up", [](ListFixture& f) {
+         for (int delta : {-120, 120, -120, -120, 120}) f.wheel(delta);
+       }},
+      {"the bar dragged in small moves", [](ListFixture& f) {
+         ScrollBar& bar = f.list.scrollBar();
+         const int x = static_cast<int>(bar.left() + 5), y = static_cast<int>(bar.top() + bar.thumbRect().y + 5);
+         f.w.ui().moveTo(x, y);
+         f.w.ui().press(x, y);
+         for (int dy = 9; dy <= 72; dy += 9) f.w.ui().moveTo(x, y + dy);
+         f.w.ui().moveTo(x, y + 30);
+         f.w.ui().release(x, y + 30);
+       }},
+      {"a row added without a repaint", [](ListFixture& f) {
+         f.list.deleteRow(2);
+         f.wheel(-120);
+       }},
+      {"a row with a button", [](ListFixture& f) {
+         f.list.addButtonCell(4, L"领取", argb(rgb(255, 255, 255)), 480, 15, 60, 24);
+         f.wheel(-120);
+         f.wheel(-120);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    ListFixture f(30, 55);
+    f.list.setRowBackgroundPainter([](CellList& list, int row, int, GpGraphics* g) {
+      fillRect(g, list.rowRect(row), argb(list.rowState(row) == 4 ? rgb(73, 128, 202) : rgb(239, 244, 250)));
+      return -1;
+    });
+    f.addActivityCells();
+    const POINT selected = f.inRow(3, 200);
+    f.w.ui().click(selected.x, selected.y);  // the focus and a selected row
+    const POINT hovered = f.inRow(6, 200);
+    f.w.ui().moveTo(hovered.x, hovered.y);
+    ASSERT_EQ(f.list.selectedRowIndex(), 3);
+    ASSERT_EQ(f.list.hoverRowIndex(), 6);
+    c.run(f);
+    f.w.ui().pump();
+    ASSERT_NE(f.list.scrollOffset(), 0);
+    const std::vector<ColourWord> scrolled = test::surfacePixels(f.list);
+    f.list.repaint();
+    f.w.ui().pump();
+    EXPECT_EQ(test::firstDifference(scrolled, test::surfacePixels(f.list), static_cast<int>(f.list.width())), "")
+        << "scrolled to " << f.list.scrollOffset();
+  }
+}
+
+// One notch moves the rows and the bar and composes the list's rectangle once.
+TEST(CellListScrolling, ANotchComposesTheListOnce) {
+  ListFixture f(40, 55);
+  const POINT p = f.inRow(2);
+  f.w.ui().click(p.x, p.y);
+  f.w.host().resetComposeTallyForTesting();
+  f.wheel(-120);
+  EXPECT_EQ(f.list.scrollOffset(), -20);
+  EXPECT_EQ(f.w.host().composeTallyForTesting().areas, 1);
+  EXPECT_EQ(f.w.host().composeTallyForTesting().lastArea, f.list.bounds());
 }
 
 TEST(CellListLook, ButtonCellShowsHoverAndPressedSkins) {

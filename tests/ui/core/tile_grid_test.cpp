@@ -334,17 +334,7 @@ std::vector<std::uint32_t> gridPixels(TestWindow& w, const TileGrid& grid) {
   return out;
 }
 
-// Where two pictures of the grid first differ ("" when they are equal).
-std::string firstDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width) {
-  if (a.size() != b.size()) return "sizes differ";
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) {
-      return "at (" + std::to_string(i % width) + ", " + std::to_string(i / width) + ") " + test::describeColour(a[i]) +
-             " instead of " + test::describeColour(b[i]);
-    }
-  }
-  return "";
-}
+using test::firstDifference;
 
 // Once the tiles have been drawn and kept, each change below must show exactly as the grid
 // drawing every tile afresh shows it: a kept tile that outlived its item or its look, or one
@@ -395,6 +385,99 @@ TEST(TileGridCache, KeptTilesShowExactlyWhatDrawingAfreshShows) {
     w.ui().pump();
     EXPECT_EQ(firstDifference(kept, gridPixels(w, grid), static_cast<int>(grid.width())), "");
   }
+}
+
+// A scroll moves the pixels already drawn and draws only the band that comes in; after any run
+// of scrolls the grid must show exactly what drawing every tile afresh shows. A shift in the
+// wrong direction, a band drawn at the wrong place, a clip lost inside the band or a surface
+// kept after something other than the scroll changed shows up as a difference.
+TEST(TileGridScrolling, MovedPixelsShowExactlyWhatAWholePaintShows) {
+  struct Case {
+    const char* steps;
+    bool pointerOnGrid;
+    std::function<void(TileGrid&, TestWindow&)> run;
+  };
+  auto wheel = [](TestWindow& w, int delta) { w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0); };
+  const Case cases[] = {
+      {"three notches down", true, [&](TileGrid&, TestWindow& w) {
+         for (int i = 0; i < 3; ++i) wheel(w, -120);
+       }},
+      {"down, up, down by two, up", true, [&](TileGrid&, TestWindow& w) {
+         for (int delta : {-120, 120, -240, 120}) wheel(w, delta);
+       }},
+      {"notches with the pointer off the grid", false, [&](TileGrid&, TestWindow& w) {
+         for (int delta : {-120, -120, 120}) wheel(w, delta);
+       }},
+      {"the bar dragged in small moves", false, [](TileGrid& g, TestWindow& w) {
+         const RectF b = g.scrollBar().bounds();
+         const int x = static_cast<int>(b.x + 5), y = static_cast<int>(b.y + g.scrollBar().thumbRect().y + 5);
+         w.ui().moveTo(x, y);
+         w.ui().press(x, y);
+         for (int dy = 7; dy <= 63; dy += 7) w.ui().moveTo(x, y + dy);
+         w.ui().moveTo(x, y + 20);
+         w.ui().release(x, y + 20);
+       }},
+      {"a jump taller than the grid", true, [](TileGrid& g, TestWindow&) {
+         g.scrollBar().value(900);
+         g.scrollTo(900);
+       }},
+      {"the items replaced without a repaint", true, [&](TileGrid& g, TestWindow& w) {
+         std::vector<TileItem> list = test::liveCards(60);
+         std::swap(list[9], list[14]);  // two tiles in view
+         g.items(std::move(list), false);
+         wheel(w, -120);
+       }},
+      {"a caption changed without a repaint", true, [&](TileGrid& g, TestWindow& w) {
+         g.setItem(6, L"改过的标题", std::nullopt, std::nullopt, false);
+         wheel(w, 120);
+       }},
+      {"the accent colour changed", true, [&](TileGrid& g, TestWindow& w) {
+         g.accentColour(argb(rgb(250, 90, 40)));
+         wheel(w, -120);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
+    TileGrid grid;
+    test::configureLiveGrid(grid, w.hwnd());
+    grid.accentColour(argb(rgb(53, 137, 221)));
+    w.ui().pump();
+    w.ui().click(144 + 140, 42 + 50);  // the gap after the first tile: the focus, no item
+    grid.scrollBar().value(156);
+    grid.scrollTo(156);
+    // On the second column's tile of the third row, or on the window's empty left side.
+    const POINT pointer = c.pointerOnGrid ? POINT{144 + 146 + 60, 42 + 280} : POINT{60, 300};
+    w.ui().moveTo(pointer.x, pointer.y);
+    ASSERT_EQ(grid.hoveredItem() != 0, c.pointerOnGrid);
+    c.run(grid, w);
+    w.ui().pump();
+    // The surface: the bar composed over it may be half-way through a fade.
+    const std::vector<ColourWord> scrolled = test::surfacePixels(grid);
+    grid.cacheTiles(false);
+    grid.repaint();
+    w.ui().pump();
+    EXPECT_EQ(firstDifference(scrolled, test::surfacePixels(grid), static_cast<int>(grid.width())), "");
+  }
+}
+
+// One notch changes the view, the bar and the hover, and composes the grid's rectangle once.
+TEST(TileGridScrolling, ANotchComposesTheGridOnce) {
+  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
+  TileGrid grid;
+  test::configureLiveGrid(grid, w.hwnd());
+  w.ui().pump();
+  w.ui().click(144 + 140, 42 + 50);
+  w.ui().moveTo(144 + 146 + 60, 42 + 60);
+  const int hovered = grid.hoveredItem();
+  ASSERT_NE(hovered, 0);
+  w.host().resetComposeTallyForTesting();
+  w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, -240), 0);
+  EXPECT_EQ(grid.scrollPosition(), 100);
+  EXPECT_NE(grid.hoveredItem(), hovered) << "the hover followed the content";
+  const ComposeTally& t = w.host().composeTallyForTesting();
+  EXPECT_EQ(t.areas, 1);
+  EXPECT_EQ(t.lastArea, grid.bounds());
 }
 
 TEST(TileGridCache, KeepsOnlyDrawnTilesAndLetsThemGo) {
