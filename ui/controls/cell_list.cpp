@@ -283,14 +283,15 @@ void CellList::onMouseMove(LPARAM lparam) {
 // a button's hover skin may reach beyond its row, so a row with buttons repaints the list.
 void CellList::paintHoverChange(int before, int after) {
   if (rowHasButtons(before) || rowHasButtons(after)) return paintList();
-  std::optional<RectF> area;
+  // Each row on its own: the rows between two far apart rows stay as they are.
+  RedrawBatch batch(host());
   for (const int row : {before, after}) {
     if (!validRow(row) || rowVisibility(row) != kRowVisible) continue;
     const RectF r = intersectRects(rowRect(row), rectF(0, 0, width(), height()));
     if (r.width <= 0 || r.height <= 0) continue;
-    area = area ? unionRects(*area, r) : r;
+    paintList(r);
+    if (!created()) return;
   }
-  paintList(area);
 }
 
 void CellList::onClick() {
@@ -438,22 +439,26 @@ bool reaches(const RectF& at, const std::optional<RectF>& area) {
 
 }  // namespace
 
-// Painters are asked for every row drawn, whatever the area; the list's own skin and cells stay
-// inside their rectangles (text is clipped to its layout), so those beyond the area are skipped.
+// A paint of part of the list asks the painters only for the rows that meet it: a painter
+// draws its own row, and its fill clipped away still costs as much as one drawn. Cells stay
+// inside their rectangles (text is clipped to its layout), so those beyond the area are
+// skipped; a row beside the area is still gone through for its cells that reach into it.
 void CellList::drawRow(GpGraphics* g, int row, const std::optional<RectF>& area) {
   const RectF r = rowRect(row);
-  if (rowBackgroundPainter_) {
-    RowBackgroundPainter paint = rowBackgroundPainter_;
-    if (paint(*this, row, scrollOffset_, g) == -1) {
-      const int skin = row == selectedRowIndex_ ? kSkinSelected : row == hoverRowIndex_ ? kSkinHover : kSkinNormal;
-      GpBitmap* picture = rowSkins_[skin].get();
-      if (picture && reaches(rectF(r.x, r.y, imageWidth(picture), imageHeight(picture)), area))
-        drawImageNatural(g, picture, r, false);
+  if (reaches(r, area)) {
+    if (rowBackgroundPainter_) {
+      RowBackgroundPainter paint = rowBackgroundPainter_;
+      if (paint(*this, row, scrollOffset_, g) == -1) {
+        const int skin = row == selectedRowIndex_ ? kSkinSelected : row == hoverRowIndex_ ? kSkinHover : kSkinNormal;
+        GpBitmap* picture = rowSkins_[skin].get();
+        if (picture && reaches(rectF(r.x, r.y, imageWidth(picture), imageHeight(picture)), area))
+          drawImageNatural(g, picture, r, false);
+      }
     }
-  }
-  if (rowPainter_) {
-    RowPainter paint = rowPainter_;
-    paint(*this, row, scrollOffset_, g);
+    if (rowPainter_) {
+      RowPainter paint = rowPainter_;
+      paint(*this, row, scrollOffset_, g);
+    }
   }
   if (!validRow(row)) return;
   for (Cell& cell : rows_[row - 1].cells) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -244,22 +245,29 @@ TEST(CellListLook, BackgroundPainterAnsweringMinusOneGetsTheSkinOverItsFill) {
 // neighbours.
 TEST(CellListLook, HoverChangesLeaveTheFrameAsAWholePaintMakesIt) {
   ListFixture f(30, 55);
-  int painted = 0;
+  std::vector<int> asked;
   f.list.setRowBackgroundPainter([&](CellList& list, int row, int, GpGraphics* g) {
-    ++painted;
+    asked.push_back(row);
     fillRect(g, list.rowRect(row), argb(list.rowState(row) == 1 ? rgb(73, 128, 202) : rgb(239, 244, 250)));
     return -1;
   });
   f.addActivityCells();
   auto listPixels = [&] { return xh::listPixels(f); };
   ASSERT_GT(f.list.rowRect(9).y + 55, f.list.height()) << "row 9 is cut by the list's bottom edge";
+  int previous = 0;
   for (const int row : {3, 4, 9, 8, 1}) {
     SCOPED_TRACE(row);
-    const int before = painted;
+    asked.clear();
     f.w.ui().moveTo(f.inRow(row, 200).x, f.inRow(row, 200).y);
     ASSERT_EQ(f.list.hoverRowIndex(), row);
     const std::vector<ColourWord> hovered = listPixels();
-    EXPECT_GT(painted, before) << "every visible row is still painted, clipped";
+    // The painter is asked for the rows that meet the two rows' area (touching ones included).
+    EXPECT_NE(std::find(asked.begin(), asked.end(), row), asked.end());
+    const int low = previous ? std::min(previous, row) : row, high = std::max(previous, row);
+    for (int r : asked) {
+      EXPECT_TRUE(r >= low - 1 && r <= high + 1) << "row " << r << " asked";
+    }
+    previous = row;
     f.list.repaint();
     f.w.ui().pump();
     EXPECT_TRUE(hovered == listPixels());
