@@ -105,6 +105,17 @@ int main() {
     for (int i = 0; i < 100; ++i) host.queueRedraw(smallRect(i), kRedrawAppend);
   }, 21);
   bench::printRatio(queued, floor);
+  bench::printRatio(queued, full);
+  // The same requests made while a RedrawBatch lives, as an engine step that repaints several
+  // controls makes them: one flush, the overlapping and repeated areas merged.
+  host.resetComposeTallyForTesting();
+  auto batched = bench::measure("100 queued 24x24 redraw requests, one batch", [&] {
+    RedrawBatch batch(&host);
+    for (int i = 0; i < 100; ++i) host.queueRedraw(smallRect(i), kRedrawAppend);
+  }, 21);
+  bench::printRatio(batched, floor);
+  bench::printRatio(batched, full);
+  std::printf("%-48s %.1f areas composed a batch\n", "", host.composeTallyForTesting().areas / (21.0 + 3));
   auto posted = bench::measure("100 posted 24x24 redraw requests, handled", [&] {
     for (int i = 0; i < 100; ++i) postRedrawRequest(window, smallRect(i), kRedrawAppend);
     pump();
