@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 
@@ -239,13 +240,67 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   return true;
 }
 
-void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target) {
-  if (c->inTransition()) return drawTransitionFrame(host, c, target);
+// The target's clip for one area, set only when something there is drawn through GDI+: most
+// controls are blended straight into the frame's pixels and need none, and setting it costs
+// more than blending a small area.
+class AreaClip {
+ public:
+  AreaClip(GpGraphics* target, GpRegion* window, const RectF& area, bool applied)
+      : target_(target), window_(window), area_(area), applied_(applied) {}
+  void apply() {
+    if (applied_) return;
+    applied_ = true;
+    if (window_) {
+      GdipSetClipRegion(target_, window_, Gdiplus::CombineModeReplace);
+      GdipSetClipRect(target_, area_.x, area_.y, area_.width, area_.height, Gdiplus::CombineModeIntersect);
+    } else {
+      GdipSetClipRect(target_, area_.x, area_.y, area_.width, area_.height, Gdiplus::CombineModeReplace);
+    }
+  }
+  bool applied() const { return applied_; }
+
+ private:
+  GpGraphics* target_;
+  GpRegion* window_;
+  RectF area_;
+  bool applied_;
+};
+
+void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target, AreaClip& gdiplusClip) {
+  if (c->inTransition()) {
+    gdiplusClip.apply();
+    return drawTransitionFrame(host, c, target);
+  }
   int alpha = c->alpha();
   if (c->disabled() && fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
   if (alpha <= 0) return;
   if (target == host->frameGraphics() && blitSurface(host, c, clip, alpha)) return;
+  gdiplusClip.apply();
   drawImageAlpha(target, c->surface(), c->bounds(), alpha);
+}
+
+void composeSiblings(HostWindow* host, Control* first, const RectF& area, GpGraphics* target, AreaClip& clip) {
+  for (Control* c = first; c; c = c->nextSibling()) {
+    if (!c->visible() || !rectsOverlap(c->bounds(), area)) continue;
+    // A control without children drawn outside a transition leaves the graphics state alone.
+    if (!c->firstChild() && !c->inTransition()) {
+      drawControl(host, c, area, target, clip);
+      continue;
+    }
+    // The whole graphics state, not only the clip bounds: the window's rounded clip must
+    // survive a child list.
+    clip.apply();
+    Gdiplus::GraphicsState state = 0;
+    GdipSaveGraphics(target, &state);
+    drawControl(host, c, area, target, clip);
+    if (c->firstChild()) {
+      const RectF r = c->bounds();
+      GdipSetClipRect(target, r.x, r.y, r.width, r.height, Gdiplus::CombineModeIntersect);
+      AreaClip inner(target, nullptr, r, true);
+      composeSiblings(host, c->firstChild(), intersectRects(area, r), target, inner);
+    }
+    GdipRestoreGraphics(target, state);
+  }
 }
 
 }  // namespace
@@ -318,24 +373,28 @@ void Compositor::keepFrameAsBackground() {
 // --- Composing -------------------------------------------------------------------------------
 
 void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target) {
-  for (Control* c = first; c; c = c->nextSibling()) {
-    if (!c->visible() || !rectsOverlap(c->bounds(), area)) continue;
-    // The whole graphics state, not only the clip bounds: the window's rounded clip must
-    // survive a child list.
-    Gdiplus::GraphicsState state = 0;
-    GdipSaveGraphics(target, &state);
-    drawControl(host, c, area, target);
-    if (c->firstChild()) {
-      const RectF r = c->bounds();
-      GdipSetClipRect(target, r.x, r.y, r.width, r.height, Gdiplus::CombineModeIntersect);
-      composeChildren(host, c->firstChild(), intersectRects(area, r), target);
-    }
-    GdipRestoreGraphics(target, state);
-  }
+  AreaClip clip(target, nullptr, area, true);
+  composeSiblings(host, first, area, target, clip);
 }
 
 void composeArea(HWND, const RectF& area, HostWindow* host, GpGraphics* target, bool present) {
   if (host) host->compositor().composeArea(area, target, present);
+}
+
+void Compositor::copyBackground(int boxLeft, int boxTop, int boxWidth, int boxHeight) {
+  if (!frame_.pixels() || !background_.pixels() || frame_.width() != background_.width() ||
+      frame_.height() != background_.height()) {
+    BitBlt(frame_.dc(), boxLeft, boxTop, boxWidth, boxHeight, background_.dc(), boxLeft, boxTop, SRCCOPY);
+    GdiFlush();
+    return;
+  }
+  const int left = std::max(0, boxLeft), right = std::min(frame_.width(), boxLeft + boxWidth);
+  const int top = std::max(0, boxTop), bottom = std::min(frame_.height(), boxTop + boxHeight);
+  if (left >= right) return;
+  for (int y = top; y < bottom; ++y) {
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * frame_.width() + left;
+    std::memcpy(frame_.pixels() + at, background_.pixels() + at, static_cast<std::size_t>(right - left) * 4);
+  }
 }
 
 void Compositor::defer(const RectF& area) {
@@ -362,17 +421,12 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
   tally_.pixels += static_cast<double>(a.width) * a.height;
   tally_.lastArea = a;
   const PixelBox box = pixelBox(a);
-  if (clipRegion_) {
-    GdipSetClipRegion(target, clipRegion_.get(), Gdiplus::CombineModeReplace);
-    GdipSetClipRect(target, a.x, a.y, a.width, a.height, Gdiplus::CombineModeIntersect);
-  } else {
-    GdipSetClipRect(target, a.x, a.y, a.width, a.height, Gdiplus::CombineModeReplace);
-  }
   GdipFlush(target, Gdiplus::FlushIntentionSync);
-  BitBlt(frame_.dc(), box.left, box.top, box.width, box.height, background_.dc(), box.left, box.top, SRCCOPY);
-  GdiFlush();  // GDI+ draws on the same memory next
-  composeChildren(&host_, host_.firstControl(), a, target);
-  GdipResetClip(target);
+  GdiFlush();
+  copyBackground(box.left, box.top, box.width, box.height);
+  AreaClip clip(target, clipRegion_.get(), a, false);
+  composeSiblings(&host_, host_.firstControl(), a, target, clip);
+  if (clip.applied()) GdipResetClip(target);
   GdipFlush(target, Gdiplus::FlushIntentionSync);
   composing_ = false;
   if (present) this->present(a);

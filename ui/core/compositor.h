@@ -81,6 +81,9 @@ class Compositor {
   void resetTally() { tally_ = {}; }
 
  private:
+  // The background's pixels of the box into the frame, copied between the buffers' memory.
+  void copyBackground(int left, int top, int width, int height);
+
   HostWindow& host_;
   DibSurface frame_;
   BitmapPtr frameBitmap_;  // a GDI+ bitmap over frame_'s pixels

@@ -515,6 +515,31 @@ TEST(ControlPainting, ATranslucentSurfaceIsBlendedOverWhatLiesBelow) {
   }
 }
 
+// Recomposing part of the window draws nothing beyond it, whether the surface is blended
+// straight into the frame (whole pixels) or drawn through GDI+ (off them), in a plain and in a
+// rounded window.
+TEST(ControlPainting, RecomposingAnAreaLeavesTheRestOfTheFrameAlone) {
+  for (const bool rounded : {false, true}) {
+    for (const float x : {20.0f, 20.5f}) {
+      SCOPED_TRACE(std::string(rounded ? "rounded, " : "plain, ") + std::to_string(x));
+      EventLog log;
+      TestWindow w;
+      if (rounded) w.host().cornerStyle(1);
+      RecordingControl c(log, solid(kRed));
+      c.create(w.hwnd(), {x, 20, 60, 40}, kKindPlain);
+      w.ui().pump();
+      // The surface turns blue without asking for a recomposition.
+      c.suspendRedraw();
+      c.setPalette(solid(kBlue));
+      c.resumeRedraw();
+      w.host().recompose(rectF(40, 30, 10, 10));
+      EXPECT_COLOUR(kBlue, w.framePixel(45, 35));
+      EXPECT_COLOUR(kRed, w.framePixel(60, 35));
+      EXPECT_COLOUR(kRed, w.framePixel(45, 50));
+    }
+  }
+}
+
 TEST(ControlPainting, ChildrenAreClippedToTheirParent) {
   EventLog log;
   TestWindow w;
