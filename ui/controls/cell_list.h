@@ -131,7 +131,10 @@ class CellList : public Control {
   // --- Owner drawing ---------------------------------------------------------------------------
 
   void setRowBackgroundPainter(RowBackgroundPainter routine);
-  void setRowPainter(RowPainter routine) { rowPainter_ = std::move(routine); }
+  void setRowPainter(RowPainter routine) {
+    rowPainter_ = std::move(routine);
+    painted_.reset();
+  }
   void setClickHandler(CellClickHandler routine) { clickHandler_ = std::move(routine); }
   // Encoded pictures for the three button states, drawn nine-gridded with `margins`.
   void setButtonSkins(std::string_view normal, std::string_view hover, std::string_view pressed,

@@ -307,6 +307,12 @@ TEST(CellListScrolling, MovedRowsShowExactlyWhatAWholePaintShows) {
          f.list.deleteRow(2);
          f.wheel(-120);
        }},
+      {"a row painter set without a repaint", [](ListFixture& f) {
+         f.list.setRowPainter([](CellList& list, int row, int, GpGraphics* g) {
+           if (row % 2 == 0) fillRect(g, rectF(0, list.rowRect(row).y, 20, 55), argb(rgb(0, 160, 90)));
+         });
+         f.wheel(-120);
+       }},
       {"a row with a button", [](ListFixture& f) {
          f.list.addButtonCell(4, L"领取", argb(rgb(255, 255, 255)), 480, 15, 60, 24);
          f.wheel(-120);
