@@ -37,8 +37,9 @@ class HostWindow;
 
 // While one lives, the redraw requests of its host's controls are held and then composed
 // together, so a step that repaints several overlapping controls (a scroll moving the view, its
-// bar and the hover) composes each pixel once. Only for engine steps that run no outside code:
-// a modal loop inside one would see the window frozen.
+// bar and the hover) composes each pixel once. Only for engine steps that cannot wait on the
+// user (painting, no handlers that may open a dialog): a modal loop inside one would find the
+// window frozen.
 class RedrawBatch {
  public:
   explicit RedrawBatch(HostWindow* host);
