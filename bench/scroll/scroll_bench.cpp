@@ -71,17 +71,28 @@ int main() {
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, direction * -120), 0);
     GdiFlush();
   };
-  std::vector<double> areaRounds, drawnRounds, cachedRounds;
-  bench::Figure gridArea, drawn, notch;
+  // The pointer on a card, so that the hover follows the content about every other notch, or
+  // beside the grid.
+  auto pointerAt = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+  };
+  std::vector<double> areaRounds, drawnRounds, cachedRounds, offRounds;
+  bench::Figure gridArea, drawn, notch, off;
   for (int round = 0; round < 5; ++round) {
     gridArea = bench::measure("recompose the grid's rectangle (597x470)", recomposeGrid);
     areaRounds.push_back(gridArea.medianUs);
+    pointerAt(144 + 146 + 60, 42 + 280);
     grid.cacheTiles(false);
     drawn = bench::measure("tile grid: one wheel notch, tiles drawn afresh", wheelNotch);
     drawnRounds.push_back(drawn.medianUs);
     grid.cacheTiles(true);
     notch = bench::measure("tile grid: one wheel notch (100 cards)", wheelNotch);
     cachedRounds.push_back(notch.medianUs);
+    pointerAt(60, 300);
+    off = bench::measure("tile grid: one wheel notch, pointer beside it", wheelNotch);
+    offRounds.push_back(off.medianUs);
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -90,11 +101,14 @@ int main() {
   gridArea.medianUs = median(areaRounds);
   drawn.medianUs = median(drawnRounds);
   notch.medianUs = median(cachedRounds);
-  std::printf("(each figure: the median of 5 alternating rounds, each round the median of 31 runs)\n");
+  off.medianUs = median(offRounds);
+  std::printf("(each figure: the median of 5 alternating rounds, each round the median of 31 runs; the\n"
+              " pointer on a card for the first two notches, so the hover follows the content)\n");
   bench::printRatio(gridArea, copy);
   bench::printRatio(drawn, gridArea);
   bench::printRatio(notch, copy);
   bench::printRatio(notch, gridArea);
+  bench::printRatio(off, gridArea);
   host.resetComposeTallyForTesting();
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
   printRecomposed("  one notch", host);
