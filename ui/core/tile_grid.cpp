@@ -138,6 +138,7 @@ int TileGrid::setItem(int index, std::optional<std::wstring> text, std::optional
   if (text) {
     item.text = std::move(*text);
     decoded_[index - 1].tile.clear();
+    decoded_[index - 1].captionSize.reset();
   }
   if (picture) {
     item.picture = std::move(*picture);
@@ -437,7 +438,17 @@ void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
   const RectF content{tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2};
   GpFont* font = engine().defaultFont.get();
   RectF measured{};
-  if (!item.text.empty()) measureText(g, item.text, font, content, format_.nativeFormat(), &measured);
+  if (!item.text.empty()) {
+    // Measured once: laying the caption out costs as much as drawing it.
+    auto& kept = decoded_[index - 1].captionSize;
+    if (cacheTiles_ && kept && kept->boxWidth == content.width && kept->boxHeight == content.height) {
+      measured.width = kept->width;
+      measured.height = kept->height;
+    } else {
+      measureText(g, item.text, font, content, format_.nativeFormat(), &measured);
+      if (cacheTiles_) kept = Decoded::CaptionSize{content.width, content.height, measured.width, measured.height};
+    }
+  }
   const IconTextLayout layout{tileLayout_, static_cast<float>(itemOffsetX_), static_cast<float>(itemOffsetY_),
                               static_cast<float>(itemGap_)};
   const IconTextPlaces place =
@@ -525,6 +536,7 @@ void TileGrid::dropTileCache() {
     d.tile.clear();
     d.tile.shrink_to_fit();
     d.halo = {};
+    d.captionSize.reset();
   }
 }
 

@@ -158,6 +158,11 @@ class TileGrid : public Control {
     bool tried = false;
     std::vector<std::uint32_t> tile;  // premultiplied BGRA, tileWidth per row; empty: not drawn
     TextHalo halo;                    // the caption's effect, for drawing the hovered tile again
+    // The caption's measured size, and the box it was measured in.
+    struct CaptionSize {
+      float boxWidth = 0, boxHeight = 0, width = 0, height = 0;
+    };
+    std::optional<CaptionSize> captionSize;
   };
   // Everything a cached tile's pixels depend on besides its item.
   struct TileLook {
