@@ -412,17 +412,14 @@ bool CellList::drawRows(GpGraphics* g, const std::optional<RectF>& area) {
 void CellList::paintScrolled() {
   GpBitmap* target = surface();
   const bool kept = painted_ && target && painted_->surface == target && buttonRects_.empty();
-  const int delta = kept ? scrollOffset_ - painted_->offset : 0;
-  if (delta == 0 || !shiftSurface(delta)) return paintList();
-  const float w = static_cast<float>(imageWidth(target)), h = static_cast<float>(imageHeight(target));
-  const RectF band = delta < 0 ? rectF(0, h + static_cast<float>(delta), w, static_cast<float>(-delta))
-                               : rectF(0, 0, w, static_cast<float>(delta));
+  const std::optional<RectF> band = kept ? shiftSurface(scrollOffset_ - painted_->offset) : std::nullopt;
+  if (!band) return paintList();
   painted_.reset();
   {
-    PaintScope paint(this, band);
+    PaintScope paint(this, *band);
     if (!paint) return;
     paint.record().wholeSurfaceChanged = true;
-    if (!drawRows(paint.graphics(), band)) return;
+    if (!drawRows(paint.graphics(), *band)) return;
   }
   painted_ = PaintedView{scrollOffset_, target};
 }

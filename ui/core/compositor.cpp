@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "ui/core/control.h"
 #include "ui/core/host_window.h"

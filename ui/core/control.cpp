@@ -419,15 +419,14 @@ LRESULT fireEvent(Control* control, int event, WPARAM wparam, LPARAM lparam) {
 
 void Control::repaint() { sendEvent(kEventPaint, 0, 0); }
 
-bool Control::shiftSurface(int dy) {
+std::optional<RectF> Control::shiftSurface(int dy) {
   GpBitmap* target = surface_.get();
-  if (!target || hasTransition()) return false;
+  if (!target || hasTransition() || dy == 0) return std::nullopt;
   const int w = imageWidth(target), h = imageHeight(target);
-  if (dy == 0) return true;
-  if (dy >= h || -dy >= h) return false;
+  if (dy >= h || -dy >= h) return std::nullopt;
   const LockedPixels pixels(target, 0, 0, w, h,
                             static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
-  if (!pixels) return false;
+  if (!pixels) return std::nullopt;
   const std::size_t bytes = static_cast<std::size_t>(w) * 4;
   // Rows are copied away from the side they move to, so none is overwritten before it moves.
   if (dy > 0) {
@@ -435,7 +434,7 @@ bool Control::shiftSurface(int dy) {
   } else {
     for (int y = 0; y < h + dy; ++y) std::memcpy(pixels.row(y), pixels.row(y - dy), bytes);
   }
-  return true;
+  return dy > 0 ? rectF(0, 0, w, dy) : rectF(0, h + dy, w, -dy);
 }
 
 void Control::invalidate() {

@@ -232,10 +232,10 @@ class Control {
   GpGraphics* surfaceGraphics() const { return surfaceGraphics_.get(); }
   GpBitmap* previousSurface() const { return previousSurface_.get(); }
   // Moves the surface's pixels `dy` rows down (up when negative), so a scroll keeps what it
-  // has already drawn; the rows that come in keep their old pixels until the caller paints
-  // them. False when nothing moved: no surface, a transition keeping a snapshot of the pixels,
-  // or a shift as tall as the surface.
-  bool shiftSurface(int dy);
+  // has already drawn, and answers the band of rows that came in: they keep their old pixels
+  // until the caller paints them. Empty when nothing moved: no shift, no surface, a transition
+  // keeping a snapshot of the pixels, or a shift as tall as the surface.
+  std::optional<RectF> shiftSurface(int dy);
 
   // --- Transitions -----------------------------------------------------------------------------
 

@@ -376,16 +376,13 @@ void TileGrid::paintScrolled() {
   // A background picture stays put while the tiles move over it.
   const bool kept = painted_ && target && painted_->surface == target && painted_->accent == accentColour() &&
                     !backgroundImage_;
-  const int delta = kept ? scrollPosition_ - painted_->scroll : 0;
-  if (delta == 0 || !shiftSurface(-delta)) return paintGrid(true);
-  const float w = static_cast<float>(imageWidth(target)), h = static_cast<float>(imageHeight(target));
-  const RectF band = delta > 0 ? rectF(0, h - static_cast<float>(delta), w, static_cast<float>(delta))
-                               : rectF(0, 0, w, static_cast<float>(-delta));
+  const std::optional<RectF> band = kept ? shiftSurface(painted_->scroll - scrollPosition_) : std::nullopt;
+  if (!band) return paintGrid(true);
   painted_.reset();
-  PaintScope paint(this, band, true);
+  PaintScope paint(this, *band, true);
   if (!paint) return;
   paint.record().wholeSurfaceChanged = true;
-  paintAll(paint.graphics(), band);
+  paintAll(paint.graphics(), *band);
   painted_ = PaintedView{scrollPosition_, accentColour(), target};
 }
 
