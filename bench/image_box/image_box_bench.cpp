@@ -126,11 +126,18 @@ int main() {
   std::printf("GIF %zu bytes, %d frames\n", gif.size(), banner.frameTotal());
   auto centred = bench::measure("ImageBox GIF frame 128x128 centred, 598x250", [&] { banner.paint(); });
   bench::printRatio(centred, copy);
-  // The frame as the animation paints it: its timer, then the frame's own rectangle.
+  // The frame as the animation paints it: its timer, then the frame's own rectangle. From the
+  // second round on, a frame's pixels are those kept from the first.
   auto tick = bench::measure("ImageBox GIF next frame on its timer, same box", [&] {
     banner.handleEvent(kEventTimer, 0, 0);
   });
   bench::printRatio(tick, copy);
+  // The first round: a whole paint forgets the kept frames.
+  auto firstRound = bench::measure("  whole paint, then the next frame drawn afresh", [&] {
+    banner.paint();
+    banner.handleEvent(kEventTimer, 0, 0);
+  });
+  std::printf("  => a frame drawn afresh on its timer: %.1f us\n", firstRound.medianUs - centred.medianUs);
 
   ImageBox stretched;
   o.drawMode = kDrawStretched;

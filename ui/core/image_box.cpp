@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ui/core/host_window.h"
 
@@ -20,6 +21,8 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr int kDefaultDelay = 10;  // hundredths of a second
+// Kept frames of one box stay under this; a larger animation draws every frame afresh.
+constexpr std::size_t kKeptFramesBytes = 4u << 20;
 
 // The colour bitmap of a 32-bit icon, top-down, when it carries an alpha channel.
 std::vector<std::uint32_t> iconAlphaPixels(HBITMAP colour, int& width, int& height) {
@@ -148,6 +151,7 @@ void ImageBox::takeIcon(HICON icon) {
 }
 
 void ImageBox::releasePicture() {
+  keptFrames_.clear();
   image_.reset();
   frameTotal_ = 0;
   currentFrame_ = 0;
@@ -305,6 +309,37 @@ std::optional<RectF> ImageBox::frameArea() const {
   return area;
 }
 
+bool ImageBox::showKeptFrame(GpBitmap* surface, const RectF& area) {
+  const auto index = static_cast<std::size_t>(currentFrame_ - 1);
+  if (area != keptFrameArea_ || index >= keptFrames_.size() || keptFrames_[index].empty()) return false;
+  const LockedPixels pixels(surface, static_cast<int>(area.x), static_cast<int>(area.y),
+                            static_cast<int>(area.width), static_cast<int>(area.height),
+                            Gdiplus::ImageLockModeWrite);
+  if (!pixels) return false;
+  const std::uint32_t* from = keptFrames_[index].data();
+  const auto rowBytes = static_cast<std::size_t>(pixels.width()) * sizeof(std::uint32_t);
+  for (int y = 0; y < pixels.height(); ++y, from += pixels.width()) std::memcpy(pixels.row(y), from, rowBytes);
+  return true;
+}
+
+void ImageBox::keepFrame(GpBitmap* surface, const RectF& area) {
+  const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+  const auto rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
+  const std::size_t bytes = rowBytes * h * static_cast<std::size_t>(frameTotal_);
+  if (area.x != std::floor(area.x) || area.y != std::floor(area.y) || bytes > kKeptFramesBytes) return;
+  if (area != keptFrameArea_) {
+    keptFrames_.clear();
+    keptFrameArea_ = area;
+  }
+  keptFrames_.resize(static_cast<std::size_t>(frameTotal_));
+  const LockedPixels pixels(surface, static_cast<int>(area.x), static_cast<int>(area.y), w, h,
+                            Gdiplus::ImageLockModeRead);
+  if (!pixels) return;
+  std::vector<std::uint32_t>& kept = keptFrames_[static_cast<std::size_t>(currentFrame_ - 1)];
+  kept.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) std::memcpy(kept.data() + static_cast<std::size_t>(y) * w, pixels.row(y), rowBytes);
+}
+
 void ImageBox::paint() { paintArea(std::nullopt); }
 
 void ImageBox::paintArea(std::optional<RectF> area) {
@@ -320,22 +355,26 @@ void ImageBox::paintArea(std::optional<RectF> area) {
     if (!paint) return;
     GpGraphics* g = paint.graphics();
     const RectF whole = paint.surfaceRect();
-    if (backgroundColour_ && area) {
-      // The whole fill cut one pixel beyond the area: inside it, it covers what the whole
-      // fill covers, and Wine's GDI+ fills every pixel of what it is given.
-      const RectF fill = intersectRects({0, 0, whole.width - 1, whole.height - 1},
-                                        {area->x - 1, area->y - 1, area->width + 2, area->height + 2});
-      if (auto brush = solidBrush(backgroundColour_)) {
-        GdipFillRectangle(g, brush.get(), fill.x, fill.y, fill.width, fill.height);
+    if (!area || !showKeptFrame(paint.surface(), *area)) {
+      if (backgroundColour_ && area) {
+        // The whole fill cut one pixel beyond the area: inside it, it covers what the whole
+        // fill covers, and Wine's GDI+ fills every pixel of what it is given.
+        const RectF fill = intersectRects({0, 0, whole.width - 1, whole.height - 1},
+                                          {area->x - 1, area->y - 1, area->width + 2, area->height + 2});
+        if (auto brush = solidBrush(backgroundColour_)) {
+          GdipFillRectangle(g, brush.get(), fill.x, fill.y, fill.width, fill.height);
+        }
+      } else if (backgroundColour_) {
+        fillRect(g, whole, backgroundColour_);
       }
-    } else if (backgroundColour_) {
-      fillRect(g, whole, backgroundColour_);
-    }
-    if (image_) {
-      if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
-      drawPicture(g, whole);
+      if (image_) {
+        if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
+        drawPicture(g, whole);
+      }
+      if (area) keepFrame(paint.surface(), *area);
     }
     if (!area) {
+      keptFrames_.clear();
       if (frameStyle_ != kFrameNone) drawFrame(g, whole, frameStyle_);
       focusFrameShown_ = paint.focusFrame();
       wholePainted_ = paint.surface();

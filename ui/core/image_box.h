@@ -97,6 +97,10 @@ class ImageBox : public Control {
   // The part of the surface the next frame of an animation changes when the rest is as the
   // last whole paint left it; none when the whole surface has to be painted.
   std::optional<RectF> frameArea() const;
+  // Frames of an animation drawn in their area once are kept and copied back on later rounds:
+  // selecting and drawing a GIF frame costs far more than the copy.
+  bool showKeptFrame(GpBitmap* surface, const RectF& area);
+  void keepFrame(GpBitmap* surface, const RectF& area);
   int delayOf(int frame) const;
   void startFrameTimer(int period);
   void stopFrameTimer();
@@ -122,6 +126,9 @@ class ImageBox : public Control {
   const GpImage* wholePaintedImage_ = nullptr;
   SIZE wholePaintedImageSize_{};
   ColourWord wholePaintedFill_ = 0;
+  // The area's pixels as drawn for each frame (index frame - 1; empty where not kept yet).
+  RectF keptFrameArea_{};
+  std::vector<std::vector<std::uint32_t>> keptFrames_;
 };
 
 }  // namespace xh

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "support/pictures.h"
@@ -104,18 +105,33 @@ TEST(ImageBoxAnimation, AFrameRepaintsOnlyThePictureAndLooksAsAWholePaint) {
     o.backgroundColour = argb(rgb(53, 137, 221), 90);
     ASSERT_TRUE(ticked.create(w.hwnd(), rectF(10, 10, 60, 50), threeFrames(), o));
     ASSERT_TRUE(whole.create(w.hwnd(), rectF(100, 10, 60, 50), threeFrames(), o));
-    for (int step = 0; step < 4; ++step) {
+    const auto differing = [&] {
+      int n = 0;
+      for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 60; ++x) n += w.framePixel(10 + x, 10 + y) != w.framePixel(100 + x, 10 + y);
+      }
+      return n;
+    };
+    // Three rounds: the first draws each frame, later ones show frames drawn before.
+    for (int step = 0; step < 9; ++step) {
       SCOPED_TRACE(step);
       w.host().resetComposeTallyForTesting();
       ticked.handleEvent(kEventTimer, 0, 0);
       EXPECT_EQ(w.host().composeTallyForTesting().lastArea,
                 (RectF{10 + c.pictureArea.x, 10 + c.pictureArea.y, c.pictureArea.width, c.pictureArea.height}));
       whole.paint();
-      int differing = 0;
-      for (int y = 0; y < 50; ++y) {
-        for (int x = 0; x < 60; ++x) differing += w.framePixel(10 + x, 10 + y) != w.framePixel(100 + x, 10 + y);
-      }
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(differing(), 0);
+    }
+    // Another picture of the same size put in without a repaint: the next frames are its own.
+    std::string recoloured = threeFrames();
+    recoloured[0x10] = '\x30';  // the first frame's red becomes a dark red
+    ticked.picture(recoloured, std::nullopt, 0, 0, false);
+    whole.picture(recoloured, std::nullopt, 0, 0, false);
+    for (int step = 0; step < 4; ++step) {
+      SCOPED_TRACE("recoloured, step " + std::to_string(step));
+      ticked.handleEvent(kEventTimer, 0, 0);
+      whole.paint();
+      EXPECT_EQ(differing(), 0);
     }
   }
 }
