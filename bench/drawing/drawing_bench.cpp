@@ -2,6 +2,8 @@
 // of the window once (one full-window drawImage).
 #include <objbase.h>
 
+#include <cstring>
+
 #include "harness.h"
 #include "app/engine_start.h"
 #include "ui/core/drawing.h"
@@ -47,5 +49,13 @@ int main() {
     drawNineGrid(g.get(), picture, window, {44, 69, 18, 23});
   });
   bench::printRatio(nine, floor);
+  // As a window's background is built: into its frame, just cleared, without a clip.
+  DibSurface frameBuffer(kW, kH);
+  GraphicsPtr fg = graphicsFor(frameBuffer.pixelBitmap());
+  auto onClear = bench::measure("drawNineGridOnClear 154x155 -> 742x547, clear frame", [&] {
+    std::memset(frameBuffer.pixels(), 0, static_cast<std::size_t>(kW) * kH * 4);
+    drawNineGridOnClear(fg.get(), frameBuffer, picture, window, {44, 69, 18, 23});
+  });
+  bench::printRatio(onClear, floor);
   return 0;
 }

@@ -341,6 +341,96 @@ void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool cen
   GdipDrawImageRect(g, image, x, y, w, h);
 }
 
+namespace {
+
+// Where the nine parts of a nine-grid come from and go: index 0, 1, 2 = left (top), middle, right (bottom).
+struct NineGridLayout {
+  float sx[3], sWidth[3], sy[3], sHeight[3];
+  float dx[3], dWidth[3], dy[3], dHeight[3];
+
+  NineGridLayout(GpImage* image, const RectF& rect, const Margins& m) {
+    const float sw = static_cast<float>(imageWidth(image)), sh = static_cast<float>(imageHeight(image));
+    const float l = static_cast<float>(m.left), t = static_cast<float>(m.top);
+    const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
+    const float sxs[3] = {0, l, sw - r}, sws[3] = {l, sw - l - r, r};
+    const float sys[3] = {0, t, sh - b}, shs[3] = {t, sh - t - b, b};
+    const float dxs[3] = {rect.x, rect.x + l, rect.x + rect.width - r}, dws[3] = {l, rect.width - l - r, r};
+    const float dys[3] = {rect.y, rect.y + t, rect.y + rect.height - b}, dhs[3] = {t, rect.height - t - b, b};
+    for (int i = 0; i < 3; ++i) {
+      sx[i] = sxs[i], sWidth[i] = sws[i], sy[i] = sys[i], sHeight[i] = shs[i];
+      dx[i] = dxs[i], dWidth[i] = dws[i], dy[i] = dys[i], dHeight[i] = dhs[i];
+    }
+  }
+  bool stretched(int row, int col) const { return dWidth[col] != sWidth[col] || dHeight[row] != sHeight[row]; }
+};
+
+// One part drawn through GDI+; the graphics' clip is `savedClip` again afterwards.
+void drawNineGridPart(GpGraphics* g, GpImage* image, const NineGridLayout& n, int row, int col,
+                      GpImageAttributes* a, GpRegion* savedClip) {
+  if (!n.stretched(row, col)) {
+    drawImagePart(g, image, n.dx[col], n.dy[row], n.dWidth[col], n.dHeight[row], n.sx[col], n.sy[row],
+                  n.sWidth[col], n.sHeight[row], a);
+    return;
+  }
+  // A stretched part is cut out with a border that repeats its edge pixels: sampling a
+  // region of the whole picture pulls in the neighbouring part's colours, and sampling past
+  // a bitmap's edge fades to transparent.
+  BitmapPtr part = paddedPart(image, static_cast<int>(n.sx[col]), static_cast<int>(n.sy[row]),
+                              static_cast<int>(n.sWidth[col]), static_cast<int>(n.sHeight[row]));
+  if (!part) return;
+  // The whole padded part is drawn, scaled so that its inside lands on the part's place,
+  // and clipped to that place: some renderers leave the first row of a sub-rectangle
+  // draw transparent.
+  const float scaleX = n.dWidth[col] / n.sWidth[col], scaleY = n.dHeight[row] / n.sHeight[row];
+  GdipSetClipRect(g, n.dx[col], n.dy[row], n.dWidth[col], n.dHeight[row], CombineModeIntersect);
+  drawImagePart(g, part.get(), n.dx[col] - scaleX, n.dy[row] - scaleY, n.dWidth[col] + 2 * scaleX,
+                n.dHeight[row] + 2 * scaleY, 0, 0, n.sWidth[col] + 2, n.sHeight[row] + 2, a);
+  if (savedClip) GdipSetClipRegion(g, savedClip, CombineModeReplace);
+}
+
+RegionPtr currentClip(GpGraphics* g) {
+  GpRegion* region = nullptr;
+  if (GdipCreateRegion(&region) != Ok) return nullptr;
+  GdipGetClip(g, region);
+  return RegionPtr(region);
+}
+
+// A part written straight into transparent pixels when it can be: opaque (GDI+ blends
+// translucent pixels with its own rounding), and unstretched or with every row (stretched
+// across) and every column (stretched down) of one colour, so that stretching only repeats
+// pixels. False, with nothing written, when it cannot.
+bool writeNineGridPart(const LockedPixels& source, const DibSurface& target, const NineGridLayout& n, int row,
+                       int col) {
+  const int sx = static_cast<int>(n.sx[col]), sy = static_cast<int>(n.sy[row]);
+  const int sw = static_cast<int>(n.sWidth[col]), sh = static_cast<int>(n.sHeight[row]);
+  const int dx = static_cast<int>(n.dx[col]), dy = static_cast<int>(n.dy[row]);
+  const int dw = static_cast<int>(n.dWidth[col]), dh = static_cast<int>(n.dHeight[row]);
+  const bool across = dw != sw, down = dh != sh;
+  for (int y = 0; y < sh; ++y) {
+    const std::uint32_t* from = source.row(sy + y) + sx;
+    if (std::any_of(from, from + sw, [&](std::uint32_t p) { return (p >> 24) != 255 || (across && p != from[0]); })) {
+      return false;
+    }
+  }
+  for (int y = 1; down && y < sh; ++y) {
+    if (std::memcmp(source.row(sy + y) + sx, source.row(sy) + sx, static_cast<std::size_t>(sw) * 4) != 0) return false;
+  }
+  for (int y = 0; y < dh; ++y) {
+    const std::uint32_t* from = source.row(sy + (down ? 0 : y)) + sx;
+    std::uint32_t* to = target.pixels() + static_cast<std::size_t>(dy + y) * target.width() + dx;
+    if (across) {
+      std::fill(to, to + dw, from[0]);
+    } else {
+      std::memcpy(to, from, static_cast<std::size_t>(dw) * 4);
+    }
+  }
+  return true;
+}
+
+bool wholePixels(float v) { return v == std::floor(v); }
+
+}  // namespace
+
 void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& m,
                   std::optional<int> alpha) {
   if (!g || !image) return;
@@ -348,55 +438,59 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
   // outside its source rectangle and come out transparent.
   const bool translucent = alpha && *alpha >= 0 && *alpha <= 254;
   GdipPtr<GpImageAttributes> attributes = edgeClampAttributes(translucent ? alpha : std::nullopt);
-  const float sw = static_cast<float>(imageWidth(image)), sh = static_cast<float>(imageHeight(image));
-  const float l = static_cast<float>(m.left), t = static_cast<float>(m.top);
-  const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
-  const float sx[3] = {0, l, sw - r}, sWidth[3] = {l, sw - l - r, r};
-  const float sy[3] = {0, t, sh - b}, sHeight[3] = {t, sh - t - b, b};
-  const float dx[3] = {rect.x, rect.x + l, rect.x + rect.width - r};
-  const float dWidth[3] = {l, rect.width - l - r, r};
-  const float dy[3] = {rect.y, rect.y + t, rect.y + rect.height - b};
-  const float dHeight[3] = {t, rect.height - t - b, b};
-  GpImageAttributes* a = attributes.get();
-  RegionPtr savedClip;
-  if (GpRegion* region = nullptr; GdipCreateRegion(&region) == Ok) {
-    savedClip.reset(region);
-    GdipGetClip(g, region);
+  const NineGridLayout layout(image, rect, m);
+  RegionPtr savedClip = currentClip(g);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) drawNineGridPart(g, image, layout, row, col, attributes.get(), savedClip.get());
   }
+}
+
+void drawNineGridOnClear(GpGraphics* g, const DibSurface& target, GpImage* image, const RectF& rect,
+                         const Margins& m) {
+  if (!g || !image) return;
+  const NineGridLayout layout(image, rect, m);
+  const bool fits = wholePixels(rect.x) && wholePixels(rect.y) && wholePixels(rect.width) &&
+                    wholePixels(rect.height) && rect.x >= 0 && rect.y >= 0 &&
+                    rect.x + rect.width <= static_cast<float>(target.width()) &&
+                    rect.y + rect.height <= static_cast<float>(target.height()) &&
+                    std::all_of(layout.sWidth, layout.sWidth + 3, [](float v) { return v > 0; }) &&
+                    std::all_of(layout.sHeight, layout.sHeight + 3, [](float v) { return v > 0; }) &&
+                    std::all_of(layout.dWidth, layout.dWidth + 3, [](float v) { return v > 0; }) &&
+                    std::all_of(layout.dHeight, layout.dHeight + 3, [](float v) { return v > 0; });
+  if (!fits || !target.pixels()) {
+    drawNineGrid(g, image, rect, m);
+    return;
+  }
+  bool written[3][3] = {};
+  {
+    const LockedPixels source(static_cast<GpBitmap*>(image), 0, 0, imageWidth(image), imageHeight(image),
+                              ImageLockModeRead);
+    for (int row = 0; source && row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) written[row][col] = writeNineGridPart(source, target, layout, row, col);
+    }
+  }
+  GdipPtr<GpImageAttributes> attributes = edgeClampAttributes(std::nullopt);
+  RegionPtr savedClip = currentClip(g);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      const bool stretched = dWidth[col] != sWidth[col] || dHeight[row] != sHeight[row];
-      if (!stretched) {
-        drawImagePart(g, image, dx[col], dy[row], dWidth[col], dHeight[row], sx[col], sy[row],
-                      sWidth[col], sHeight[row], a);
-        continue;
-      }
-      // A stretched part is cut out with a border that repeats its edge pixels: sampling a
-      // region of the whole picture pulls in the neighbouring part's colours, and sampling past
-      // a bitmap's edge fades to transparent.
-      BitmapPtr part = paddedPart(image, static_cast<int>(sx[col]), static_cast<int>(sy[row]),
-                                  static_cast<int>(sWidth[col]), static_cast<int>(sHeight[row]));
-      if (!part) continue;
-      // The whole padded part is drawn, scaled so that its inside lands on the part's place,
-      // and clipped to that place: some renderers leave the first row of a sub-rectangle
-      // draw transparent.
-      const float scaleX = dWidth[col] / sWidth[col], scaleY = dHeight[row] / sHeight[row];
-      GdipSetClipRect(g, dx[col], dy[row], dWidth[col], dHeight[row], CombineModeIntersect);
-      drawImagePart(g, part.get(), dx[col] - scaleX, dy[row] - scaleY, dWidth[col] + 2 * scaleX,
-                    dHeight[row] + 2 * scaleY, 0, 0, sWidth[col] + 2, sHeight[row] + 2, a);
-      if (savedClip) GdipSetClipRegion(g, savedClip.get(), CombineModeReplace);
+      if (!written[row][col]) drawNineGridPart(g, image, layout, row, col, attributes.get(), savedClip.get());
     }
   }
 }
 
-void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, const RECT& m) {
+void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, const RECT& m,
+                          const DibSurface* clearFrame) {
   if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
     drawImageNatural(g, image, rect, false);
     return;
   }
-  drawNineGrid(g, image, rect,
-               {static_cast<int>(m.left), static_cast<int>(m.top), static_cast<int>(m.right - m.left),
-                static_cast<int>(m.bottom - m.top)});
+  const Margins margins{static_cast<int>(m.left), static_cast<int>(m.top), static_cast<int>(m.right - m.left),
+                        static_cast<int>(m.bottom - m.top)};
+  if (clearFrame) {
+    drawNineGridOnClear(g, *clearFrame, image, rect, margins);
+  } else {
+    drawNineGrid(g, image, rect, margins);
+  }
 }
 
 int frameCount(GpImage* image) {

@@ -110,10 +110,20 @@ struct Margins {
 void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& margins,
                   std::optional<int> alpha = std::nullopt);
 
+// drawNineGrid through `g`, which draws into `target` without a clip or transform, where the
+// target is transparent under the rectangle. Opaque parts kept at their size, or that
+// stretching only repeats (a part stretched across with rows of one colour, one stretched down
+// with columns of one colour: a skin's plain edges and centre), are written straight into its
+// pixels, as GDI+ would draw them; the rest are drawn through GDI+.
+void drawNineGridOnClear(GpGraphics* g, const DibSurface& target, GpImage* image, const RectF& rect,
+                         const Margins& margins);
+
 // The margins as hosts and image boxes keep them, a rectangle {left, top, right, bottom} whose
 // borders are left, top, right - left and bottom - top; an empty one draws the picture at its
 // natural size at the top-left instead.
-void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, const RECT& marginsRect);
+// With `clearFrame`, `g` draws into it as drawNineGridOnClear asks.
+void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, const RECT& marginsRect,
+                          const DibSurface* clearFrame = nullptr);
 
 int frameCount(GpImage* image);  // at least 1
 bool selectFrame(GpImage* image, int index);  // index is 0-based, as GDI+ counts frames

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ui/core/control.h"
 #include "ui/core/host_window.h"
@@ -102,7 +103,13 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
   GpGraphics* g = host_.frameGraphics();
   const RECT outline = windowOutline(size.cx, size.cy, IsZoomed(window) != FALSE);
   GdipResetClip(g);
-  GdipGraphicsClear(g, argb(0, 0));
+  // Cleared in memory: GDI+ takes milliseconds to clear a whole frame.
+  const DibSurface& frame = host_.frame();
+  if (frame.pixels()) {
+    std::memset(frame.pixels(), 0, static_cast<std::size_t>(frame.width()) * frame.height() * sizeof(std::uint32_t));
+  } else {
+    GdipGraphicsClear(g, argb(0, 0));
+  }
   makeClipRegion(outline);
   if (GpRegion* clip = host_.clipRegion()) GdipSetClipRegion(g, clip, Gdiplus::CombineModeReplace);
   paintPicture(g, backgroundImage());
@@ -144,7 +151,8 @@ void WindowChrome::makeClipRegion(const RECT& outline) {
 void WindowChrome::paintPicture(GpGraphics* g, GpImage* image) {
   const RectF whole = rectF(0, 0, host_.size().cx, host_.size().cy);
   if (image && cornerStyle_ == kCornerNone) {
-    drawNineGridFromRect(g, image, whole, nineGridMargins_);
+    // The frame was just cleared, and a window without corners composes without a clip.
+    drawNineGridFromRect(g, image, whole, nineGridMargins_, &host_.frame());
     return;
   }
   // One pixel beyond every edge: no edge pixel is left half covered; the clip keeps the shape.

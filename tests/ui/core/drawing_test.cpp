@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "support/fixtures.h"
@@ -118,6 +120,81 @@ TEST(Pictures, NineGridOfAnOpaquePictureLeavesNoSeams) {
   Canvas c(742, 547);
   drawNineGrid(c.g.get(), source.get(), rectF(0, 0, 742, 547), {44, 69, 18, 23});
   EXPECT_EQ(c.countWhere([](ColourWord p) { return alphaOf(p) < 250; }), 0);
+}
+
+// A frame buffer as the compositor makes one: a DIB, cleared, drawn on through GDI+ as a
+// premultiplied bitmap over the same memory.
+struct Frame {
+  DibSurface dib;
+  GraphicsPtr g;
+  Frame(int w, int h) : dib(w, h), g(graphicsFor(dib.pixelBitmap())) { GdipGraphicsClear(g.get(), 0); }
+};
+
+TEST(Pictures, NineGridWrittenIntoAClearFrameIsWhatGdiPlusDraws) {
+  // Plain opaque parts (written straight) beside translucent ones and patterned ones (drawn
+  // through GDI+); sizes that shrink a stretched part to nothing, leave the frame or fall off
+  // whole pixels (all drawn through GDI+).
+  // Colours as stored: ARGB, not premultiplied.
+  const auto plain = [](int x, int y) -> ColourWord {
+    if (y < 6) return 0xFF000000u | (200u << 16) | ((40u + 20u * y) << 8) | 30u;  // top rows differ
+    if (x < 5) return ((60u + 30u * x) << 24) | (10u * x << 16) | 0x5AA0u;         // translucent left columns
+    if (x >= 15) return 0xFFF0F0F0u;
+    if (y >= 14) return 0xFEC81E5Au;                                                 // a translucent bottom edge
+    return 0xFF111330u;
+  };
+  const auto patterned = [&](int x, int y) -> ColourWord {
+    if (x >= 5 && x < 15 && y >= 6 && y < 14) return 0xFF000000u | (20u * (x - 5) << 16) | (15u * (y - 6) << 8) | 90u;
+    if (y < 6 && x >= 5 && x < 15) return 0xFF000000u | (12u * x << 16);  // a top edge that varies across
+    if (x < 5 && y >= 6 && y < 14) return 0xFF000000u | (20u * y << 8);   // a left edge that varies down
+    return plain(x, y);
+  };
+  struct Case {
+    const char* name;
+    std::function<ColourWord(int, int)> colour;
+    RectF rect;
+  };
+  const Case cases[] = {
+      {"plain, whole frame", plain, rectF(0, 0, 742, 547)},
+      {"plain, inside the frame", plain, rectF(7, 5, 301, 123)},
+      {"patterned parts", patterned, rectF(3, 4, 200, 90)},
+      {"stretched parts shrunk to nothing", plain, rectF(0, 0, 20, 30)},
+      {"reaching past the frame", plain, rectF(600, 500, 200, 100)},
+      {"off whole pixels", plain, rectF(10.5f, 3, 100, 50)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapPtr picture = createSurface(20, 20);
+    {
+      const LockedPixels pixels(picture.get(), 0, 0, 20, 20, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB);
+      ASSERT_TRUE(pixels);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) pixels.row(y)[x] = c.colour(x, y);
+    }
+    const Margins margins{5, 6, 5, 6};
+    Frame written(742, 547), drawn(742, 547);
+    drawNineGridOnClear(written.g.get(), written.dib, picture.get(), c.rect, margins);
+    drawNineGrid(drawn.g.get(), picture.get(), c.rect, margins);
+    const std::size_t count = static_cast<std::size_t>(742) * 547;
+    const auto at = std::mismatch(written.dib.pixels(), written.dib.pixels() + count, drawn.dib.pixels());
+    if (at.first != written.dib.pixels() + count) {
+      const auto i = static_cast<int>(at.first - written.dib.pixels());
+      ADD_FAILURE() << "first difference at (" << i % 742 << ", " << i / 742 << "): " << std::hex << *at.first
+                    << " written, " << *at.second << " drawn";
+    }
+  }
+#ifdef IDR_MAIN_FRAME
+  // The program's own frame picture at the window's size and one a little larger.
+  OwnedImage frame = pictureFromResource(IDR_MAIN_FRAME);
+  ASSERT_TRUE(frame);
+  for (const SIZE size : {SIZE{742, 547}, SIZE{801, 603}}) {
+    Frame written(size.cx, size.cy), drawn(size.cx, size.cy);
+    const RectF whole = rectF(0, 0, size.cx, size.cy);
+    drawNineGridOnClear(written.g.get(), written.dib, frame.get(), whole, {44, 69, 18, 23});
+    drawNineGrid(drawn.g.get(), frame.get(), whole, {44, 69, 18, 23});
+    EXPECT_EQ(std::memcmp(written.dib.pixels(), drawn.dib.pixels(), static_cast<std::size_t>(size.cx) * size.cy * 4), 0)
+        << size.cx << " x " << size.cy;
+  }
+#endif
 }
 
 TEST(Pictures, AlphaGoesThroughTheColourMatrix) {
