@@ -275,17 +275,29 @@ void compose_main_window(HWND window, const CompositionSettings& settings) {
   w.window = window;
   // Composing takes a few hundred milliseconds: between its steps the thread answers what other
   // threads send the window, as its message loop will.
-  for (void (*step)(MainWindow&) : {attachHost, createStripRows, createTabs, createPages, createLiveCanvas,
-                                     createNewsLists, createSkin, createTitleButtons, buildMenus}) {
-    step(w);
+  const auto told = [&](const char* step) {
+    if (settings.stepDone) settings.stepDone(step);
+  };
+  static constexpr struct {
+    const char* name;
+    void (*run)(MainWindow&);
+  } kSteps[] = {{"host", attachHost},          {"strip rows", createStripRows}, {"tabs", createTabs},
+                {"pages", createPages},        {"live canvas", createLiveCanvas},
+                {"news lists", createNewsLists}, {"skin", createSkin},         {"title buttons", createTitleButtons},
+                {"menus", buildMenus}};
+  for (const auto& step : kSteps) {
+    step.run(w);
+    told(step.name);
     MSG sent;
     PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
   w.main_host.setMessageHook(endOnDestroy);
   start_content_threads(w);
+  told("content threads");
   // The threads get going and the controls paint before the window shows.
   wait_pumping(kComposeWaitMs);
   start_memory_trimming(window, kTrimPeriodMs);
+  told("wait");
   ShowWindow(window, SW_SHOWNORMAL);
 }
 

@@ -57,6 +57,9 @@ struct CompositionSettings {
   // The named event that keeps a second copy from running; tests give a name of their own so
   // that they never stand in the real program's way.
   std::string_view instanceName = kSingleInstanceName;
+  // Told the name of each step of the composition as it ends, the last ("wait") just before
+  // the window is shown: the benchmarks time the steps with it.
+  void (*stepDone)(const char* step) = nullptr;
 };
 // The window's created event: refuses a second instance, attaches the host, creates every
 // control, builds the menus, binds the handlers, starts the content threads, waits half a

@@ -1,5 +1,6 @@
 // The main window's costs: start-up to the window shown (the real program against a minimal
-// window program started the same way); on the composed window, against one full-window copy,
+// window program started the same way); the composition's steps and its first pixels; on the
+// composed window, against one full-window copy,
 // a tab switch, the live grid and the activity page under the wheel and the hover, a banner
 // transition frame and a skin cross-fade frame; the CPU share of the home page while its
 // loading picture plays and while it is still; the CPU time and private memory left idle.
@@ -169,11 +170,54 @@ Figure windowCopy(HostWindow& host) {
   });
 }
 
+struct StepTime {
+  const char* step;
+  double wallMs, threadCpuMs;
+};
+std::vector<StepTime> composeSteps;
+
+double threadCpuMs() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return -1;
+  auto ms = [](FILETIME t) { return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0; };
+  return ms(kernel) + ms(user);
+}
+
+double wallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What composing the window costs up to its first pixels: each step of the composition, then
+// from showing the window to its first frame presented.
+void printFirstPixels(HWND window, double startWall, double startCpu) {
+  const double shownWall = wallMs(), shownCpu = threadCpuMs();
+  UpdateWindow(window);  // the first WM_PAINT, which presents the composed frame
+  GdiFlush();
+  const double paintedWall = wallMs(), paintedCpu = threadCpuMs();
+  double wall = startWall, cpu = startCpu, stepsWall = 0, stepsCpu = 0;
+  for (const StepTime& s : composeSteps) {
+    std::printf("  compose step %-20s %8.1f ms wall, %5.0f ms thread CPU\n", s.step, s.wallMs - wall,
+                s.threadCpuMs - cpu);
+    if (std::string(s.step) != "wait") stepsWall += s.wallMs - wall, stepsCpu += s.threadCpuMs - cpu;
+    wall = s.wallMs, cpu = s.threadCpuMs;
+  }
+  std::printf("  shown to first pixels presented   %8.1f ms wall, %5.0f ms thread CPU\n",
+              paintedWall - shownWall, paintedCpu - shownCpu);
+  std::printf("map to first pixels: the steps before the wait and the first paint %.1f ms wall, %.0f ms thread "
+              "CPU (at the clock's 10-16 ms grain)\n",
+              stepsWall + paintedWall - shownWall, stepsCpu + paintedCpu - shownCpu);
+  std::fflush(stdout);
+}
+
 void tabSwitch() {
   CoInitialize(nullptr);
   startProgramEngine();
   HWND window = create_main_window();
-  compose_main_window(window, {"xh-bench-main-window"});
+  CompositionSettings settings{"xh-bench-main-window"};
+  settings.stepDone = [](const char* step) { composeSteps.push_back({step, wallMs(), threadCpuMs()}); };
+  const double startWall = wallMs(), startCpu = threadCpuMs();
+  compose_main_window(window, settings);
+  printFirstPixels(window, startWall, startCpu);
   MainWindow& w = main_window();
   show_activity_page();  // the feed starts once; later switches only change the page
   pumpMessages();
@@ -218,13 +262,6 @@ void tabSwitch() {
                 w.main_host.composeTallyForTesting().pixels / (kWindowWidth * kWindowHeight));
   }
   std::fflush(stdout);
-}
-
-double threadCpuMs() {
-  FILETIME created, ended, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return -1;
-  auto ms = [](FILETIME t) { return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0; };
-  return ms(kernel) + ms(user);
 }
 
 // One input step on the composed window timed to the frame on screen, and the longest of them
