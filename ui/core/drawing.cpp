@@ -94,6 +94,31 @@ void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour) {
   GdipFillRectangle(g, brush.get(), rect.x, rect.y, rect.width - 1, rect.height - 1);
 }
 
+void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
+  const auto whole = [](float v) { return v == std::floor(v); };
+  const int w = imageWidth(surface), h = imageHeight(surface);
+  // fillRect covers one pixel less each way: these are the pixels it fills.
+  const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
+  const int right = static_cast<int>(rect.x + rect.width) - 1, bottom = static_cast<int>(rect.y + rect.height) - 1;
+  if (!g || !surface || !whole(rect.x) || !whole(rect.y) || !whole(rect.width) || !whole(rect.height) || x < 0 ||
+      y < 0 || right > w || bottom > h || right - x < 1 || bottom - y < 1) {
+    fillRect(g, rect, colour);
+    return;
+  }
+  // GDI+ fills the first pixel, so the colour is whatever it makes of the brush over nothing.
+  auto brush = solidBrush(colour);
+  if (!brush) return;
+  GdipFillRectangle(g, brush.get(), static_cast<float>(x), static_cast<float>(y), 1, 1);
+  const LockedPixels pixels(surface, x, y, right - x, bottom - y,
+                            static_cast<ImageLockMode>(ImageLockModeRead | ImageLockModeWrite));
+  if (!pixels) {
+    fillRect(g, rect, colour);
+    return;
+  }
+  const std::uint32_t filled = pixels.row(0)[0];
+  for (int row = 0; row < pixels.height(); ++row) std::fill_n(pixels.row(row), pixels.width(), filled);
+}
+
 void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode) {
   if (!g) return;
   Gdiplus::RectF r = toGp(rect);

@@ -31,6 +31,9 @@ GdipPtr<GpBrush> solidBrush(ColourWord colour);
 GdipPtr<GpPen> pen(ColourWord colour, float width = 1.0f, Gdiplus::Unit unit = Gdiplus::UnitWorld);
 // Fills width - 1 by height - 1: the engine's rectangles include their far edge.
 void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour);
+// fillRect into a surface that is transparent under the rectangle, drawn on without a clip or
+// transform: GDI+ fills one pixel and the rest are written as that one came out.
+void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour);
 // mode 0 horizontal, 1 vertical, 2 and 3 diagonal.
 void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode = 1);
 void drawLine(GpGraphics* g, ColourWord colour, float x1, float y1, float x2, float y2,

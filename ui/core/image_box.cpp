@@ -365,7 +365,7 @@ void ImageBox::paintArea(std::optional<RectF> area) {
           GdipFillRectangle(g, brush.get(), fill.x, fill.y, fill.width, fill.height);
         }
       } else if (backgroundColour_) {
-        fillRect(g, whole, backgroundColour_);
+        fillRectOnClear(g, paint.surface(), whole, backgroundColour_);
       }
       if (image_) {
         if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);

@@ -43,6 +43,26 @@ TEST(Fills, FillRectCoversOnePixelLessEachWay) {
   EXPECT_EQ(c.countWhere(opaqueRed), 81);
 }
 
+TEST(Fills, FillingAClearSurfaceWritesWhatGdiPlusFills) {
+  const ColourWord colours[] = {argb(rgb(53, 137, 221), 50), argb(rgb(200, 40, 30)), argb(rgb(17, 19, 48), 102),
+                                argb(rgb(255, 255, 255), 1), 0xFFFFFFFFu};
+  const RectF rects[] = {rectF(0, 0, 40, 30), rectF(3, 2, 20, 11), rectF(38, 28, 2, 2), rectF(2.5f, 1, 10, 10),
+                         rectF(30, 20, 20, 20)};
+  for (const ColourWord colour : colours) {
+    for (const RectF& r : rects) {
+      SCOPED_TRACE(::testing::Message() << std::hex << colour << std::dec << " over " << r.x << "," << r.y << " "
+                                        << r.width << "x" << r.height);
+      Canvas written(40, 30), filled(40, 30);
+      fillRectOnClear(written.g.get(), written.bitmap.get(), r, colour);
+      fillRect(filled.g.get(), r, colour);
+      int differing = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) differing += written.at(x, y) != filled.at(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 TEST(Fills, GradientRunsFromFirstColourToSecond) {
   Canvas c(40, 40);
   fillGradient(c.g.get(), rectF(0, 0, 40, 40), argb(rgb(255, 0, 0)), argb(rgb(0, 0, 255)), 1);
