@@ -339,6 +339,78 @@ void drawImage(GpGraphics* g, GpImage* image, const RectF& rect) {
   drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0, w, h, attributes.get());
 }
 
+namespace {
+
+// What GDI+ makes of a straight-alpha pixel drawn at its size over nothing: for each alpha, the
+// premultiplied value of every colour channel value, and the alpha it keeps. Drawn by GDI+
+// itself once, as a 256 x 256 picture of every alpha and value.
+struct DrawnOverNothing {
+  std::vector<std::uint8_t> channel;  // [alpha * 256 + value]
+  std::uint8_t alpha[256] = {};
+  bool valid = false;
+
+  DrawnOverNothing() : channel(65536) {
+    BitmapPtr table;
+    if (GpBitmap* made = nullptr; GdipCreateBitmapFromScan0(256, 256, 0, PixelFormat32bppARGB, nullptr, &made) == Ok) {
+      table.reset(made);
+    }
+    BitmapPtr drawn = createSurface(256, 256);
+    if (!table || !drawn) return;
+    {
+      const LockedPixels pixels(table.get(), 0, 0, 256, 256, ImageLockModeWrite, PixelFormat32bppARGB);
+      if (!pixels) return;
+      for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t v = 0; v < 256; ++v) pixels.row(static_cast<int>(a))[v] = (a << 24) | (v << 16) | (v << 8) | v;
+    }
+    if (GraphicsPtr g = graphicsFor(drawn.get())) GdipDrawImageRect(g.get(), table.get(), 0, 0, 256, 256);
+    const LockedPixels result(drawn.get(), 0, 0, 256, 256, ImageLockModeRead);
+    if (!result) return;
+    for (int a = 0; a < 256; ++a) {
+      const std::uint32_t* row = result.row(a);
+      alpha[a] = static_cast<std::uint8_t>(row[255] >> 24);
+      for (int v = 0; v < 256; ++v) {
+        const std::uint32_t p = row[v];
+        // Channels that came out unlike each other would mean GDI+ does not treat them alike.
+        if (((p >> 16) & 255) != (p & 255) || ((p >> 8) & 255) != (p & 255) || (p >> 24) != alpha[a]) return;
+        channel[static_cast<std::size_t>(a) * 256 + static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(p & 255);
+      }
+    }
+    valid = true;
+  }
+};
+
+}  // namespace
+
+void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y) {
+  if (!g || !image) return;
+  const int w = imageWidth(image), h = imageHeight(image);
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(image, &format);
+  static const DrawnOverNothing drawn;
+  const bool fits = surface && drawn.valid && x == std::floor(x) && y == std::floor(y) && x >= 0 && y >= 0 &&
+                    static_cast<int>(x) + w <= imageWidth(surface) && static_cast<int>(y) + h <= imageHeight(surface);
+  if (!fits || (format != PixelFormat32bppARGB && format != PixelFormat24bppRGB)) {
+    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
+    return;
+  }
+  const LockedPixels source(static_cast<GpBitmap*>(image), 0, 0, w, h, ImageLockModeRead, PixelFormat32bppARGB);
+  const LockedPixels target(surface, static_cast<int>(x), static_cast<int>(y), w, h, ImageLockModeWrite);
+  if (!source || !target) {
+    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
+    return;
+  }
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t* from = source.row(row);
+    std::uint32_t* to = target.row(row);
+    for (int col = 0; col < w; ++col) {
+      const std::uint32_t p = from[col], a = p >> 24;
+      const std::uint8_t* values = drawn.channel.data() + static_cast<std::size_t>(a) * 256;
+      to[col] = (static_cast<std::uint32_t>(drawn.alpha[a]) << 24) | (std::uint32_t{values[(p >> 16) & 255]} << 16) |
+                (std::uint32_t{values[(p >> 8) & 255]} << 8) | values[p & 255];
+    }
+  }
+}
+
 void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source) {
   if (g && image)
     drawImagePart(g, image, target.x, target.y, target.width, target.height, source.x, source.y,

@@ -104,6 +104,10 @@ void drawImage(GpGraphics* g, GpImage* image, const RectF& rect);
 void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source);
 void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha);
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred);
+// The picture at its own size at (x, y) of a surface that is transparent there and drawn on
+// without a clip or transform: written straight, each pixel as GDI+ draws it over nothing
+// (GDI+ draws a table of every alpha and value once).
+void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y);
 
 struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -265,20 +265,33 @@ void ImageBox::stopFrameTimer() {
   frameTimerPeriod_ = -1;
 }
 
-void ImageBox::drawPicture(GpGraphics* g, const RectF& whole) {
+void ImageBox::drawPicture(GpGraphics* g, const RectF& whole, GpBitmap* clearSurface) {
   GpImage* image = image_.get();
+  const auto w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  // At its own size over nothing, the picture's pixels are written straight.
+  const auto atOwnSize = [&](float x, float y) {
+    if (clearSurface) {
+      drawImageOnClear(g, clearSurface, image, x, y);
+    } else {
+      drawImageNatural(g, image, {x, y, w, h}, false);
+    }
+  };
   switch (drawMode_) {
     case kDrawStretched:
-      drawImage(g, image, whole);
+      if (w == whole.width && h == whole.height) {
+        atOwnSize(whole.x, whole.y);
+      } else {
+        drawImage(g, image, whole);
+      }
       return;
     case kDrawCentred:
-      drawImageNatural(g, image, whole, true);
+      atOwnSize(std::round(whole.x - (w - whole.width) / 2), std::round(whole.y - (h - whole.height) / 2));
       return;
     case kDrawNineGrid:
       drawNineGridFromRect(g, image, whole, margins_);
       return;
     default:
-      drawImageNatural(g, image, whole, false);
+      atOwnSize(whole.x, whole.y);
       return;
   }
 }
@@ -369,7 +382,7 @@ void ImageBox::paintArea(std::optional<RectF> area) {
       }
       if (image_) {
         if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
-        drawPicture(g, whole);
+        drawPicture(g, whole, !area && !backgroundColour_ ? paint.surface() : nullptr);
       }
       if (area) keepFrame(paint.surface(), *area);
     }

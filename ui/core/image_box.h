@@ -89,7 +89,8 @@ class ImageBox : public Control {
   void decode(std::string_view bytes);
   void takeIcon(HICON icon);
   void releasePicture();
-  void drawPicture(GpGraphics* g, const RectF& whole);
+  // `clearSurface`: the surface g draws on, when it is all transparent and unclipped.
+  void drawPicture(GpGraphics* g, const RectF& whole, GpBitmap* clearSurface);
   // Paints the surface, or with `area` only that part of it.
   void paintArea(std::optional<RectF> area);
   // Whether the surface holds what the last whole paint drew and a paint now would draw the same.

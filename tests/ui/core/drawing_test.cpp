@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "support/fixtures.h"
+#include "support/pictures.h"
 
 #if __has_include("assets/picture_ids.h")
 #include "assets/picture_ids.h"
@@ -215,6 +216,47 @@ TEST(Pictures, NineGridWrittenIntoAClearFrameIsWhatGdiPlusDraws) {
         << size.cx << " x " << size.cy;
   }
 #endif
+}
+
+TEST(Pictures, APictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
+  // Every alpha with scattered colours, in a straight-alpha picture and an opaque 24-bit one;
+  // placed inside the surface, at its corner, off whole pixels and past its edge.
+  BitmapPtr straight;
+  if (GpBitmap* made = nullptr;
+      Gdiplus::DllExports::GdipCreateBitmapFromScan0(64, 48, 0, PixelFormat32bppARGB, nullptr, &made) == Gdiplus::Ok)
+    straight.reset(made);
+  ASSERT_TRUE(straight);
+  std::uint32_t seed = 12345;
+  const auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  {
+    const LockedPixels pixels(straight.get(), 0, 0, 64, 48, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB);
+    ASSERT_TRUE(pixels);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) pixels.row(y)[x] = (static_cast<std::uint32_t>((y * 64 + x) % 256) << 24) | (next() >> 8);
+  }
+  OwnedImage opaque = imageFromBytes(test::encodedBmp(30, 20, [&](int, int) { return next() & 0xFFFFFFu; }), false, true);
+  ASSERT_TRUE(opaque);
+  struct Case {
+    const char* name;
+    GpImage* picture;
+    float x, y;
+  };
+  const Case cases[] = {{"straight alpha, inside", straight.get(), 5, 7},
+                        {"straight alpha, at the corner", straight.get(), 0, 0},
+                        {"straight alpha, off whole pixels", straight.get(), 5.5f, 7},
+                        {"straight alpha, past the edge", straight.get(), 40, 40},
+                        {"24-bit", opaque.get(), 11, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas written(80, 60), drawn(80, 60);
+    drawImageOnClear(written.g.get(), written.bitmap.get(), c.picture, c.x, c.y);
+    Gdiplus::DllExports::GdipDrawImageRect(drawn.g.get(), c.picture, c.x, c.y, static_cast<float>(imageWidth(c.picture)),
+                                           static_cast<float>(imageHeight(c.picture)));
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 80; ++x) differing += written.at(x, y) != drawn.at(x, y);
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST(Pictures, AlphaGoesThroughTheColourMatrix) {
