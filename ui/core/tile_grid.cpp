@@ -265,6 +265,7 @@ LRESULT TileGrid::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       onCreated();
       break;
     case kEventDestroying:
+      if (hostWindow()) KillTimer(hostWindow(), drawAheadTimerId());
       format_.release();
       items_.clear();
       decoded_.clear();
@@ -384,6 +385,39 @@ void TileGrid::paintScrolled() {
   paint.record().wholeSurfaceChanged = true;
   paintAll(paint.graphics(), *band);
   painted_ = PaintedView{scrollPosition_, accentColour(), target};
+  drawAheadLater();
+}
+
+void TileGrid::drawAheadLater() {
+  if (cacheTiles_ && hostWindow()) SetTimer(hostWindow(), drawAheadTimerId(), USER_TIMER_MINIMUM, drawAheadTick);
+}
+
+void CALLBACK TileGrid::drawAheadTick(HWND window, UINT, UINT_PTR id, DWORD) {
+  auto* control = reinterpret_cast<Control*>(id - 2);
+  HostWindow* host = HostWindow::fromWindow(window);
+  // A grid kills its timer as it goes; the checks keep a stray tick harmless.
+  if (!host || !host->owns(control) || control->kind() != kKindTileGrid ||
+      !static_cast<TileGrid*>(control)->drawOneAhead()) {
+    KillTimer(window, id);
+  }
+}
+
+bool TileGrid::drawOneAhead() {
+  const int pitch = metrics_.tileHeight + metrics_.gap;
+  if (!cacheTiles_ || backgroundImage_ || metrics_.gap < 0 || metrics_.tileWidth <= 0 || pitch <= 0 ||
+      !(tileLook() == cachedLook_) || !visible()) {
+    return false;
+  }
+  const int firstShown = scrollPosition_ / pitch + 1;
+  const int lastShown = static_cast<int>((static_cast<float>(scrollPosition_) + bounds().height) / pitch) + 1;
+  for (const int row : {lastShown + 1, firstShown - 1}) {
+    for (int column = 1; row >= 1 && column <= tilesPerRow_; ++column) {
+      const int index = indexOf(column, row);
+      if (index > count()) break;
+      if (decoded_[index - 1].tile.empty()) return !cachedTile(index).empty();
+    }
+  }
+  return false;
 }
 
 void TileGrid::drawBackground(GpGraphics* g, const RectF& area) {

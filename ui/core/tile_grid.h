@@ -187,6 +187,13 @@ class TileGrid : public Control {
   void dropTileCache();
   const std::vector<std::uint32_t>& cachedTile(int index);
   bool copyCachedTile(int index, const RectF& part);
+  // After a scroll, the tiles of the rows just outside the view are drawn into the cache while
+  // the thread has nothing else to do, one a timer tick, so that the next scroll bringing them
+  // in only copies them.
+  void drawAheadLater();
+  bool drawOneAhead();  // false when none is left to draw
+  static void CALLBACK drawAheadTick(HWND window, UINT, UINT_PTR id, DWORD);
+  UINT_PTR drawAheadTimerId() const { return reinterpret_cast<UINT_PTR>(this) + 2; }
   GpImage* pictureOf(int index);
   RectF tileRectOf(int index) const;
   int tileUnder(LPARAM lparam) const;

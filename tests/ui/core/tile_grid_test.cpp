@@ -408,6 +408,12 @@ TEST(TileGridScrolling, MovedPixelsShowExactlyWhatAWholePaintShows) {
       {"notches with the pointer off the grid", false, [&](TileGrid&, TestWindow& w) {
          for (int delta : {-120, -120, 120}) wheel(w, delta);
        }},
+      {"notches between which the rows ahead are drawn", true, [&](TileGrid&, TestWindow& w) {
+         for (int delta : {-120, -120, 120, 120, 120}) {
+           wheel(w, delta);
+           w.ui().pumpFor(200);
+         }
+       }},
       {"the bar dragged in small moves", false, [](TileGrid& g, TestWindow& w) {
          const RectF b = g.scrollBar().bounds();
          const int x = static_cast<int>(b.x + 5), y = static_cast<int>(b.y + g.scrollBar().thumbRect().y + 5);
@@ -478,6 +484,33 @@ TEST(TileGridScrolling, ANotchComposesTheGridOnce) {
   const ComposeTally& t = w.host().composeTallyForTesting();
   EXPECT_EQ(t.areas, 1);
   EXPECT_EQ(t.lastArea, grid.bounds());
+}
+
+TEST(TileGridCache, AfterAScrollTheRowsAheadAreDrawnWhileIdle) {
+  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
+  TileGrid grid;
+  test::configureLiveGrid(grid, w.hwnd());
+  w.ui().pump();
+  w.ui().click(144 + 140, 42 + 50);
+  const std::size_t oneTile = 138 * 96 * 4;
+  // Sent, not posted: no idle time passes between the notch and the count.
+  const auto notch = [&] { SendMessageW(w.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -240), 0); };
+  // Rows 1-5 meet the 470-px grid, then row 6 too once a notch has moved it 100 px.
+  notch();
+  ASSERT_EQ(grid.scrollPosition(), 100);
+  EXPECT_EQ(grid.tileCacheBytes(), 24 * oneTile);
+  w.ui().pumpFor(400);
+  EXPECT_EQ(grid.tileCacheBytes(), 28 * oneTile) << "row 7, just below the view";
+  // The notch that brings row 7 in draws no tile: every one it shows is kept already.
+  notch();
+  ASSERT_EQ(grid.scrollPosition(), 200);
+  EXPECT_EQ(grid.tileCacheBytes(), 28 * oneTile);
+  w.ui().pumpFor(400);
+  EXPECT_EQ(grid.tileCacheBytes(), 32 * oneTile) << "row 8";
+  // Destroyed with a tick still due: nothing is drawn into the freed grid.
+  notch();
+  grid.destroy();
+  w.ui().pumpFor(100);
 }
 
 TEST(TileGridCache, KeepsOnlyDrawnTilesAndLetsThemGo) {
