@@ -1,9 +1,9 @@
 // The main window's costs: start-up to the window shown (the real program against a minimal
 // window program started the same way); the composition's steps and its first pixels; on the
-// composed window, against one full-window copy,
-// a tab switch, the live grid and the activity page under the wheel and the hover, a banner
-// transition frame and a skin cross-fade frame; the CPU share of the home page while its
-// loading picture plays and while it is still; the CPU time and private memory left idle.
+// composed window, against one full-window copy, a tab switch, the live grid and the activity
+// page under the wheel and the hover, a new list arriving on the live grid, a banner transition
+// frame and a skin cross-fade frame; the CPU share of the home page while its loading picture
+// plays and while it is still; the CPU time and private memory left idle.
 //
 //   shell_bench [idle seconds]     figures (idle seconds default 60)
 //   shell_bench --minimal          the minimal window program the start-up is compared with
@@ -374,6 +374,18 @@ void liveGrid() {
   }, 61);
   report(hover, hovers);
   step.printWorst();
+
+  // A new list arriving from the live thread: every card in view drawn afresh.
+  const std::vector<TileItem> lists[2] = {
+      draw_live_cards(results, std::vector<std::string>(100), fontFamilyName(engine().defaultFont.get())),
+      grid.items()};
+  int which = 0;
+  Steps arrive{w.main_host};
+  const Figure arrived = measure("live grid, a new list of 100 cards shown", [&] {
+    arrive([&] { w.live_canvas.items(lists[which++ % 2]); });
+  }, 15);
+  printRatio(arrived, floor);
+  arrive.printWorst();
   w.live_canvas.visible(false);
   flushQueue();
 }
