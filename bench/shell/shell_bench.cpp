@@ -375,17 +375,28 @@ void liveGrid() {
   report(hover, hovers);
   step.printWorst();
 
-  // A new list arriving from the live thread: every card in view drawn afresh.
-  const std::vector<TileItem> lists[2] = {
-      draw_live_cards(results, std::vector<std::string>(100), fontFamilyName(engine().defaultFont.get())),
-      grid.items()};
+  // A list arriving from the live thread: new cards, every one in view drawn afresh; the same
+  // cards again, as a refresh that found nothing new brings them.
+  LiveResults renamed = results;
+  for (int k = 1; k <= 100; ++k) {
+    renamed.titles[static_cast<std::size_t>(k - 1)] = "title=\"新开播 " + std::to_string(k) + "\">新开播 " + std::to_string(k);
+  }
+  const std::string family = fontFamilyName(engine().defaultFont.get());
+  const std::vector<TileItem> lists[2] = {draw_live_cards(renamed, std::vector<std::string>(100), family),
+                                          grid.items()};
   int which = 0;
   Steps arrive{w.main_host};
-  const Figure arrived = measure("live grid, a new list of 100 cards shown", [&] {
+  const Figure arrived = measure("live grid, a list of 100 new cards shown", [&] {
     arrive([&] { w.live_canvas.items(lists[which++ % 2]); });
   }, 15);
   printRatio(arrived, floor);
   arrive.printWorst();
+  Steps again{w.main_host};
+  const Figure refreshed = measure("live grid, the same 100 cards shown again", [&] {
+    again([&] { w.live_canvas.items(lists[which % 2]); });
+  }, 15);
+  printRatio(refreshed, floor);
+  again.printWorst();
   w.live_canvas.visible(false);
   flushQueue();
 }

@@ -90,9 +90,14 @@ void TileGrid::onCreated() {
 // --- Items -----------------------------------------------------------------------------------
 
 void TileGrid::items(std::vector<TileItem> list, bool repaint) {
+  // Cards repeated at their places (a refresh of the same results) keep their decoded pictures
+  // and drawn tiles.
+  std::vector<Decoded> kept(list.size());
+  for (std::size_t i = 0; i < std::min(list.size(), items_.size()); ++i) {
+    if (list[i].picture == items_[i].picture && list[i].text == items_[i].text) kept[i] = std::move(decoded_[i]);
+  }
   items_ = std::move(list);
-  decoded_.clear();
-  decoded_.resize(items_.size());
+  decoded_ = std::move(kept);
   if (hoveredItem_ > count()) hoveredItem_ = 0;
   pressState_ = 0;
   refresh(repaint);

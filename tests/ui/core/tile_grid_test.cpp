@@ -513,6 +513,28 @@ TEST(TileGridCache, AfterAScrollTheRowsAheadAreDrawnWhileIdle) {
   w.ui().pumpFor(100);
 }
 
+TEST(TileGridCache, ANewListKeepsOnlyTheCardsItRepeatsInPlace) {
+  // Cards in view: one with a new caption, one with a new picture, two that trade places, a
+  // card cut off at the end; the rest repeated.
+  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
+  TileGrid grid;
+  test::configureLiveGrid(grid, w.hwnd(), 60);
+  w.ui().pump();
+  std::vector<TileItem> list = test::liveCards(60);
+  list[2].text = L"换了的标题";
+  list[4].picture = test::liveCards(70)[66].picture;
+  std::swap(list[9], list[10]);
+  list.pop_back();
+  grid.items(list);
+  // The same list in a grid that never showed another.
+  TileGrid fresh;
+  test::configureLiveGrid(fresh, w.hwnd(), 0);
+  fresh.items(list);
+  w.ui().pump();
+  EXPECT_EQ(firstDifference(test::surfacePixels(grid), test::surfacePixels(fresh), static_cast<int>(grid.width())),
+            "");
+}
+
 TEST(TileGridCache, KeepsOnlyDrawnTilesAndLetsThemGo) {
   TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
   TileGrid grid;
