@@ -471,10 +471,7 @@ void CellList::drawRow(GpGraphics* g, int row, const std::optional<RectF>& area)
 GpImage* CellList::cellPicture(Cell& cell, const RectF& at) {
   GpImage* image = cell.decoded.get();
   if (!image) return nullptr;
-  auto whole = [](float v) { return v == std::floor(v); };
-  if (!whole(at.x) || !whole(at.y) || !whole(at.width) || !whole(at.height) || at.width < 1 || at.height < 1) {
-    return nullptr;
-  }
+  if (!onWholePixels(at) || at.width < 1 || at.height < 1) return nullptr;
   const int w = static_cast<int>(at.width), h = static_cast<int>(at.height);
   if (imageWidth(image) == w && imageHeight(image) == h) return image;
   if (!cell.scaled || imageWidth(cell.scaled.get()) != w || imageHeight(cell.scaled.get()) != h) {

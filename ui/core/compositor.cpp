@@ -193,8 +193,6 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint
 #endif
 }
 
-bool isWhole(float v) { return v == std::floor(v); }
-
 // The common case, done without GDI+: a surface at its own size on whole pixels, blended
 // straight into the frame's premultiplied pixels inside the clip rectangle and, for a rounded
 // window, inside the rectangles its outline is made of. GDI+ would resample every pixel to get
@@ -204,13 +202,13 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   GpBitmap* surface = c->surface();
   const RectF r = c->bounds();
   if (!surface || !frame.pixels()) return false;
-  if (!isWhole(r.x) || !isWhole(r.y) || imageWidth(surface) != static_cast<int>(r.width) ||
-      imageHeight(surface) != static_cast<int>(r.height) || !isWhole(r.width) || !isWhole(r.height)) {
+  if (!onWholePixels(r) || imageWidth(surface) != static_cast<int>(r.width) ||
+      imageHeight(surface) != static_cast<int>(r.height)) {
     return false;
   }
   const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
   if (v.width <= 0 || v.height <= 0) return true;
-  if (!isWhole(v.x) || !isWhole(v.y) || !isWhole(v.width) || !isWhole(v.height)) return false;
+  if (!onWholePixels(v)) return false;
   const std::vector<RECT>* outline = nullptr;
   if (host->clipRegion()) {
     outline = host->compositor().clipRectangles();

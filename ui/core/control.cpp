@@ -455,8 +455,7 @@ namespace {
 void clearToTransparent(GpBitmap* surface, GpGraphics* g, const RectF& r) {
   const RectF v = intersectRects(r, rectF(0, 0, imageWidth(surface), imageHeight(surface)));
   if (v.width <= 0 || v.height <= 0) return;
-  if (v.x == std::floor(v.x) && v.y == std::floor(v.y) && v.width == std::floor(v.width) &&
-      v.height == std::floor(v.height)) {
+  if (onWholePixels(v)) {
     const LockedPixels pixels(surface, static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                               static_cast<int>(v.height),
                               static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));

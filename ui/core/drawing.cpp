@@ -95,13 +95,11 @@ void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour) {
 }
 
 void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
-  const auto whole = [](float v) { return v == std::floor(v); };
   const int w = imageWidth(surface), h = imageHeight(surface);
   // fillRect covers one pixel less each way: these are the pixels it fills.
   const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
   const int right = static_cast<int>(rect.x + rect.width) - 1, bottom = static_cast<int>(rect.y + rect.height) - 1;
-  if (!g || !surface || !whole(rect.x) || !whole(rect.y) || !whole(rect.width) || !whole(rect.height) || x < 0 ||
-      y < 0 || right > w || bottom > h || right - x < 1 || bottom - y < 1) {
+  if (!g || !surface || !onWholePixels(rect) || x < 0 || y < 0 || right > w || bottom > h || right - x < 1 || bottom - y < 1) {
     fillRect(g, rect, colour);
     return;
   }
@@ -387,7 +385,7 @@ void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x,
   PixelFormat format = 0;
   GdipGetImagePixelFormat(image, &format);
   static const DrawnOverNothing drawn;
-  const bool fits = surface && drawn.valid && x == std::floor(x) && y == std::floor(y) && x >= 0 && y >= 0 &&
+  const bool fits = surface && drawn.valid && isWholePixel(x) && isWholePixel(y) && x >= 0 && y >= 0 &&
                     static_cast<int>(x) + w <= imageWidth(surface) && static_cast<int>(y) + h <= imageHeight(surface);
   if (!fits || (format != PixelFormat32bppARGB && format != PixelFormat24bppRGB)) {
     GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
@@ -426,16 +424,16 @@ void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha)
   drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0, w, h, attributes.get());
 }
 
+RectF naturalPlace(GpImage* image, const RectF& rect, bool centred) {
+  const auto w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  if (!centred) return {rect.x, rect.y, w, h};
+  return {std::round(rect.x - (w - rect.width) / 2), std::round(rect.y - (h - rect.height) / 2), w, h};
+}
+
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred) {
   if (!g || !image) return;
-  const float w = static_cast<float>(imageWidth(image));
-  const float h = static_cast<float>(imageHeight(image));
-  float x = rect.x, y = rect.y;
-  if (centred) {
-    x = std::round(rect.x - (w - rect.width) / 2);
-    y = std::round(rect.y - (h - rect.height) / 2);
-  }
-  GdipDrawImageRect(g, image, x, y, w, h);
+  const RectF at = naturalPlace(image, rect, centred);
+  GdipDrawImageRect(g, image, at.x, at.y, at.width, at.height);
 }
 
 namespace {
@@ -524,8 +522,6 @@ bool writeNineGridPart(const LockedPixels& source, const DibSurface& target, con
   return true;
 }
 
-bool wholePixels(float v) { return v == std::floor(v); }
-
 }  // namespace
 
 void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& m,
@@ -546,8 +542,7 @@ void drawNineGridOnClear(GpGraphics* g, const DibSurface& target, GpImage* image
                          const Margins& m) {
   if (!g || !image) return;
   const NineGridLayout layout(image, rect, m);
-  const bool fits = wholePixels(rect.x) && wholePixels(rect.y) && wholePixels(rect.width) &&
-                    wholePixels(rect.height) && rect.x >= 0 && rect.y >= 0 &&
+  const bool fits = onWholePixels(rect) && rect.x >= 0 && rect.y >= 0 &&
                     rect.x + rect.width <= static_cast<float>(target.width()) &&
                     rect.y + rect.height <= static_cast<float>(target.height()) &&
                     std::all_of(layout.sWidth, layout.sWidth + 3, [](float v) { return v > 0; }) &&

@@ -104,6 +104,9 @@ void drawImage(GpGraphics* g, GpImage* image, const RectF& rect);
 void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source);
 void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha);
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred);
+// Where drawImageNatural puts the picture: at its own size, at the top-left or centred on whole
+// pixels.
+RectF naturalPlace(GpImage* image, const RectF& rect, bool centred);
 // The picture at its own size at (x, y) of a surface that is transparent there and drawn on
 // without a clip or transform: written straight, each pixel as GDI+ draws it over nothing
 // (GDI+ draws a table of every alpha and value once).

@@ -1,6 +1,7 @@
 #pragma once
 // Colour words and float rectangles: the engine's platform-neutral vocabulary.
 // Rectangles are position plus size, in client pixels of the host window.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -59,6 +60,12 @@ constexpr bool rectsOverlap(const RectF& a, const RectF& b) {
 }
 
 // The intersection, or an empty rectangle at (0, 0) when there is none.
+inline bool isWholePixel(float v) { return v == std::floor(v); }
+// Every edge on a pixel boundary: such a rectangle can be copied pixel for pixel.
+inline bool onWholePixels(const RectF& r) {
+  return isWholePixel(r.x) && isWholePixel(r.y) && isWholePixel(r.width) && isWholePixel(r.height);
+}
+
 constexpr RectF intersectRects(const RectF& a, const RectF& b) {
   float l = a.x > b.x ? a.x : b.x;
   float t = a.y > b.y ? a.y : b.y;

@@ -267,31 +267,31 @@ void ImageBox::stopFrameTimer() {
 
 void ImageBox::drawPicture(GpGraphics* g, const RectF& whole, GpBitmap* clearSurface) {
   GpImage* image = image_.get();
-  const auto w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
   // At its own size over nothing, the picture's pixels are written straight.
-  const auto atOwnSize = [&](float x, float y) {
+  const auto atOwnSize = [&](bool centred) {
     if (clearSurface) {
-      drawImageOnClear(g, clearSurface, image, x, y);
+      const RectF at = naturalPlace(image, whole, centred);
+      drawImageOnClear(g, clearSurface, image, at.x, at.y);
     } else {
-      drawImageNatural(g, image, {x, y, w, h}, false);
+      drawImageNatural(g, image, whole, centred);
     }
   };
   switch (drawMode_) {
     case kDrawStretched:
-      if (w == whole.width && h == whole.height) {
-        atOwnSize(whole.x, whole.y);
+      if (imageWidth(image) == whole.width && imageHeight(image) == whole.height) {
+        atOwnSize(false);
       } else {
         drawImage(g, image, whole);
       }
       return;
     case kDrawCentred:
-      atOwnSize(std::round(whole.x - (w - whole.width) / 2), std::round(whole.y - (h - whole.height) / 2));
+      atOwnSize(true);
       return;
     case kDrawNineGrid:
       drawNineGridFromRect(g, image, whole, margins_);
       return;
     default:
-      atOwnSize(whole.x, whole.y);
+      atOwnSize(false);
       return;
   }
 }
@@ -339,7 +339,7 @@ void ImageBox::keepFrame(GpBitmap* surface, const RectF& area) {
   const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
   const auto rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
   const std::size_t bytes = rowBytes * h * static_cast<std::size_t>(frameTotal_);
-  if (area.x != std::floor(area.x) || area.y != std::floor(area.y) || bytes > kKeptFramesBytes) return;
+  if (!onWholePixels(area) || bytes > kKeptFramesBytes) return;
   if (area != keptFrameArea_) {
     keptFrames_.clear();
     keptFrameArea_ = area;

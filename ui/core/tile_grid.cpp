@@ -409,10 +409,7 @@ void CALLBACK TileGrid::drawAheadTick(HWND window, UINT, UINT_PTR id, DWORD) {
 
 bool TileGrid::drawOneAhead() {
   const int pitch = metrics_.tileHeight + metrics_.gap;
-  if (!cacheTiles_ || backgroundImage_ || metrics_.gap < 0 || metrics_.tileWidth <= 0 || pitch <= 0 ||
-      !(tileLook() == cachedLook_) || !visible()) {
-    return false;
-  }
+  if (!tilesCanBeKept() || !(tileLook() == cachedLook_) || !visible()) return false;
   const int firstShown = scrollPosition_ / pitch + 1;
   const int lastShown = static_cast<int>((static_cast<float>(scrollPosition_) + bounds().height) / pitch) + 1;
   for (const int row : {lastShown + 1, firstShown - 1}) {
@@ -539,10 +536,7 @@ bool TileGrid::fillBackground(const RectF& area) {
   if (!cacheTiles_ || backgroundImage_ || !target) return false;
   const RectF v = intersectRects(area, rectF(0, 0, imageWidth(target), imageHeight(target)));
   if (v.width <= 0 || v.height <= 0) return true;
-  if (v.x != std::floor(v.x) || v.y != std::floor(v.y) || v.width != std::floor(v.width) ||
-      v.height != std::floor(v.height)) {
-    return false;
-  }
+  if (!onWholePixels(v)) return false;
   if (!clearPixel_ || clearPixel_->first != backgroundColour_) {
     BitmapPtr one = createSurface(1, 1);
     GraphicsPtr g = graphicsFor(one.get());
@@ -616,23 +610,22 @@ const std::vector<std::uint32_t>& TileGrid::cachedTile(int index) {
   return d.tile;
 }
 
+bool TileGrid::tilesCanBeKept() const {
+  return cacheTiles_ && !backgroundImage_ && metrics_.gap >= 0 && metrics_.tileWidth > 0 && metrics_.tileHeight > 0;
+}
+
 // Copies the part of the tile inside `part` (surface coordinates) from its cached pixels, so a
 // scroll draws no picture and no text. False when the tile has to be drawn instead: a background
 // picture shows through every tile differently, overlapping tiles draw over each other, and a
 // part off whole pixels would need resampling.
 bool TileGrid::copyCachedTile(int index, const RectF& part) {
-  if (!cacheTiles_ || backgroundImage_ || metrics_.gap < 0 || metrics_.tileWidth <= 0 || metrics_.tileHeight <= 0) {
-    return false;
-  }
+  if (!tilesCanBeKept()) return false;
   GpBitmap* target = surface();
   if (!target) return false;
   const RectF tile = tileRectOf(index);
   const RectF v = intersectRects(part, intersectRects(tile, rectF(0, 0, imageWidth(target), imageHeight(target))));
   if (v.width <= 0 || v.height <= 0) return true;
-  auto whole = [](float f) { return f == std::floor(f); };
-  if (!whole(v.x) || !whole(v.y) || !whole(v.width) || !whole(v.height) || !whole(tile.x) || !whole(tile.y)) {
-    return false;
-  }
+  if (!onWholePixels(v) || !isWholePixel(tile.x) || !isWholePixel(tile.y)) return false;
   const TileLook look = tileLook();
   if (!(look == cachedLook_)) {
     dropTileCache();

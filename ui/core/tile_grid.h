@@ -187,6 +187,9 @@ class TileGrid : public Control {
   void dropTileCache();
   const std::vector<std::uint32_t>& cachedTile(int index);
   bool copyCachedTile(int index, const RectF& part);
+  // Whether tiles are kept at all: caching on, no background picture (it shows through every
+  // tile differently) and no overlapping tiles (they draw over each other).
+  bool tilesCanBeKept() const;
   // After a scroll, the tiles of the rows just outside the view are drawn into the cache while
   // the thread has nothing else to do, one a timer tick, so that the next scroll bringing them
   // in only copies them.
