@@ -6,10 +6,10 @@ stands apart: it includes only content and neutral, and only the shell includes 
 (text/) includes only itself, and every layer may include it. The program's picture ids
 (assets/) and the shell's own headers (app/) are for the shell alone.
 
-A file's layer comes from its registration (xh_layer names it; otherwise the folder decides:
-ui/core core_controls, ui/controls controls, content content, app shell). A header takes the
-layer of the source file of the same name; a header without one takes the lowest layer its
-own includes allow.
+A file's layer comes from its registration (xh_layer names it; platform-neutral UI code is
+primitives; otherwise the folder decides: ui/core core_controls, ui/controls controls, content
+content, app shell). A header takes the layer of the source file of the same name; a header
+without one takes the lowest layer its own includes allow.
 """
 import os
 import re
@@ -45,6 +45,8 @@ def registrations(root):
                         layer, words = words[0], words[1:]
                     elif call == "xh_app":
                         layer = "shell"
+                    elif call == "xh_neutral" and rel_dir.startswith("ui/"):
+                        layer = "primitives"  # UI arithmetic without windows.h: any UI layer may use it
                     for w in words:
                         layers[os.path.normpath(rel_dir + "/" + w).replace(os.sep, "/")] = layer
     return layers

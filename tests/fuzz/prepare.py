@@ -34,10 +34,10 @@ def convert(src: pathlib.Path, dst: pathlib.Path) -> None:
 
 
 def neutral_sources(root: pathlib.Path) -> list:
-    """The content files registered as platform-neutral, and the shared text code below content
-    (its neutral files and its POSIX twins)."""
+    """The content and UI files registered as platform-neutral, and the shared text code below
+    content (its neutral files and its POSIX twins)."""
     files = []
-    for folder, calls in (("content", "xh_neutral"), ("text", "xh_neutral|xh_native_only")):
+    for folder, calls in (("content", "xh_neutral"), ("ui", "xh_neutral"), ("text", "xh_neutral|xh_native_only")):
         for lst in sorted((root / folder).rglob("sources*.cmake")):
             for block in re.findall(r"(?:%s)\(([^)]*)\)" % calls, lst.read_text(encoding="utf-8")):
                 for name in block.split():
@@ -49,7 +49,7 @@ def main() -> None:
     root, out = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]).resolve()
     src = out / "src"
     copied = list((root / "content").rglob("*.h")) + list((root / "content").rglob("*.cpp"))
-    copied += list((root / "ui").rglob("*.h"))  # headers that content code may include
+    copied += list((root / "ui").rglob("*.h")) + list((root / "ui").rglob("*.cpp"))
     copied += [p for p in (root / "text").rglob("*") if p.suffix in (".h", ".cpp")]
     copied += list((root / "tests" / "fuzz").glob("*.h")) + list((root / "tests" / "fuzz").glob("*.cpp"))
     for path in copied:

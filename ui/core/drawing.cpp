@@ -3,10 +3,12 @@
 #include "ui/core/drawing.h"
 
 #include "text/utf16.h"
+#include "ui/core/plain_bmp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace xh {
 
@@ -253,8 +255,30 @@ void releaseImage(GpImage*& image, HGLOBAL& memoryBlock, IStream*& stream) {
   memoryBlock = nullptr;
 }
 
+namespace {
+
+// The pixels as the premultiplied picture a decode through GDI+ would make of them: opaque, so
+// the same values.
+OwnedImage opaquePicture(const PlainBmp& read) {
+  GpBitmap* made = nullptr;
+  if (GdipCreateBitmapFromScan0(read.width, read.height, 0, PixelFormat32bppPARGB, nullptr, &made) != Ok) return {};
+  OwnedImage picture(made, nullptr, nullptr);
+  const LockedPixels out(made, 0, 0, read.width, read.height, ImageLockModeWrite);
+  if (!out) return {};
+  for (int y = 0; y < read.height; ++y) {
+    std::memcpy(out.row(y), read.pixels.data() + static_cast<std::ptrdiff_t>(y) * read.width,
+                static_cast<std::size_t>(read.width) * 4);
+  }
+  return picture;
+}
+
+}  // namespace
+
 OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded) {
   if (bytes.empty()) return {};
+  if (!addPngSignature && !keepDecoded) {
+    if (std::optional<PlainBmp> read = readPlainBmp(bytes)) return opaquePicture(*read);
+  }
   const size_t prefix = addPngSignature ? sizeof(kPngSignature) : 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() + prefix);
   if (!block) return {};
@@ -407,6 +431,37 @@ void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x,
                 (std::uint32_t{values[(p >> 8) & 255]} << 8) | values[p & 255];
     }
   }
+}
+
+bool writeOpaqueImage(GpBitmap* surface, GpImage* image, float x, float y, const RectF& clip) {
+  if (!surface || !image || !isWholePixel(x) || !isWholePixel(y)) return false;
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(image, &format);
+  if (format != PixelFormat32bppPARGB && format != PixelFormat32bppARGB && format != PixelFormat24bppRGB &&
+      format != PixelFormat32bppRGB) {
+    return false;
+  }
+  const RectF place{x, y, static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image))};
+  const RectF part = intersectRects(
+      intersectRects(place, clip),
+      {0, 0, static_cast<float>(imageWidth(surface)), static_cast<float>(imageHeight(surface))});
+  if (part.width <= 0 || part.height <= 0) return true;
+  if (!onWholePixels(part)) return false;
+  const int sx = static_cast<int>(part.x - x), sy = static_cast<int>(part.y - y);
+  const int w = static_cast<int>(part.width), h = static_cast<int>(part.height);
+  const LockedPixels source(static_cast<GpBitmap*>(image), sx, sy, w, h, ImageLockModeRead);
+  if (!source) return false;
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t* from = source.row(row);
+    for (int col = 0; col < w; ++col) {
+      if ((from[col] >> 24) != 255) return false;
+    }
+  }
+  const LockedPixels target(surface, static_cast<int>(part.x), static_cast<int>(part.y), w, h,
+                            static_cast<ImageLockMode>(ImageLockModeRead | ImageLockModeWrite));
+  if (!target) return false;
+  for (int row = 0; row < h; ++row) std::memcpy(target.row(row), source.row(row), static_cast<std::size_t>(w) * 4);
+  return true;
 }
 
 void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source) {

@@ -85,7 +85,8 @@ void releaseImage(GpImage*& image, HGLOBAL& memoryBlock, IStream*& stream);
 inline constexpr unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 // Empty or undecodable bytes give an empty image. Without keepDecoded the result is a fresh
-// 32-bpp PARGB copy and nothing else is kept.
+// 32-bpp PARGB copy and nothing else is kept (a plain 24-bit BMP is read without GDI+, to the
+// same pixels).
 OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature = false,
                           bool keepDecoded = false);
 // The bytes of an embedded RCDATA resource of this module (empty when there is none).
@@ -111,6 +112,12 @@ RectF naturalPlace(GpImage* image, const RectF& rect, bool centred);
 // without a clip or transform: written straight, each pixel as GDI+ draws it over nothing
 // (GDI+ draws a table of every alpha and value once).
 void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y);
+
+// The picture at its own size at (x, y) of a surface, inside `clip` (surface pixels), written
+// straight where every pixel it brings is opaque: GDI+ draws such a pixel as it is over
+// anything. False, with nothing written, when a pixel is not opaque, the place is off whole
+// pixels or the picture's form is not one of the 32-bit and 24-bit ones.
+bool writeOpaqueImage(GpBitmap* surface, GpImage* image, float x, float y, const RectF& clip);
 
 struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;

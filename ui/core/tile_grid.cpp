@@ -465,7 +465,7 @@ void TileGrid::drawTile(GpGraphics* g, int index, bool hovered) {
   drawTileContent(g, index, tile);
 }
 
-void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
+void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile, GpBitmap* ownSurface) {
   const TileItem& item = items_[index - 1];
   GpImage* picture = pictureOf(index);
   const RectF content{tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2};
@@ -489,7 +489,10 @@ void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
                        static_cast<float>(imageHeight(picture)), measured.width, measured.height);
   SavedClip kept(g);
   clipToRect(g, tile, kClipIntersect);
-  if (picture) drawImageNatural(g, picture, place.icon, false);
+  if (picture) {
+    const RectF at = naturalPlace(picture, place.icon, false);
+    if (!ownSurface || !writeOpaqueImage(ownSurface, picture, at.x, at.y, tile)) drawImageNatural(g, picture, place.icon, false);
+  }
   if (!item.text.empty()) {
     drawText(g, place.text, item.text, font, textColour_, format_.nativeFormat(), textEffect_,
              effectColour_ ? std::optional<ColourWord>(effectColour_) : std::nullopt,
@@ -531,8 +534,8 @@ void TileGrid::paintHover(int previous) {
 // The background colour written straight into the surface's pixels, as the graphics' clear
 // writes it (the pixel is taken from a clear of one pixel), without its per-pixel fill. False
 // when the area cannot be written that way.
-bool TileGrid::fillBackground(const RectF& area) {
-  GpBitmap* target = surface();
+bool TileGrid::fillBackground(const RectF& area, GpBitmap* target) {
+  if (!target) target = surface();
   if (!cacheTiles_ || backgroundImage_ || !target) return false;
   const RectF v = intersectRects(area, rectF(0, 0, imageWidth(target), imageHeight(target)));
   if (v.width <= 0 || v.height <= 0) return true;
@@ -598,8 +601,9 @@ const std::vector<std::uint32_t>& TileGrid::cachedTile(int index) {
   BitmapPtr bitmap = createSurface(w, h);
   GraphicsPtr g = graphicsFor(bitmap.get());
   if (!g) return d.tile;
-  GdipGraphicsClear(g.get(), backgroundColour_);
-  drawTileContent(g.get(), index, rectF(0, 0, w, h));
+  const RectF whole = rectF(0, 0, w, h);
+  if (!fillBackground(whole, bitmap.get())) GdipGraphicsClear(g.get(), backgroundColour_);
+  drawTileContent(g.get(), index, whole, bitmap.get());
   g.reset();
   const LockedPixels pixels(bitmap.get(), 0, 0, w, h, Gdiplus::ImageLockModeRead);
   if (!pixels) return d.tile;

@@ -180,9 +180,11 @@ class TileGrid : public Control {
   void layoutGrid(float width, float height);
   void drawBackground(GpGraphics* g, const RectF& area);
   void drawTile(GpGraphics* g, int index, bool hovered);
-  // Picture and caption of the tile at `tile`, clipped to it.
-  void drawTileContent(GpGraphics* g, int index, const RectF& tile);
-  bool fillBackground(const RectF& area);
+  // Picture and caption of the tile at `tile`, clipped to it. With the surface `g` draws on
+  // (untransformed, no clip of its own), an opaque picture is written into it straight.
+  void drawTileContent(GpGraphics* g, int index, const RectF& tile, GpBitmap* ownSurface = nullptr);
+  // Into the grid's surface unless another is given.
+  bool fillBackground(const RectF& area, GpBitmap* target = nullptr);
   TileLook tileLook() const;
   void dropTileCache();
   const std::vector<std::uint32_t>& cachedTile(int index);

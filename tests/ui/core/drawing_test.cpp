@@ -259,6 +259,100 @@ TEST(Pictures, APictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
   }
 }
 
+TEST(Pictures, APlainBmpIsReadToThePixelsGdiPlusDecodesItTo) {
+  // The layouts of a 24-bit file (row padding, both row orders, the longer headers, a gap before
+  // the pixels, bytes after them) and a card-sized picture of scattered colours; each read
+  // straight and decoded by GDI+ and drawn into a premultiplied picture.
+  std::uint32_t seed = 777;
+  const auto scattered = [&](int, int) { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  const test::BmpLayout layouts[] = {{1, 1},           {3, 2, false},           {5, 4},
+                                     {6, 3, false, 108}, {7, 5, true, 124},      {3, 3, true, 40, 16},
+                                     {130, 70, false}};
+  for (const test::BmpLayout& layout : layouts) {
+    for (const bool trailing : {false, true}) {
+      SCOPED_TRACE(testing::Message() << layout.width << " x " << layout.height << ", header " << layout.infoSize
+                                      << ", gap " << layout.gap << (trailing ? ", trailing bytes" : ""));
+      const std::string bytes = test::bmpBytes(layout, scattered) + (trailing ? "trailing" : "");
+      OwnedImage read = imageFromBytes(bytes);
+      OwnedImage decoded = imageFromBytes(bytes, false, true);
+      ASSERT_TRUE(read);
+      ASSERT_TRUE(decoded);
+      Canvas drawn(layout.width, layout.height);
+      Gdiplus::DllExports::GdipDrawImageRectI(drawn.g.get(), decoded.get(), 0, 0, layout.width, layout.height);
+      Gdiplus::PixelFormat format = 0;
+      Gdiplus::DllExports::GdipGetImagePixelFormat(read.get(), &format);
+      EXPECT_EQ(format, PixelFormat32bppPARGB);
+      ASSERT_EQ(imageWidth(read.get()), layout.width);
+      ASSERT_EQ(imageHeight(read.get()), layout.height);
+      int differing = 0;
+      for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x) differing += pixelAt(read.get(), x, y) != drawn.at(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+TEST(Pictures, AnOpaquePictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
+  // Over an opaque, a translucent and a clear background; inside, past either edge and cut by
+  // the clip. A picture with one pixel short of opaque, or placed off whole pixels, is refused
+  // and leaves the surface alone.
+  std::uint32_t seed = 4242;
+  const auto scattered = [&](int, int) { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  OwnedImage opaque = imageFromBytes(test::bmpBytes({30, 20}, scattered));
+  BitmapPtr straight;
+  if (GpBitmap* made = nullptr;
+      Gdiplus::DllExports::GdipCreateBitmapFromScan0(16, 12, 0, PixelFormat32bppARGB, nullptr, &made) == Gdiplus::Ok)
+    straight.reset(made);
+  BitmapPtr almost;
+  if (GpBitmap* made = nullptr;
+      Gdiplus::DllExports::GdipCreateBitmapFromScan0(16, 12, 0, PixelFormat32bppARGB, nullptr, &made) == Gdiplus::Ok)
+    almost.reset(made);
+  ASSERT_TRUE(opaque && straight && almost);
+  {
+    const LockedPixels a(straight.get(), 0, 0, 16, 12, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB);
+    const LockedPixels b(almost.get(), 0, 0, 16, 12, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) a.row(y)[x] = b.row(y)[x] = 0xFF000000u | scattered(x, y);
+    b.row(11)[15] = 0xFE336699u;
+  }
+  struct Case {
+    const char* name;
+    GpImage* picture;
+    float x, y;
+    RectF clip;
+    bool written;
+  };
+  const RectF all{0, 0, 60, 40};
+  const Case cases[] = {{"premultiplied, inside", opaque.get(), 5, 6, all, true},
+                        {"premultiplied, past the top-left", opaque.get(), -7, -3, all, true},
+                        {"premultiplied, past the bottom-right", opaque.get(), 45, 30, all, true},
+                        {"premultiplied, cut by the clip", opaque.get(), 5, 6, {10, 8, 12, 40}, true},
+                        {"straight alpha, all opaque", straight.get(), 20, 10, all, true},
+                        {"straight alpha, one pixel translucent", almost.get(), 20, 10, all, false},
+                        {"the translucent pixel clipped away", almost.get(), 20, 10, {0, 0, 35, 21}, true},
+                        {"off whole pixels", opaque.get(), 5.5f, 6, all, false}};
+  const ColourWord backgrounds[] = {argb(rgb(10, 120, 200), 255), argb(rgb(200, 40, 10), 128), 0};
+  for (const ColourWord background : backgrounds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", background " << std::hex << background);
+      Canvas written(60, 40), drawn(60, 40);
+      GdipGraphicsClear(written.g.get(), background);
+      GdipGraphicsClear(drawn.g.get(), background);
+      ASSERT_EQ(writeOpaqueImage(written.bitmap.get(), c.picture, c.x, c.y, c.clip), c.written);
+      if (c.written) {
+        clipToRect(drawn.g.get(), c.clip);
+        Gdiplus::DllExports::GdipDrawImageRect(drawn.g.get(), c.picture, c.x, c.y,
+                                               static_cast<float>(imageWidth(c.picture)),
+                                               static_cast<float>(imageHeight(c.picture)));
+      }
+      int differing = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) differing += written.at(x, y) != drawn.at(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 TEST(Pictures, AlphaGoesThroughTheColourMatrix) {
   OwnedImage grid = imageFromBytes(test::readFixture("pictures/nine_grid.png"));
   ASSERT_TRUE(grid);

@@ -1,0 +1,1 @@
+xh_neutral_test(plain_bmp_test.cpp)

@@ -1,0 +1,1 @@
+xh_neutral(plain_bmp.cpp)
