@@ -148,7 +148,7 @@ class CardPainter {
 }  // namespace
 
 std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vector<std::string>& pictures,
-                                      std::string_view font_family) {
+                                      std::string_view font_family, const TileDrawer* tiles) {
   CardPainter painter(font_family);
   std::vector<TileItem> cards;
   cards.reserve(results.picture_urls.size());
@@ -157,6 +157,7 @@ std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vec
     card.text = widen(card_caption(entry(results.titles, k)));
     card.picture = painter.draw(entry(pictures, k), entry(results.audiences, k), entry(results.anchors, k),
                                 platform_of(entry(results.links, k)));
+    if (tiles) tiles->draw(card);
     cards.push_back(std::move(card));
   }
   return cards;
@@ -209,13 +210,13 @@ void hand_over_cards(std::shared_ptr<FinishedSearch> done) {
 }
 
 // Runs on the pool thread that finished last.
-void draw_and_hand_over(const std::string& font_family) {
+void draw_and_hand_over(const std::string& font_family, const TileDrawer& tiles) {
   auto done = std::make_shared<FinishedSearch>();
   done->results = live_results();
   done->result_count = live_result_count();
   std::vector<std::string> pictures(done->results.picture_urls.size());
   for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = live_picture(static_cast<int>(k) + 1);
-  done->cards = draw_live_cards(done->results, pictures, font_family);
+  done->cards = draw_live_cards(done->results, pictures, font_family, &tiles);
   post_to_ui([done] { hand_over_cards(done); });
 }
 
@@ -238,7 +239,8 @@ void start_live_search() {
   if (s.font_family.empty()) s.font_family = fontFamilyName(engine().defaultFont.get());
   LiveSearchHooks hooks;
   hooks.pages_parsed = [] { post_to_ui([] { main_window().live_canvas.clearItems(); }); };
-  hooks.pictures_done = [family = s.font_family] { draw_and_hand_over(family); };
+  auto tiles = std::make_shared<const TileDrawer>(w.live_canvas.tileDrawer());
+  hooks.pictures_done = [family = s.font_family, tiles] { draw_and_hand_over(family, *tiles); };
   if (!start_live_fetch(std::move(hooks))) {
     // A pool of the previous search is still winding down: nothing started, try again later.
     s.state = 0;

@@ -22,9 +22,11 @@ inline constexpr UINT kStatusShownMs = 3000;
 
 // Draws one card per result on the calling thread (a pool thread in the program) with the
 // given font family: picture or a neutral placeholder, the dark strips, audience, anchor and
-// the platform's tag and icon. pictures[k] belongs to result k + 1.
+// the platform's tag and icon. pictures[k] belongs to result k + 1. With `tiles` (the live
+// grid's drawer, made on the UI thread), each card's tile is drawn too, so that the grid only
+// copies it when the list arrives.
 std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vector<std::string>& pictures,
-                                      std::string_view font_family);
+                                      std::string_view font_family, const TileDrawer* tiles = nullptr);
 
 // For tests: the link the last card click chose.
 const std::string& hovered_live_link();

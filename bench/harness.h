@@ -33,6 +33,26 @@ inline Figure measure(const std::string& name, const std::function<void()>& body
   return {name, us[us.size() / 2], us.front(), us.back(), runs};
 }
 
+// As measure, with `setup` run untimed before each run (and each warm-up).
+inline Figure measureAfter(const std::string& name, const std::function<void()>& setup,
+                           const std::function<void()>& body, int runs = 31, int warmup = 3) {
+  for (int i = 0; i < warmup; ++i) {
+    setup();
+    body();
+  }
+  std::vector<double> us;
+  us.reserve(runs);
+  for (int r = 0; r < runs; ++r) {
+    setup();
+    auto t0 = std::chrono::steady_clock::now();
+    body();
+    auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  std::sort(us.begin(), us.end());
+  return {name, us[us.size() / 2], us.front(), us.back(), runs};
+}
+
 inline void print(const Figure& f) {
   std::printf("%-48s median %10.1f us   spread %10.1f .. %10.1f us   (%d runs)\n", f.name.c_str(),
               f.medianUs, f.minUs, f.maxUs, f.runs);

@@ -47,13 +47,15 @@ SearchTimes time_search(test::TestWindow& window, TileGrid& grid, std::vector<Ti
   static std::vector<TileItem> cards;
   static SearchTimes* times = nullptr;
   times = &t;
+  // As the program does: the cards' tiles drawn on the pool thread with the grid's drawer.
+  const TileDrawer drawer = grid.tileDrawer();
   LiveSearchHooks hooks;
   hooks.pages_parsed = [] { times->parsed = Clock::now(); };
-  hooks.pictures_done = [family, hwnd = window.hwnd()] {
+  hooks.pictures_done = [family, hwnd = window.hwnd(), tiles = &drawer] {
     times->pictures = Clock::now();
     std::vector<std::string> pictures;
     for (int k = 1; k <= static_cast<int>(live_results().picture_urls.size()); ++k) pictures.push_back(live_picture(k));
-    cards = draw_live_cards(live_results(), pictures, family);
+    cards = draw_live_cards(live_results(), pictures, family, tiles);
     times->drawn = Clock::now();
     PostMessageW(hwnd, kCardsReady, 0, 0);
   };
@@ -102,7 +104,7 @@ void in_process_figures() {
   std::printf("live search, %d cards (content server on 127.0.0.1, this process):\n", t.cards);
   std::printf("  pages fetched and parsed   %8.1f ms\n", ms_between(t.start, t.parsed));
   std::printf("  pictures fetched           %8.1f ms\n", ms_between(t.parsed, t.pictures));
-  std::printf("  cards drawn (pool thread)  %8.1f ms\n", ms_between(t.pictures, t.drawn));
+  std::printf("  cards, tiles (pool thread) %8.1f ms\n", ms_between(t.pictures, t.drawn));
   std::printf("  grid filled and presented  %8.1f ms\n", ms_between(t.drawn, t.presented));
   std::printf("  total                      %8.1f ms\n", ms_between(t.start, t.presented));
 
@@ -113,6 +115,9 @@ void in_process_figures() {
   const std::string family = fontFamilyName(engine().defaultFont.get());
   const bench::Figure draw = bench::measure(
       "draw 100 cards", [&] { draw_live_cards(results, pictures, family); }, 9, 1, 1);
+  const TileDrawer drawer = grid.tileDrawer();
+  const bench::Figure drawTiles = bench::measure(
+      "draw 100 cards and their tiles", [&] { draw_live_cards(results, pictures, family, &drawer); }, 9, 1, 1);
   HDC screen = GetDC(nullptr);
   HDC a = CreateCompatibleDC(screen), b = CreateCompatibleDC(screen);
   HBITMAP ba = CreateCompatibleBitmap(screen, 742, 547), bb = CreateCompatibleBitmap(screen, 742, 547);
@@ -122,6 +127,7 @@ void in_process_figures() {
       "one full-window copy (742 x 547 BitBlt)", [&] { BitBlt(a, 0, 0, 742, 547, b, 0, 0, SRCCOPY); GdiFlush(); },
       51, 20);
   bench::printRatio(draw, copy);
+  bench::printRatio(drawTiles, copy);
   DeleteDC(a);
   DeleteDC(b);
   DeleteObject(ba);

@@ -391,9 +391,23 @@ void liveGrid() {
   }, 15);
   printRatio(arrived, floor);
   arrive.printWorst();
+  // As the program hands a list over: its tiles drawn on the pool thread (untimed here).
+  const TileDrawer drawer = w.live_canvas.tileDrawer();
+  std::vector<TileItem> next;
+  Steps handed{w.main_host};
+  const Figure handedOver = measureAfter(
+      "live grid, 100 new cards, tiles drawn ahead",
+      [&] {
+        next = lists[which++ % 2];
+        for (TileItem& card : next) drawer.draw(card);
+      },
+      [&] { handed([&] { w.live_canvas.items(std::move(next)); }); }, 15);
+  printRatio(handedOver, floor);
+  handed.printWorst();
+  const std::vector<TileItem> shown = w.live_canvas.items();
   Steps again{w.main_host};
   const Figure refreshed = measure("live grid, the same 100 cards shown again", [&] {
-    again([&] { w.live_canvas.items(lists[which % 2]); });
+    again([&] { w.live_canvas.items(shown); });
   }, 15);
   printRatio(refreshed, floor);
   again.printWorst();

@@ -7,7 +7,7 @@
 //   Events .......... handleEvent, forwardEvent, onMove, onWheel
 //   Look ............ colour, effect and placement properties
 //   Painting ........ paintGrid, paintAll, paintHover, drawBackground, drawTile, drawTileContent
-//   Tile cache ...... tileLook, cachedTile, copyCachedTile, cacheTiles, tileCacheBytes
+//   Tile cache ...... tileLook, cachedTile, copyCachedTile, cacheTiles, tileCacheBytes, TileDrawer
 #include "ui/core/tile_grid.h"
 
 #include <algorithm>
@@ -44,6 +44,78 @@ IconTextPlaces placeTileContent(const IconTextLayout& layout, const RectF& conte
   place.text.x = content.x + tx;
   place.text.width = std::min(place.text.width, content.width - tx);
   return place;
+}
+
+GpImage* decodedPicture(const TileItem& item, TileDrawing& d) {
+  if (!d.tried) {
+    d.tried = true;
+    d.image = imageFromBytes(item.picture);
+  }
+  return d.image.get();
+}
+
+// Picture and caption of a tile at `tile`, clipped to it, in `look` but with `font` and `format`
+// (the look's own, or copies of them on another thread). `keep` keeps the caption's size and
+// effect in `d`. With the surface `g` draws on (untransformed, no clip of its own), an opaque
+// picture is written into it straight.
+void drawContent(GpGraphics* g, const TileItem& item, TileDrawing& d, const RectF& tile, const TileLook& look,
+                 GpFont* font, GpStringFormat* format, bool keep, GpBitmap* ownSurface) {
+  GpImage* picture = decodedPicture(item, d);
+  const RectF content{tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2};
+  RectF measured{};
+  if (!item.text.empty()) {
+    // Measured once: laying the caption out costs as much as drawing it.
+    auto& kept = d.captionSize;
+    if (keep && kept && kept->boxWidth == content.width && kept->boxHeight == content.height) {
+      measured.width = kept->width;
+      measured.height = kept->height;
+    } else {
+      measureText(g, item.text, font, content, format, &measured);
+      if (keep) kept = TileDrawing::CaptionSize{content.width, content.height, measured.width, measured.height};
+    }
+  }
+  const IconTextLayout layout{look.layout, static_cast<float>(look.offsetX), static_cast<float>(look.offsetY),
+                              static_cast<float>(look.gap)};
+  const IconTextPlaces place =
+      placeTileContent(layout, content, static_cast<float>(imageWidth(picture)),
+                       static_cast<float>(imageHeight(picture)), measured.width, measured.height);
+  SavedClip kept(g);
+  clipToRect(g, tile, kClipIntersect);
+  if (picture) {
+    const RectF at = naturalPlace(picture, place.icon, false);
+    if (!ownSurface || !writeOpaqueImage(ownSurface, picture, at.x, at.y, tile)) {
+      drawImageNatural(g, picture, place.icon, false);
+    }
+  }
+  if (!item.text.empty()) {
+    drawText(g, place.text, item.text, font, look.text, format, look.effect,
+             look.effectColour ? std::optional<ColourWord>(look.effectColour) : std::nullopt, keep ? &d.halo : nullptr);
+  }
+}
+
+// A tile as the cache keeps it: the background's pixel, then picture and caption. Empty when it
+// cannot be drawn.
+std::vector<std::uint32_t> drawTilePixels(const TileItem& item, TileDrawing& d, const TileLook& look, GpFont* font,
+                                          GpStringFormat* format, std::uint32_t background) {
+  const int w = look.width, h = look.height;
+  BitmapPtr bitmap = createSurface(w, h);
+  if (!bitmap) return {};
+  {
+    const LockedPixels out(bitmap.get(), 0, 0, w, h, Gdiplus::ImageLockModeWrite);
+    if (!out) return {};
+    for (int y = 0; y < h; ++y) std::fill_n(out.row(y), w, background);
+  }
+  GraphicsPtr g = graphicsFor(bitmap.get());
+  if (!g) return {};
+  drawContent(g.get(), item, d, rectF(0, 0, w, h), look, font, format, true, bitmap.get());
+  g.reset();
+  const LockedPixels pixels(bitmap.get(), 0, 0, w, h, Gdiplus::ImageLockModeRead);
+  if (!pixels) return {};
+  std::vector<std::uint32_t> tile(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(tile.data() + static_cast<std::ptrdiff_t>(y) * w, pixels.row(y), static_cast<std::size_t>(w) * 4);
+  }
+  return tile;
 }
 
 }  // namespace
@@ -90,11 +162,25 @@ void TileGrid::onCreated() {
 // --- Items -----------------------------------------------------------------------------------
 
 void TileGrid::items(std::vector<TileItem> list, bool repaint) {
-  // Cards repeated at their places (a refresh of the same results) keep their decoded pictures
-  // and drawn tiles.
-  std::vector<Decoded> kept(list.size());
-  for (std::size_t i = 0; i < std::min(list.size(), items_.size()); ++i) {
-    if (list[i].picture == items_[i].picture && list[i].text == items_[i].text) kept[i] = std::move(decoded_[i]);
+  // Tiles drawn ahead in the present look are taken; cards repeated at their places (a refresh
+  // of the same results) keep their decoded pictures and drawn tiles.
+  const TileLook look = tileLook();
+  const auto takes = [&](const TileItem& item) {
+    return tilesCanBeKept() && item.drawn && item.drawn->look == look && !item.drawn->drawing.tile.empty() &&
+           item.drawn->text == item.text && item.drawn->picture == item.picture;
+  };
+  if (!(look == cachedLook_) && std::any_of(list.begin(), list.end(), takes)) {
+    dropTileCache();
+    cachedLook_ = look;
+  }
+  std::vector<TileDrawing> kept(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (takes(list[i])) {
+      kept[i] = std::move(list[i].drawn->drawing);
+    } else if (i < items_.size() && list[i].picture == items_[i].picture && list[i].text == items_[i].text) {
+      kept[i] = std::move(decoded_[i]);
+    }
+    list[i].drawn.reset();
   }
   items_ = std::move(list);
   decoded_ = std::move(kept);
@@ -113,8 +199,8 @@ int TileGrid::addItem(std::optional<int> position, std::wstring text, std::strin
                       bool repaint) {
   int index = count() + 1;
   if (position && isValidIndex(*position)) index = *position;
-  items_.insert(items_.begin() + (index - 1), TileItem{std::move(picture), std::move(text), data});
-  decoded_.insert(decoded_.begin() + (index - 1), Decoded{});
+  items_.insert(items_.begin() + (index - 1), TileItem{std::move(picture), std::move(text), data, nullptr});
+  decoded_.insert(decoded_.begin() + (index - 1), TileDrawing{});
   if (hoveredItem_ >= index) ++hoveredItem_;
   refresh(repaint);
   return index;
@@ -147,7 +233,7 @@ int TileGrid::setItem(int index, std::optional<std::wstring> text, std::optional
   }
   if (picture) {
     item.picture = std::move(*picture);
-    decoded_[index - 1] = Decoded{};
+    decoded_[index - 1] = TileDrawing{};
   }
   if (data) item.data = *data;
   refresh(repaint);
@@ -165,14 +251,7 @@ void TileGrid::refresh(bool repaint) {
   if (repaint && created()) this->repaint();
 }
 
-GpImage* TileGrid::pictureOf(int index) {
-  Decoded& d = decoded_[index - 1];
-  if (!d.tried) {
-    d.tried = true;
-    d.image = imageFromBytes(items_[index - 1].picture);
-  }
-  return d.image.get();
-}
+GpImage* TileGrid::pictureOf(int index) { return decodedPicture(items_[index - 1], decoded_[index - 1]); }
 
 // --- Layout ----------------------------------------------------------------------------------
 
@@ -465,39 +544,9 @@ void TileGrid::drawTile(GpGraphics* g, int index, bool hovered) {
   drawTileContent(g, index, tile);
 }
 
-void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile, GpBitmap* ownSurface) {
-  const TileItem& item = items_[index - 1];
-  GpImage* picture = pictureOf(index);
-  const RectF content{tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2};
-  GpFont* font = engine().defaultFont.get();
-  RectF measured{};
-  if (!item.text.empty()) {
-    // Measured once: laying the caption out costs as much as drawing it.
-    auto& kept = decoded_[index - 1].captionSize;
-    if (cacheTiles_ && kept && kept->boxWidth == content.width && kept->boxHeight == content.height) {
-      measured.width = kept->width;
-      measured.height = kept->height;
-    } else {
-      measureText(g, item.text, font, content, format_.nativeFormat(), &measured);
-      if (cacheTiles_) kept = Decoded::CaptionSize{content.width, content.height, measured.width, measured.height};
-    }
-  }
-  const IconTextLayout layout{tileLayout_, static_cast<float>(itemOffsetX_), static_cast<float>(itemOffsetY_),
-                              static_cast<float>(itemGap_)};
-  const IconTextPlaces place =
-      placeTileContent(layout, content, static_cast<float>(imageWidth(picture)),
-                       static_cast<float>(imageHeight(picture)), measured.width, measured.height);
-  SavedClip kept(g);
-  clipToRect(g, tile, kClipIntersect);
-  if (picture) {
-    const RectF at = naturalPlace(picture, place.icon, false);
-    if (!ownSurface || !writeOpaqueImage(ownSurface, picture, at.x, at.y, tile)) drawImageNatural(g, picture, place.icon, false);
-  }
-  if (!item.text.empty()) {
-    drawText(g, place.text, item.text, font, textColour_, format_.nativeFormat(), textEffect_,
-             effectColour_ ? std::optional<ColourWord>(effectColour_) : std::nullopt,
-             cacheTiles_ ? &decoded_[index - 1].halo : nullptr);
-  }
+void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
+  const TileLook look = tileLook();
+  drawContent(g, items_[index - 1], decoded_[index - 1], tile, look, look.font, look.format, cacheTiles_, nullptr);
 }
 
 void TileGrid::paintHover(int previous) {
@@ -534,38 +583,44 @@ void TileGrid::paintHover(int previous) {
 // The background colour written straight into the surface's pixels, as the graphics' clear
 // writes it (the pixel is taken from a clear of one pixel), without its per-pixel fill. False
 // when the area cannot be written that way.
-bool TileGrid::fillBackground(const RectF& area, GpBitmap* target) {
-  if (!target) target = surface();
+bool TileGrid::fillBackground(const RectF& area) {
+  GpBitmap* target = surface();
   if (!cacheTiles_ || backgroundImage_ || !target) return false;
   const RectF v = intersectRects(area, rectF(0, 0, imageWidth(target), imageHeight(target)));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!onWholePixels(v)) return false;
-  if (!clearPixel_ || clearPixel_->first != backgroundColour_) {
-    BitmapPtr one = createSurface(1, 1);
-    GraphicsPtr g = graphicsFor(one.get());
-    if (!g) return false;
-    GdipGraphicsClear(g.get(), backgroundColour_);
-    g.reset();
-    const LockedPixels pixel(one.get(), 0, 0, 1, 1, Gdiplus::ImageLockModeRead);
-    if (!pixel) return false;
-    clearPixel_.emplace(backgroundColour_, pixel.row(0)[0]);
-  }
+  const std::optional<std::uint32_t> pixel = backgroundPixel();
+  if (!pixel) return false;
   const LockedPixels out(target, static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                          static_cast<int>(v.height),
                          static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
   if (!out) return false;
-  for (int y = 0; y < out.height(); ++y) std::fill_n(out.row(y), out.width(), clearPixel_->second);
+  for (int y = 0; y < out.height(); ++y) std::fill_n(out.row(y), out.width(), *pixel);
   return true;
 }
 
-TileGrid::TileLook TileGrid::tileLook() const {
+std::optional<std::uint32_t> TileGrid::backgroundPixel() const {
+  if (!clearPixel_ || clearPixel_->first != backgroundColour_) {
+    BitmapPtr one = createSurface(1, 1);
+    GraphicsPtr g = graphicsFor(one.get());
+    if (!g) return std::nullopt;
+    GdipGraphicsClear(g.get(), backgroundColour_);
+    g.reset();
+    const LockedPixels pixel(one.get(), 0, 0, 1, 1, Gdiplus::ImageLockModeRead);
+    if (!pixel) return std::nullopt;
+    clearPixel_.emplace(backgroundColour_, pixel.row(0)[0]);
+  }
+  return clearPixel_->second;
+}
+
+TileLook TileGrid::tileLook() const {
   return {metrics_.tileWidth, metrics_.tileHeight, tileLayout_,   itemOffsetX_,
           itemOffsetY_,       itemGap_,            textEffect_,   textColour_,
           effectColour_,      backgroundColour_,   engine().defaultFont.get(), format_.nativeFormat()};
 }
 
 void TileGrid::dropTileCache() {
-  for (Decoded& d : decoded_) {
+  for (TileDrawing& d : decoded_) {
     d.tile.clear();
     d.tile.shrink_to_fit();
     d.halo = {};
@@ -588,30 +643,51 @@ TextFormat& TileGrid::format() {
 
 std::size_t TileGrid::tileCacheBytes() const {
   std::size_t bytes = 0;
-  for (const Decoded& d : decoded_) bytes += d.tile.capacity() * sizeof(std::uint32_t);
+  for (const TileDrawing& d : decoded_) bytes += d.tile.capacity() * sizeof(std::uint32_t);
   return bytes;
 }
 
 // The tile as paintAll leaves it when not hovered: the background colour, then picture and
 // caption. Empty when it cannot be drawn alone.
 const std::vector<std::uint32_t>& TileGrid::cachedTile(int index) {
-  Decoded& d = decoded_[index - 1];
+  TileDrawing& d = decoded_[index - 1];
   if (!d.tile.empty()) return d.tile;
-  const int w = metrics_.tileWidth, h = metrics_.tileHeight;
-  BitmapPtr bitmap = createSurface(w, h);
-  GraphicsPtr g = graphicsFor(bitmap.get());
-  if (!g) return d.tile;
-  const RectF whole = rectF(0, 0, w, h);
-  if (!fillBackground(whole, bitmap.get())) GdipGraphicsClear(g.get(), backgroundColour_);
-  drawTileContent(g.get(), index, whole, bitmap.get());
-  g.reset();
-  const LockedPixels pixels(bitmap.get(), 0, 0, w, h, Gdiplus::ImageLockModeRead);
-  if (!pixels) return d.tile;
-  d.tile.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(d.tile.data() + static_cast<std::ptrdiff_t>(y) * w, pixels.row(y), static_cast<std::size_t>(w) * 4);
-  }
+  const std::optional<std::uint32_t> background = backgroundPixel();
+  if (!background) return d.tile;
+  const TileLook look = tileLook();
+  d.tile = drawTilePixels(items_[index - 1], d, look, look.font, look.format, *background);
   return d.tile;
+}
+
+TileDrawer TileGrid::tileDrawer() const {
+  TileDrawer drawer;
+  const TileLook look = tileLook();
+  const std::optional<std::uint32_t> background = backgroundPixel();
+  if (!tilesCanBeKept() || !background || !look.font || !look.format) return drawer;
+  GpFont* font = nullptr;
+  GpStringFormat* format = nullptr;
+  if (GdipCloneFont(look.font, &font) != Gdiplus::Ok) return drawer;
+  drawer.font_.reset(font);
+  if (GdipCloneStringFormat(look.format, &format) != Gdiplus::Ok) return drawer;
+  drawer.format_.reset(format);
+  drawer.look_ = look;
+  drawer.backgroundPixel_ = *background;
+  drawer.keepsTiles_ = true;
+  return drawer;
+}
+
+void TileDrawer::draw(TileItem& item) const {
+  if (!keepsTiles_) return;
+  auto drawn = std::make_shared<DrawnTile>();
+  drawn->look = look_;
+  drawn->picture = item.picture;
+  drawn->text = item.text;
+  drawn->drawing.tile = drawTilePixels(item, drawn->drawing, look_, font_.get(), format_.get(), backgroundPixel_);
+  if (drawn->drawing.tile.empty()) return;
+  // The caption's effect is kept under the grid's font and format, which the copies stand for.
+  drawn->drawing.halo.font = look_.font;
+  drawn->drawing.halo.format = look_.format;
+  item.drawn = std::move(drawn);
 }
 
 bool TileGrid::tilesCanBeKept() const {

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,10 +33,63 @@ namespace xh {
 
 class TileGrid;
 
+// Everything a kept tile's pixels depend on besides its item.
+struct TileLook {
+  int width = 0, height = 0, layout = 0, offsetX = 0, offsetY = 0, gap = 0, effect = 0;
+  ColourWord text = 0, effectColour = 0, background = 0;
+  GpFont* font = nullptr;
+  GpStringFormat* format = nullptr;
+  bool operator==(const TileLook&) const = default;
+};
+
+// An item's picture, decoded on first paint, and its drawn tile, both kept beside the item.
+struct TileDrawing {
+  OwnedImage image;
+  bool tried = false;
+  std::vector<std::uint32_t> tile;  // premultiplied BGRA, tileWidth per row; empty: not drawn
+  TextHalo halo;                    // the caption's effect, for drawing the hovered tile again
+  // The caption's measured size, and the box it was measured in.
+  struct CaptionSize {
+    float boxWidth = 0, boxHeight = 0, width = 0, height = 0;
+  };
+  std::optional<CaptionSize> captionSize;
+};
+
+// A tile drawn ahead by a TileDrawer, with the look and the item it was drawn from.
+struct DrawnTile {
+  TileLook look;
+  std::string picture;
+  std::wstring text;
+  TileDrawing drawing;
+};
+
 struct TileItem {
   std::string picture;  // encoded picture bytes; undecodable bytes leave the caption alone
   std::wstring text;
   std::intptr_t data = 0;
+  // Drawn ahead (TileDrawer); the first grid to show the item takes it while its look and the
+  // item's picture and caption are still the ones it was drawn from, and draws the tile itself
+  // otherwise.
+  std::shared_ptr<DrawnTile> drawn;
+};
+
+// Draws tiles as a grid draws them into its tile cache, so that a thread other than the grid's
+// can draw a list's tiles before handing the list over. Made on the grid's thread
+// (TileGrid::tileDrawer) with the grid's look and its own copies of the caption's font and
+// format; then used by one thread at a time.
+class TileDrawer {
+ public:
+  // Decodes the item's picture and draws its tile into item.drawn; nothing when the grid keeps
+  // no tiles.
+  void draw(TileItem& item) const;
+
+ private:
+  friend class TileGrid;
+  TileLook look_;  // the grid's; its font and format are only compared, never used here
+  FontPtr font_;
+  GdipPtr<GpStringFormat> format_;
+  std::uint32_t backgroundPixel_ = 0;
+  bool keepsTiles_ = false;
 };
 
 using TileItemHandler = std::function<void(TileGrid& grid, int index)>;
@@ -150,29 +204,10 @@ class TileGrid : public Control {
   // Off draws every tile on every paint, as the cache's yardstick.
   void cacheTiles(bool on);
   std::size_t tileCacheBytes() const;
+  // For drawing tiles on another thread, in the grid's present look.
+  TileDrawer tileDrawer() const;
 
  private:
-  // An item's picture, decoded on first paint, and its drawn tile, both kept beside the item.
-  struct Decoded {
-    OwnedImage image;
-    bool tried = false;
-    std::vector<std::uint32_t> tile;  // premultiplied BGRA, tileWidth per row; empty: not drawn
-    TextHalo halo;                    // the caption's effect, for drawing the hovered tile again
-    // The caption's measured size, and the box it was measured in.
-    struct CaptionSize {
-      float boxWidth = 0, boxHeight = 0, width = 0, height = 0;
-    };
-    std::optional<CaptionSize> captionSize;
-  };
-  // Everything a cached tile's pixels depend on besides its item.
-  struct TileLook {
-    int width = 0, height = 0, layout = 0, offsetX = 0, offsetY = 0, gap = 0, effect = 0;
-    ColourWord text = 0, effectColour = 0, background = 0;
-    GpFont* font = nullptr;
-    GpStringFormat* format = nullptr;
-    bool operator==(const TileLook&) const = default;
-  };
-
   template <class Parent>
   Control* createOn(Parent parent, const RectF& rect, const TileGridOptions& options);
   void onCreated();
@@ -180,11 +215,11 @@ class TileGrid : public Control {
   void layoutGrid(float width, float height);
   void drawBackground(GpGraphics* g, const RectF& area);
   void drawTile(GpGraphics* g, int index, bool hovered);
-  // Picture and caption of the tile at `tile`, clipped to it. With the surface `g` draws on
-  // (untransformed, no clip of its own), an opaque picture is written into it straight.
-  void drawTileContent(GpGraphics* g, int index, const RectF& tile, GpBitmap* ownSurface = nullptr);
-  // Into the grid's surface unless another is given.
-  bool fillBackground(const RectF& area, GpBitmap* target = nullptr);
+  // Picture and caption of the tile at `tile`, clipped to it.
+  void drawTileContent(GpGraphics* g, int index, const RectF& tile);
+  bool fillBackground(const RectF& area);
+  // The background colour's pixel as the graphics' clear writes it.
+  std::optional<std::uint32_t> backgroundPixel() const;
   TileLook tileLook() const;
   void dropTileCache();
   const std::vector<std::uint32_t>& cachedTile(int index);
@@ -209,7 +244,7 @@ class TileGrid : public Control {
   T store(T& field, T value);
 
   std::vector<TileItem> items_;
-  std::vector<Decoded> decoded_;  // one per item
+  std::vector<TileDrawing> decoded_;  // one per item
   TileMetrics metrics_;
   int tilesPerRow_ = 1;
   int tileLayout_ = 0;
@@ -238,7 +273,7 @@ class TileGrid : public Control {
   };
   std::optional<PaintedView> painted_;
   bool scrolling_ = false;  // the paint under way was asked for by scrollTo
-  std::optional<std::pair<ColourWord, std::uint32_t>> clearPixel_;  // colour, its pixel
+  mutable std::optional<std::pair<ColourWord, std::uint32_t>> clearPixel_;  // colour, its pixel
   ScrollBar scrollBar_;
 };
 

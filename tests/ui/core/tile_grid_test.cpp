@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/live_page_grid.h"
@@ -533,6 +534,71 @@ TEST(TileGridCache, ANewListKeepsOnlyTheCardsItRepeatsInPlace) {
   w.ui().pump();
   EXPECT_EQ(firstDifference(test::surfacePixels(grid), test::surfacePixels(fresh), static_cast<int>(grid.width())),
             "");
+}
+
+TEST(TileGridCache, TilesDrawnOnAnotherThreadShowWhatTheGridDrawsItself) {
+  // A list's tiles drawn on a thread of their own with the grid's drawer are taken when the
+  // list arrives, and show (one of them hovered) what a grid drawing them itself shows. A look
+  // changed after the drawer was made, or an item changed after its tile was drawn, leaves the
+  // tiles to the grid; a grid that keeps no tiles gives a drawer that draws none.
+  using Change = std::function<void(TileGrid&, std::vector<TileItem>&)>;
+  struct Case {
+    const char* name;
+    std::function<void(TileGrid&)> before;
+    Change after;
+    bool drawn;
+    int taken;
+  };
+  const auto none = [](TileGrid&) {};
+  const auto nothing = [](TileGrid&, std::vector<TileItem>&) {};
+  const Case cases[] = {
+      {"the look unchanged", none, nothing, true, 30},
+      {"the caption colour changed", none, [](TileGrid& g, auto&) { g.textColour(argb(rgb(255, 220, 90))); }, true, 0},
+      {"the background colour changed", none,
+       [](TileGrid& g, auto&) { g.backgroundColour(argb(rgb(20, 60, 40), 230)); }, true, 0},
+      {"the caption effect changed", none, [](TileGrid& g, auto&) { g.textEffect(kEffectHalo); }, true, 0},
+      {"a caption and a picture changed after drawing", none,
+       [](TileGrid&, std::vector<TileItem>& list) {
+         list[5].text = L"换了的标题";
+         list[6].picture = test::cardPicture(77);
+       },
+       true, 28},
+      {"a background picture", [](TileGrid& g) { g.backgroundImage(test::cardPicture(9)); }, nothing, false, 0},
+  };
+  const std::size_t oneTile = 138 * 96 * 4;
+  const LPARAM overSixth = MAKELPARAM(144 + 200, 42 + 150);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
+    TileGrid grid;
+    test::configureLiveGrid(grid, w.hwnd(), 0);
+    c.before(grid);
+    std::vector<TileItem> list = test::liveCards(30);
+    {
+      const TileDrawer drawer = grid.tileDrawer();
+      std::thread([&] {
+        for (TileItem& item : list) drawer.draw(item);
+      }).join();
+    }
+    EXPECT_EQ(list[0].drawn != nullptr, c.drawn);
+    c.after(grid, list);
+    grid.items(list, false);
+    EXPECT_EQ(grid.tileCacheBytes(), c.taken * oneTile);
+    EXPECT_EQ(grid.items()[0].drawn, nullptr);  // taken or not, never kept with the item
+    grid.repaint();
+    fireEvent(&grid, kEventMouseMove, 0, overSixth);
+    TileGrid fresh;
+    test::configureLiveGrid(fresh, w.hwnd(), 0);
+    c.before(fresh);
+    std::vector<TileItem> same = test::liveCards(30);
+    c.after(fresh, same);
+    fresh.items(same);
+    fireEvent(&fresh, kEventMouseMove, 0, overSixth);
+    w.ui().pump();
+    EXPECT_EQ(grid.hoveredItem(), 6);
+    EXPECT_EQ(firstDifference(test::surfacePixels(grid), test::surfacePixels(fresh), static_cast<int>(grid.width())),
+              "");
+  }
 }
 
 TEST(TileGridCache, KeepsOnlyDrawnTilesAndLetsThemGo) {
