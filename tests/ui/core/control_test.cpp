@@ -622,6 +622,80 @@ TEST(ControlTransition, ASlideMovesTheOldPictureOutAndTheNewOneIn) {
   }
 }
 
+// A surface of scattered premultiplied pixels of every alpha, different for each seed.
+class Speckled : public Control {
+ public:
+  std::uint32_t seed = 1;
+  LRESULT handleEvent(int event, WPARAM, LPARAM) override {
+    if (event == kEventPaint) paint();
+    return kDefaultHandling;
+  }
+
+ private:
+  void paint() {
+    PaintScope scope(this);
+    if (!scope) return;
+    const int w = static_cast<int>(width()), h = static_cast<int>(height());
+    const LockedPixels pixels(surface(), 0, 0, w, h, Gdiplus::ImageLockModeWrite);
+    std::uint32_t r = seed;
+    const auto next = [&r] { return (r = r * 1103515245u + 12345u) >> 8; };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t a = next() % 256;
+        const auto channel = [&] { return next() % (a + 1); };
+        pixels.row(y)[x] = a << 24 | channel() << 16 | channel() << 8 | channel();
+      }
+    }
+  }
+};
+
+TEST(ControlTransition, ASlideFrameIsBothPicturesDrawnOverWhatLiesBelow) {
+  // Each slide frame shows the old and the new picture at their offsets, clipped to the
+  // control, over what lies below, exactly as GDI+ draws them there.
+  for (const int direction : {kSlideDown, kSlideUp, kSlideRight, kSlideLeft}) {
+    SCOPED_TRACE(direction);
+    EventLog log;
+    TestWindow w;
+    constexpr ColourWord kUnder = 0xFF4080C0;
+    RecordingControl under(log, solid(kUnder));
+    under.create(w.hwnd(), rectF(60, 60, 200, 120), kKindPlain);
+    Speckled a;
+    const RectF rect = rectF(100, 90, 80, 40);
+    a.create(w.hwnd(), rect, kKindPlain, withTransition(direction, 4));
+    ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
+    a.seed = 2;
+    a.repaint();
+    ASSERT_TRUE(a.inTransition());
+    int compared = 0;
+    for (int frame = 1; frame <= 3; ++frame) {
+      SCOPED_TRACE(frame);
+      ASSERT_TRUE(w.ui().pumpUntil([&] { return a.transitionFrame() >= frame || !a.inTransition(); }));
+      if (a.transitionFrame() != frame) continue;  // a slow tick skipped this frame
+      ++compared;
+      const float dy = static_cast<float>(frame * static_cast<int>(rect.height / 4));
+      const float dx = static_cast<float>(frame * static_cast<int>(rect.width / 4));
+      float oldX = 0, oldY = 0, newX = 0, newY = 0;
+      switch (direction) {
+        case kSlideDown: oldY += dy; newY += dy - rect.height; break;
+        case kSlideUp: oldY -= dy; newY += rect.height - dy; break;
+        case kSlideRight: oldX += dx; newX += dx - rect.width; break;
+        default: oldX -= dx; newX += rect.width - dx; break;
+      }
+      BitmapPtr expected = createSurface(80, 40);
+      GraphicsPtr g = graphicsFor(expected.get());
+      Gdiplus::DllExports::GdipGraphicsClear(g.get(), kUnder);
+      Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.previousSurface(), oldX, oldY, 80, 40);
+      Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.surface(), newX, newY, 80, 40);
+      g.reset();
+      int differing = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) differing += w.framePixel(100 + x, 90 + y) != pixelAt(expected.get(), x, y);
+      EXPECT_EQ(differing, 0);
+    }
+    EXPECT_GT(compared, 0);
+  }
+}
+
 TEST(ControlTransition, ANewPaintDuringATransitionFinishesItAndStartsTheNext) {
   EventLog log;
   TestWindow w;
