@@ -12,6 +12,8 @@
 //   Look ............ textColour, textEffect, effectColour, accentColour, backgroundColour,
 //                     backgroundImage, tileLayout, itemGap, itemOffsetX, itemOffsetY
 //   Events, paint ... handleEvent, forwardEvent, repaint, paintGrid, paintAll, paintHover
+//   Tile cache ...... cacheTiles, tileCacheBytes, tileDrawer (TileDrawer: tiles drawn on
+//                     another thread, taken when the list arrives)
 //
 // Tile rectangles are relative to the grid's top-left corner (surface coordinates).
 // Item indexes are 1-based; an index outside 1..count is refused (0, nothing changes).
