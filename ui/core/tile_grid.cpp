@@ -165,17 +165,20 @@ void TileGrid::items(std::vector<TileItem> list, bool repaint) {
   // Tiles drawn ahead in the present look are taken; cards repeated at their places (a refresh
   // of the same results) keep their decoded pictures and drawn tiles.
   const TileLook look = tileLook();
-  const auto takes = [&](const TileItem& item) {
-    return tilesCanBeKept() && item.drawn && item.drawn->look == look && !item.drawn->drawing.tile.empty() &&
-           item.drawn->text == item.text && item.drawn->picture == item.picture;
-  };
-  if (!(look == cachedLook_) && std::any_of(list.begin(), list.end(), takes)) {
+  const bool keeps = tilesCanBeKept();
+  std::vector<bool> taken(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const TileItem& item = list[i];
+    taken[i] = keeps && item.drawn && item.drawn->look == look && !item.drawn->drawing.tile.empty() &&
+               item.drawn->text == item.text && item.drawn->picture == item.picture;
+  }
+  if (!(look == cachedLook_) && std::find(taken.begin(), taken.end(), true) != taken.end()) {
     dropTileCache();
     cachedLook_ = look;
   }
   std::vector<TileDrawing> kept(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (takes(list[i])) {
+    if (taken[i]) {
       kept[i] = std::move(list[i].drawn->drawing);
     } else if (i < items_.size() && list[i].picture == items_[i].picture && list[i].text == items_[i].text) {
       kept[i] = std::move(decoded_[i]);

@@ -31,6 +31,14 @@ struct Canvas {
   }
 };
 
+// Pixels of `a` that differ from the same place of `b`.
+int differingPixels(GpImage* a, GpImage* b) {
+  int n = 0;
+  for (int y = 0; y < imageHeight(a); ++y)
+    for (int x = 0; x < imageWidth(a); ++x) n += pixelAt(a, x, y) != pixelAt(b, x, y);
+  return n;
+}
+
 bool opaqueRed(ColourWord c) { return alphaOf(c) >= 250 && redOf(c) >= 250 && greenOf(c) < 5; }
 
 TEST(Fills, FillRectCoversOnePixelLessEachWay) {
@@ -56,10 +64,7 @@ TEST(Fills, FillingAClearSurfaceWritesWhatGdiPlusFills) {
       Canvas written(40, 30), filled(40, 30);
       fillRectOnClear(written.g.get(), written.bitmap.get(), r, colour);
       fillRect(filled.g.get(), r, colour);
-      int differing = 0;
-      for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x) differing += written.at(x, y) != filled.at(x, y);
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(differingPixels(written.bitmap.get(), filled.bitmap.get()), 0);
     }
   }
 }
@@ -252,10 +257,7 @@ TEST(Pictures, APictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
     drawImageOnClear(written.g.get(), written.bitmap.get(), c.picture, c.x, c.y);
     Gdiplus::DllExports::GdipDrawImageRect(drawn.g.get(), c.picture, c.x, c.y, static_cast<float>(imageWidth(c.picture)),
                                            static_cast<float>(imageHeight(c.picture)));
-    int differing = 0;
-    for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 80; ++x) differing += written.at(x, y) != drawn.at(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(written.bitmap.get(), drawn.bitmap.get()), 0);
   }
 }
 
@@ -284,10 +286,7 @@ TEST(Pictures, APlainBmpIsReadToThePixelsGdiPlusDecodesItTo) {
       EXPECT_EQ(format, PixelFormat32bppPARGB);
       ASSERT_EQ(imageWidth(read.get()), layout.width);
       ASSERT_EQ(imageHeight(read.get()), layout.height);
-      int differing = 0;
-      for (int y = 0; y < layout.height; ++y)
-        for (int x = 0; x < layout.width; ++x) differing += pixelAt(read.get(), x, y) != drawn.at(x, y);
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(differingPixels(read.get(), drawn.bitmap.get()), 0);
     }
   }
 }
@@ -345,10 +344,7 @@ TEST(Pictures, AnOpaquePictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
                                                static_cast<float>(imageWidth(c.picture)),
                                                static_cast<float>(imageHeight(c.picture)));
       }
-      int differing = 0;
-      for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x) differing += written.at(x, y) != drawn.at(x, y);
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(differingPixels(written.bitmap.get(), drawn.bitmap.get()), 0);
     }
   }
 }

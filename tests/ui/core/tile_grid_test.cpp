@@ -320,6 +320,13 @@ TEST(TileGridScrolling, AShorterListPullsTheViewBack) {
   EXPECT_EQ(f.grid.scrollPosition(), 0);
 }
 
+// The live page's grid, set up as the program sets it up, in a window of the program's size.
+struct LiveGridWindow {
+  TestWindow w{TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547}};
+  TileGrid grid;
+  explicit LiveGridWindow(int cards = 100) { test::configureLiveGrid(grid, w.hwnd(), cards); }
+};
+
 // --- Drawn tiles kept as pixels --------------------------------------------------------------
 
 // The grid's rectangle of the composed frame.
@@ -373,9 +380,8 @@ TEST(TileGridCache, KeptTilesShowExactlyWhatDrawingAfreshShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
-    TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
-    TileGrid grid;
-    test::configureLiveGrid(grid, w.hwnd());
+    LiveGridWindow live;
+    auto& [w, grid] = live;
     w.ui().pump();
     scroll(grid, 104);  // every tile on the screen so far is kept
     c.apply(grid);
@@ -445,9 +451,8 @@ TEST(TileGridScrolling, MovedPixelsShowExactlyWhatAWholePaintShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
-    TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
-    TileGrid grid;
-    test::configureLiveGrid(grid, w.hwnd());
+    LiveGridWindow live;
+    auto& [w, grid] = live;
     grid.accentColour(argb(rgb(53, 137, 221)));
     w.ui().pump();
     w.ui().click(144 + 140, 42 + 50);  // the gap after the first tile: the focus, no item
@@ -470,9 +475,8 @@ TEST(TileGridScrolling, MovedPixelsShowExactlyWhatAWholePaintShows) {
 
 // One notch changes the view, the bar and the hover, and composes the grid's rectangle once.
 TEST(TileGridScrolling, ANotchComposesTheGridOnce) {
-  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
-  TileGrid grid;
-  test::configureLiveGrid(grid, w.hwnd());
+  LiveGridWindow live;
+  auto& [w, grid] = live;
   w.ui().pump();
   w.ui().click(144 + 140, 42 + 50);
   w.ui().moveTo(144 + 146 + 60, 42 + 60);
@@ -488,9 +492,8 @@ TEST(TileGridScrolling, ANotchComposesTheGridOnce) {
 }
 
 TEST(TileGridCache, AfterAScrollTheRowsAheadAreDrawnWhileIdle) {
-  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
-  TileGrid grid;
-  test::configureLiveGrid(grid, w.hwnd());
+  LiveGridWindow live;
+  auto& [w, grid] = live;
   w.ui().pump();
   w.ui().click(144 + 140, 42 + 50);
   const std::size_t oneTile = 138 * 96 * 4;
@@ -517,9 +520,8 @@ TEST(TileGridCache, AfterAScrollTheRowsAheadAreDrawnWhileIdle) {
 TEST(TileGridCache, ANewListKeepsOnlyTheCardsItRepeatsInPlace) {
   // Cards in view: one with a new caption, one with a new picture, two that trade places, a
   // card cut off at the end; the rest repeated.
-  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
-  TileGrid grid;
-  test::configureLiveGrid(grid, w.hwnd(), 60);
+  LiveGridWindow live(60);
+  auto& [w, grid] = live;
   w.ui().pump();
   std::vector<TileItem> list = test::liveCards(60);
   list[2].text = L"换了的标题";
@@ -569,9 +571,8 @@ TEST(TileGridCache, TilesDrawnOnAnotherThreadShowWhatTheGridDrawsItself) {
   const LPARAM overSixth = MAKELPARAM(144 + 200, 42 + 150);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
-    TileGrid grid;
-    test::configureLiveGrid(grid, w.hwnd(), 0);
+    LiveGridWindow live(0);
+    auto& [w, grid] = live;
     c.before(grid);
     std::vector<TileItem> list = test::liveCards(30);
     {
@@ -602,9 +603,8 @@ TEST(TileGridCache, TilesDrawnOnAnotherThreadShowWhatTheGridDrawsItself) {
 }
 
 TEST(TileGridCache, KeepsOnlyDrawnTilesAndLetsThemGo) {
-  TestWindow w(TestWindow::plainHost(rgb(30, 36, 58)), {40, 40, 742, 547});
-  TileGrid grid;
-  test::configureLiveGrid(grid, w.hwnd());
+  LiveGridWindow live;
+  auto& [w, grid] = live;
   w.ui().pump();
   const std::size_t oneTile = 138 * 96 * 4;
   // The first five rows meet the 470-px grid: 20 tiles.
