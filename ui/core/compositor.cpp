@@ -9,19 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "ui/core/control.h"
 #include "ui/core/host_window.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define XH_BLEND_SSE2 1
-#else
-#define XH_BLEND_SSE2 0
-#endif
+#include "ui/core/pixel_blend.h"
 
 namespace xh {
 
@@ -35,8 +27,8 @@ struct PixelBox {
 
 // Composition works on whole pixels: BitBlt and the GDI+ clip must agree on the same edges.
 RectF pixelAligned(const RectF& r) {
-  const float l = std::floor(r.x), t = std::floor(r.y);
-  return rectFromEdges(l, t, std::ceil(r.right()), std::ceil(r.bottom()));
+  const float l = floorPixel(r.x), t = floorPixel(r.y);
+  return rectFromEdges(l, t, ceilPixel(r.right()), ceilPixel(r.bottom()));
 }
 
 PixelBox pixelBox(const RectF& r) {
@@ -89,108 +81,6 @@ void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
   }
   drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
   drawAtOwnSize(target, c->surface(), newX, newY);
-}
-
-// x * y / 255, rounded, for bytes.
-inline std::uint32_t mulDiv255(std::uint32_t x, std::uint32_t y) {
-  const std::uint32_t t = x * y + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
-// mulDiv255 on the two bytes of 0x00XX00YY at once: each product stays below 65536, so the
-// halves never reach each other and every byte gets exactly what mulDiv255 gives it.
-inline std::uint32_t mulDiv255Pair(std::uint32_t pair, std::uint32_t y) {
-  const std::uint32_t t = pair * y + 0x00800080u;
-  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t a) {
-  return mulDiv255Pair(p & 0x00FF00FFu, a) | (mulDiv255Pair((p >> 8) & 0x00FF00FFu, a) << 8);
-}
-
-// Source over destination for premultiplied pixels, the source alpha neither 0 nor 255.
-inline std::uint32_t overPixel(std::uint32_t p, std::uint32_t d) {
-  const std::uint32_t k = 255 - (p >> 24);
-  const std::uint32_t low = (p & 0x00FF00FFu) + mulDiv255Pair(d & 0x00FF00FFu, k);
-  const std::uint32_t high = ((p >> 8) & 0x00FF00FFu) + mulDiv255Pair((d >> 8) & 0x00FF00FFu, k);
-  if (((low | high) & 0xFF00FF00u) == 0) return low | (high << 8);
-  // A source byte above its alpha (not truly premultiplied) overflows; bytes then combine bitwise.
-  return (((p >> 24) + mulDiv255(d >> 24, k)) << 24) | ((((p >> 16) & 255) + mulDiv255((d >> 16) & 255, k)) << 16) |
-         ((((p >> 8) & 255) + mulDiv255((d >> 8) & 255, k)) << 8) | ((p & 255) + mulDiv255(d & 255, k));
-}
-
-void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
-  if (alpha == 255) {
-    for (int i = 0; i < width; ++i) {
-      const std::uint32_t p = src[i];
-      if (p >= 0xFF000000u) {
-        dst[i] = p;
-      } else if (p >> 24) {
-        dst[i] = overPixel(p, dst[i]);
-      }
-    }
-    return;
-  }
-  for (int i = 0; i < width; ++i) {
-    const std::uint32_t p = scalePixel(src[i], alpha);
-    if (p >= 0xFF000000u) {
-      dst[i] = p;
-    } else if (p >> 24) {
-      dst[i] = overPixel(p, dst[i]);
-    }
-  }
-}
-
-#if XH_BLEND_SSE2
-// mulDiv255 on eight 16-bit lanes of bytes.
-inline __m128i mulDiv255Lanes(__m128i x, __m128i y) {
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// Two pixels widened to 16-bit lanes, blended as blendPixels does; false when a byte would
-// overflow (a source byte above its alpha), which blendPixels answers bitwise.
-inline bool overLanes(__m128i source, __m128i target, __m128i alpha, bool scaled, __m128i& out) {
-  const __m128i zero = _mm_setzero_si128();
-  if (scaled) source = mulDiv255Lanes(source, alpha);
-  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
-  const __m128i blended = _mm_add_epi16(source, mulDiv255Lanes(target, _mm_sub_epi16(_mm_set1_epi16(255), a)));
-  // A source pixel without alpha leaves the target as it is, whatever its colour bytes hold.
-  const __m128i untouched = _mm_cmpeq_epi16(a, zero);
-  out = _mm_or_si128(_mm_and_si128(untouched, target), _mm_andnot_si128(untouched, blended));
-  return _mm_movemask_epi8(_mm_cmpgt_epi16(out, _mm_set1_epi16(255))) == 0;
-}
-#endif
-
-// Blends a row of premultiplied source pixels over the target, the source scaled by `alpha`
-// (0..255) first. Four pixels at a time where SSE2 is there, with exactly blendPixels' result.
-void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
-#if XH_BLEND_SSE2
-  const __m128i zero = _mm_setzero_si128(), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha));
-  const bool scaled = alpha != 255;
-  int i = 0;
-  for (; i + 4 <= width; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const __m128i sourceAlpha = _mm_and_si128(s, alphaByte);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, zero)) == 0xFFFF) continue;
-    if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, alphaByte)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-      continue;
-    }
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    __m128i low, high;
-    if (overLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), scale, scaled, low) &&
-        overLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), scale, scaled, high)) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
-    } else {
-      blendPixels(dst + i, src + i, 4, alpha);
-    }
-  }
-  blendPixels(dst + i, src + i, width - i, alpha);
-#else
-  blendPixels(dst, src, width, alpha);
-#endif
 }
 
 // The common case, done without GDI+: a surface at its own size on whole pixels, blended
@@ -256,12 +146,16 @@ class AreaClip {
     }
   }
   bool applied() const { return applied_; }
+  void eventRaised() { evented_ = true; }
+  // Nothing drew through GDI+ and no handler ran: the frame holds only blended pixels.
+  bool quiet() const { return !applied_ && !evented_; }
 
  private:
   GpGraphics* target_;
   GpRegion* window_;
   RectF area_;
   bool applied_;
+  bool evented_ = false;
 };
 
 void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target, AreaClip& gdiplusClip) {
@@ -270,7 +164,10 @@ void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* ta
     return drawTransitionFrame(host, c, target);
   }
   int alpha = c->alpha();
-  if (c->disabled() && fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
+  if (c->disabled()) {
+    gdiplusClip.eventRaised();
+    if (fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
+  }
   if (alpha <= 0) return;
   if (target == host->frameGraphics() && blitSurface(host, c, clip, alpha)) return;
   gdiplusClip.apply();
@@ -391,7 +288,7 @@ void Compositor::copyBackground(int boxLeft, int boxTop, int boxWidth, int boxHe
   if (left >= right) return;
   for (int y = top; y < bottom; ++y) {
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * frame_.width() + left;
-    std::memcpy(frame_.pixels() + at, background_.pixels() + at, static_cast<std::size_t>(right - left) * 4);
+    copyPixels(frame_.pixels() + at, background_.pixels() + at, right - left);
   }
 }
 
@@ -400,6 +297,20 @@ void Compositor::defer(const RectF& area) {
   if (std::find(deferredAreas_.begin(), deferredAreas_.end(), area) == deferredAreas_.end()) {
     deferredAreas_.push_back(area);
   }
+}
+
+Compositor::TallyTime::TallyTime(Compositor& compositor)
+    : compositor_(compositor), outermost_(!compositor.timing_) {
+  if (!outermost_) return;
+  compositor_.timing_ = true;
+  started_ = std::chrono::steady_clock::now();
+}
+
+Compositor::TallyTime::~TallyTime() {
+  if (!outermost_) return;
+  compositor_.tally_.microseconds +=
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started_).count();
+  compositor_.timing_ = false;
 }
 
 void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present) {
@@ -413,27 +324,40 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
     defer(a);
     return;
   }
+  const TallyTime timed(*this);
   composing_ = true;
-  const auto started = std::chrono::steady_clock::now();
   tally_.areas += 1;
   tally_.pixels += static_cast<double>(a.width) * a.height;
   tally_.lastArea = a;
   const PixelBox box = pixelBox(a);
-  GdipFlush(target, Gdiplus::FlushIntentionSync);
-  GdiFlush();
+  if (!settled_) {
+    GdipFlush(target, Gdiplus::FlushIntentionSync);
+    GdiFlush();
+  }
   copyBackground(box.left, box.top, box.width, box.height);
   AreaClip clip(target, clipRegion_.get(), a, false);
   composeSiblings(&host_, host_.firstControl(), a, target, clip);
-  if (clip.applied()) GdipResetClip(target);
-  GdipFlush(target, Gdiplus::FlushIntentionSync);
+  if (clip.applied()) {
+    GdipResetClip(target);
+    GdipFlush(target, Gdiplus::FlushIntentionSync);
+  }
   composing_ = false;
+  settled_ = inRound_ && clip.quiet() && deferredAreas_.empty();
   if (present) this->present(a);
-  tally_.microseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
   while (!deferredAreas_.empty() && !suspended_) {
     const RectF next = deferredAreas_.back();
     deferredAreas_.pop_back();
     composeArea(next, target, true);
   }
+}
+
+void Compositor::composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present) {
+  // Between two areas of one round nothing else draws, so a quiet area leaves the next one
+  // nothing to flush.
+  settled_ = false;
+  inRound_ = true;
+  for (const RectF& area : areas) composeArea(area, target, present);
+  inRound_ = settled_ = false;
 }
 
 void Compositor::resume() {

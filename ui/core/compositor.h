@@ -13,6 +13,7 @@
 #include "ui/core/host_types.h"
 #include "ui/core/redraw_queue.h"
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -74,11 +75,27 @@ class Compositor {
   // The whole surface on the screen; a layeredAlpha of 0..255 puts it there as a layered window
   // with that constant alpha.
   void presentSurface(const DibSurface& surface, int layeredAlpha = -1);
+  // Areas that do not overlap, composed (and presented) one after another in their order.
+  void composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present);
   // Answers WM_PAINT with `shown` (the frame, or what a fade-in shows instead).
   void paint(const DibSurface* shown);
 
   const ComposeTally& tally() const { return tally_; }
   void resetTally() { tally_ = {}; }
+  // Counts the time composing and presenting takes while it lives; one inside another counts
+  // once, so a flush of many areas reads the clock twice, not twice per area.
+  class TallyTime {
+   public:
+    explicit TallyTime(Compositor& compositor);
+    ~TallyTime();
+    TallyTime(const TallyTime&) = delete;
+    TallyTime& operator=(const TallyTime&) = delete;
+
+   private:
+    Compositor& compositor_;
+    bool outermost_;
+    std::chrono::steady_clock::time_point started_;
+  };
 
  private:
   // The background's pixels of the box into the frame, copied between the buffers' memory.
@@ -95,6 +112,11 @@ class Compositor {
   std::vector<RectF> deferredAreas_;  // asked for while suspended or composing
   bool suspended_ = false;
   bool composing_ = false;  // a composition is drawing the frame
+  bool timing_ = false;     // a TallyTime is counting
+  bool inRound_ = false;    // composeAreas is composing its areas
+  // In a round: the last area drew nothing through GDI or GDI+, so the next needs no flush
+  // before reading the frame's memory.
+  bool settled_ = false;
   ComposeTally tally_;
 };
 

@@ -59,13 +59,25 @@ constexpr bool rectsOverlap(const RectF& a, const RectF& b) {
          (a.y + a.height) - b.y > kRectTolerance && (b.y + b.height) - a.y > kRectTolerance;
 }
 
-// The intersection, or an empty rectangle at (0, 0) when there is none.
-inline bool isWholePixel(float v) { return v == std::floor(v); }
+// std::floor and std::ceil for floats, done inline: the library's are calls (into msvcrt under
+// MinGW) and composing one small area asks for a dozen. The same values, a zero's sign aside.
+inline float floorPixel(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;  // whole already, infinite or NaN
+  const float t = static_cast<float>(static_cast<std::int32_t>(v));
+  return t > v ? t - 1.0f : t;
+}
+inline float ceilPixel(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  const float t = static_cast<float>(static_cast<std::int32_t>(v));
+  return t < v ? t + 1.0f : t;
+}
+inline bool isWholePixel(float v) { return v == floorPixel(v); }
 // Every edge on a pixel boundary: such a rectangle can be copied pixel for pixel.
 inline bool onWholePixels(const RectF& r) {
   return isWholePixel(r.x) && isWholePixel(r.y) && isWholePixel(r.width) && isWholePixel(r.height);
 }
 
+// The intersection, or an empty rectangle at (0, 0) when there is none.
 constexpr RectF intersectRects(const RectF& a, const RectF& b) {
   float l = a.x > b.x ? a.x : b.x;
   float t = a.y > b.y ? a.y : b.y;

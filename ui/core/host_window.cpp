@@ -9,10 +9,31 @@
 #include "ui/core/host_window.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 
 namespace xh {
 
 namespace {
+
+// Reading the window property is a round trip to the window server under Wine (about 30 us
+// here), and every message a host window gets needs the lookup. Each thread keeps its last
+// few answers; any attach or detach anywhere makes every thread forget them.
+std::atomic<unsigned> hostsChanged{0};
+
+struct KnownHosts {
+  struct Entry {
+    HWND window = nullptr;
+    HostWindow* host = nullptr;
+  };
+  unsigned generation = 0;
+  std::array<Entry, 8> entries{};
+  std::size_t next = 0;
+};
+
+thread_local KnownHosts knownHosts{~0u};
+
+void forgetKnownHosts() { hostsChanged.fetch_add(1, std::memory_order_acq_rel); }
 
 // Maximised borderless windows hang their shadow margin over the work area's edges.
 constexpr int kMaximisedOverhang = 7;
@@ -39,7 +60,17 @@ LRESULT sendRedrawRequest(HWND window, const RectF& rect, int mode) {
 
 HostWindow* HostWindow::fromWindow(HWND window) {
   if (!window) return nullptr;
-  return static_cast<HostWindow*>(GetPropW(window, kHostProperty));
+  KnownHosts& known = knownHosts;
+  // Read before the property: a change made meanwhile makes the next lookup ask again.
+  const unsigned generation = hostsChanged.load(std::memory_order_acquire);
+  if (known.generation != generation) known = {generation};
+  for (const KnownHosts::Entry& entry : known.entries) {
+    if (entry.window == window) return entry.host;
+  }
+  auto* host = static_cast<HostWindow*>(GetPropW(window, kHostProperty));
+  known.entries[known.next] = {window, host};
+  known.next = (known.next + 1) % known.entries.size();
+  return host;
 }
 
 bool HostWindow::owns(const Control* control) const {
@@ -85,6 +116,7 @@ bool HostWindow::attach(HWND window, const HostOptions& o) {
   applyWindowStyles(!o.styleFlags || *o.styleFlags != 0);
 
   SetPropW(window, kHostProperty, this);
+  forgetKnownHosts();
   defaultCursor_ = engine().defaultCursor;
   RECT r{};
   GetWindowRect(window, &r);
@@ -150,6 +182,7 @@ void HostWindow::detach(HWND window) {
   chrome_.detach();
   drainPostedBlocks();
   RemovePropW(window, kHostProperty);
+  forgetKnownHosts();
   controls_.clear();
   previousProcedure_ = nullptr;
   compositor_.reset();

@@ -4,7 +4,6 @@
 #include "ui/core/host_window.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace xh {
 
@@ -24,16 +23,26 @@ void RedrawQueue::release() {
 }
 
 std::vector<RectF> mergeAreas(const std::vector<RectF>& rects) {
-  std::vector<RectF> areas;
+  struct Edges {
+    float left, top, right, bottom;
+  };
+  std::vector<Edges> areas;
   areas.reserve(rects.size());
   for (const RectF& r : rects) {
-    RectF area = rectFromEdges(std::floor(r.x), std::floor(r.y), std::ceil(r.right()), std::ceil(r.bottom()));
-    if (area.width <= 0 || area.height <= 0) continue;
+    Edges area{floorPixel(r.x), floorPixel(r.y), ceilPixel(r.right()), ceilPixel(r.bottom())};
+    if (!(area.right > area.left && area.bottom > area.top)) continue;
     // A merged rectangle may reach others the parts did not: look again until nothing overlaps.
     std::size_t first = areas.size();
+    bool inside = false;
     for (std::size_t i = 0; i < areas.size();) {
-      if (rectsOverlap(areas[i], area)) {
-        area = unionRects(areas[i], area);
+      const Edges& other = areas[i];
+      if (other.left < area.right && area.left < other.right && other.top < area.bottom && area.top < other.bottom) {
+        // Inside one area it reaches no other, as the areas never overlap each other.
+        inside = other.left <= area.left && other.top <= area.top && area.right <= other.right &&
+                 area.bottom <= other.bottom;
+        if (inside) break;
+        area = {std::min(other.left, area.left), std::min(other.top, area.top), std::max(other.right, area.right),
+                std::max(other.bottom, area.bottom)};
         first = std::min(first, i);
         areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
         i = 0;
@@ -41,10 +50,14 @@ std::vector<RectF> mergeAreas(const std::vector<RectF>& rects) {
         ++i;
       }
     }
+    if (inside) continue;
     // The merged area keeps the place of the earliest request it holds.
     areas.insert(areas.begin() + static_cast<std::ptrdiff_t>(first), area);
   }
-  return areas;
+  std::vector<RectF> merged;
+  merged.reserve(areas.size());
+  for (const Edges& e : areas) merged.push_back(rectFromEdges(e.left, e.top, e.right, e.bottom));
+  return merged;
 }
 
 void RedrawQueue::add(const RectF& rect, int mode) {
@@ -78,13 +91,15 @@ void RedrawQueue::flush() {
   busy_ = true;
   // An ordinary window gets each area at once; a layered one is presented whole, once.
   const bool presentEach = !host_->isLayered();
+  Compositor& compositor = host_->compositor();
+  const Compositor::TallyTime timed(compositor);
   while (!pending_.empty()) {
     std::vector<RectF> rects;
     rects.reserve(pending_.size());
     for (const Entry& entry : pending_) rects.push_back(entry.rect);
     pending_.clear();
     // Requests made while these are composed wait for the next round.
-    for (const RectF& area : mergeAreas(rects)) composeArea(window_, area, host_, graphics_, presentEach);
+    compositor.composeAreas(mergeAreas(rects), graphics_, presentEach);
   }
   if (!presentEach && !host_->suspended()) host_->present();
   busy_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace xh {
@@ -47,6 +49,23 @@ TEST(RectGeometry, IntersectionAndUnion) {
   EXPECT_EQ(intersectRects(rectF(0, 0, 10, 10), rectF(10, 0, 5, 5)), RectF{});
   EXPECT_EQ(unionRects(rectF(0, 0, 10, 10), rectF(20, 5, 5, 5)), rectF(0, 0, 25, 10));
   EXPECT_EQ(unionRects(RectF{}, rectF(3, 4, 5, 6)), rectF(3, 4, 5, 6));
+}
+
+TEST(RectGeometry, PixelRoundingIsTheLibrarys) {
+  const float big = 8388608.0f, inf = std::numeric_limits<float>::infinity();
+  const float values[] = {0.0f,   -0.0f, 0.5f,  -0.5f,       1.0f,         -1.0f,        2.999999f,
+                          -2.999999f, 1e-30f, -1e-30f, 12345.5f, -12345.5f, big - 0.5f, -(big - 0.5f),
+                          big,   -big,  1e20f, -1e20f,      inf,          -inf,         3.0e9f};
+  for (float v : values) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(floorPixel(v), std::floor(v));
+    EXPECT_EQ(ceilPixel(v), std::ceil(v));
+    EXPECT_EQ(isWholePixel(v), v == std::floor(v));
+  }
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(floorPixel(nan)));
+  EXPECT_TRUE(std::isnan(ceilPixel(nan)));
+  EXPECT_FALSE(isWholePixel(nan));
 }
 
 TEST(RectGeometry, MouseWordsAreSigned) {

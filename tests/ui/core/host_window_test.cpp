@@ -7,9 +7,12 @@
 
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/gui_counts.h"
@@ -588,6 +591,10 @@ TEST(HostRedraw, MergedAreasShareNoPixel) {
       {"one", {rectF(1, 2, 3, 4)}, {rectF(1, 2, 3, 4)}},
       {"repeated", {rectF(1, 2, 3, 4), rectF(1, 2, 3, 4)}, {rectF(1, 2, 3, 4)}},
       {"inside another", {rectF(0, 0, 10, 10), rectF(2, 2, 3, 3)}, {rectF(0, 0, 10, 10)}},
+      {"inside a later one", {rectF(50, 0, 10, 10), rectF(0, 0, 10, 10), rectF(2, 2, 3, 3)},
+       {rectF(50, 0, 10, 10), rectF(0, 0, 10, 10)}},
+      {"around an earlier one", {rectF(50, 0, 10, 10), rectF(2, 2, 3, 3), rectF(0, 0, 10, 10)},
+       {rectF(50, 0, 10, 10), rectF(0, 0, 10, 10)}},
       {"sharing an edge", {rectF(0, 0, 10, 10), rectF(10, 0, 10, 10)}, {rectF(0, 0, 10, 10), rectF(10, 0, 10, 10)}},
       {"off whole pixels", {{0.5f, 0, 9, 10}, {9.5f, 0, 5, 10}}, {rectF(0, 0, 15, 10)}},
       {"a union reaching an earlier one",
@@ -772,6 +779,90 @@ TEST(HostAttach, DestroyingTheWindowDetachesTheHostAndDestroysItsControls) {
   HWND next = plain.open();
   EXPECT_TRUE(host.attach(next, TestWindow::plainHost(rgb(24, 28, 40))));
   DestroyWindow(next);
+}
+
+// Looks hosts up on a thread of its own, which keeps its own answers between lookups.
+class LookupThread {
+ public:
+  LookupThread() : thread_([this] { run(); }) {}
+  ~LookupThread() {
+    ask(nullptr, true);
+    thread_.join();
+  }
+  HostWindow* hostOf(HWND window) { return ask(window, false); }
+
+ private:
+  HostWindow* ask(HWND window, bool stop) {
+    std::unique_lock lock(mutex_);
+    window_ = window;
+    stop_ = stop;
+    asked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !asked_; });
+    return answer_;
+  }
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return asked_; });
+      if (stop_) {
+        asked_ = false;
+        changed_.notify_all();
+        return;
+      }
+      answer_ = HostWindow::fromWindow(window_);
+      asked_ = false;
+      changed_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  HWND window_ = nullptr;
+  HostWindow* answer_ = nullptr;
+  bool asked_ = false, stop_ = false;
+  std::thread thread_;
+};
+
+TEST(HostAttach, AWindowsHostIsFoundFromAnyThreadUntilItLetsGo) {
+  // Every answer is checked on this thread and on another one after each change, so an answer
+  // a thread kept from before the change would show.
+  static PlainWindowClass plain;
+  LookupThread other;
+  HWND window = plain.open();
+  const auto expectHost = [&](HostWindow* expected) {
+    EXPECT_EQ(HostWindow::fromWindow(window), expected);
+    EXPECT_EQ(other.hostOf(window), expected);
+  };
+  expectHost(nullptr);
+  {
+    HostWindow first;  // lets go of the window as it ends
+    ASSERT_TRUE(first.attach(window, TestWindow::plainHost(rgb(24, 28, 40))));
+    expectHost(&first);
+  }
+  expectHost(nullptr);
+  HostWindow second;
+  ASSERT_TRUE(second.attach(window, TestWindow::plainHost(rgb(24, 28, 40))));
+  expectHost(&second);
+  DestroyWindow(window);
+  EXPECT_FALSE(second.attached());
+  expectHost(nullptr);
+
+  // More windows than a thread keeps answers for, looked up in turn, twice.
+  std::vector<HWND> windows;
+  std::vector<std::unique_ptr<HostWindow>> hosts;
+  for (int i = 0; i < 12; ++i) {
+    windows.push_back(plain.open());
+    hosts.push_back(std::make_unique<HostWindow>());
+    ASSERT_TRUE(hosts.back()->attach(windows.back(), TestWindow::plainHost(rgb(24, 28, 40))));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      EXPECT_EQ(HostWindow::fromWindow(windows[i]), hosts[i].get());
+      EXPECT_EQ(other.hostOf(windows[i]), hosts[i].get());
+    }
+  }
+  for (HWND w : windows) DestroyWindow(w);
+  for (HWND w : windows) EXPECT_EQ(HostWindow::fromWindow(w), nullptr);
 }
 
 TEST(HostAttach, CloseHidesTheWindowBeforeItsOwnProcedureSeesIt) {

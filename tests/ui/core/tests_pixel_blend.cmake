@@ -1,0 +1,1 @@
+xh_neutral_test(pixel_blend_test.cpp)

@@ -1,0 +1,1 @@
+xh_neutral(pixel_blend.cpp)
