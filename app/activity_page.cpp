@@ -92,7 +92,7 @@ DWORD WINAPI load_activity_feed(void*) {
 int paint_activity_row_background(CellList& list, int row, int, GpGraphics* g) {
   const RectF rect = list.rowRect(row);
   const RgbValue colour = list.rowState(row) == 4 ? rgb(73, 128, 202) : rgb(239, 244, 250);
-  fillRect(g, rect, argb(colour, 255));
+  fillRectInSurface(g, list.surface(), rect, argb(colour, 255));
   return -1;
 }
 

@@ -119,6 +119,67 @@ void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, Colour
   for (int row = 0; row < pixels.height(); ++row) std::fill_n(pixels.row(row), pixels.width(), filled);
 }
 
+namespace {
+
+// The clip of `g` as one rectangle when it is one; the surface's whole area when there is none.
+std::optional<RectF> rectangularClip(GpGraphics* g, float width, float height) {
+  GpRegion* raw = nullptr;
+  if (GdipCreateRegion(&raw) != Ok) return std::nullopt;
+  const GdipPtr<GpRegion> region(raw);
+  BOOL infinite = FALSE;
+  if (GdipGetClip(g, raw) != Ok || GdipIsInfiniteRegion(raw, g, &infinite) != Ok) return std::nullopt;
+  if (infinite) return rectF(0, 0, width, height);
+  GpMatrix* identity = nullptr;
+  if (GdipCreateMatrix(&identity) != Ok) return std::nullopt;
+  const GdipPtr<GpMatrix> owned(identity);
+  UINT scans = 0;
+  Gdiplus::RectF bounds;
+  if (GdipGetRegionScansCount(raw, &scans, identity) != Ok || scans != 1 ||
+      GdipGetRegionBounds(raw, g, &bounds) != Ok) {
+    return std::nullopt;
+  }
+  return RectF{bounds.X, bounds.Y, bounds.Width, bounds.Height};
+}
+
+bool identityTransform(GpGraphics* g) {
+  GpMatrix* matrix = nullptr;
+  if (GdipCreateMatrix(&matrix) != Ok) return false;
+  const GdipPtr<GpMatrix> owned(matrix);
+  BOOL identity = FALSE;
+  return GdipGetWorldTransform(g, matrix) == Ok && GdipIsMatrixIdentity(matrix, &identity) == Ok && identity;
+}
+
+}  // namespace
+
+void fillRectInSurface(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
+  if (!g || !surface || !onWholePixels(rect) || !identityTransform(g)) return fillRect(g, rect, colour);
+  const float w = static_cast<float>(imageWidth(surface)), h = static_cast<float>(imageHeight(surface));
+  const std::optional<RectF> clip = rectangularClip(g, w, h);
+  if (!clip || !onWholePixels(*clip)) return fillRect(g, rect, colour);
+  // fillRect covers one pixel less each way.
+  const RectF r = intersectRects(intersectRects(rectF(rect.x, rect.y, rect.width - 1, rect.height - 1), *clip),
+                                 rectF(0, 0, w, h));
+  if (r.width <= 0 || r.height <= 0) return;
+  const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+  const int width = static_cast<int>(r.width), height = static_cast<int>(r.height);
+  bool clear = false;
+  if (const LockedPixels pixels(surface, x, y, width, height, ImageLockModeRead); pixels) {
+    clear = true;
+    for (int row = 0; row < height && clear; ++row) {
+      clear = std::all_of(pixels.row(row), pixels.row(row) + width, [](std::uint32_t p) { return p == 0; });
+    }
+  }
+  if (!clear) return fillRect(g, rect, colour);
+  auto brush = solidBrush(colour);
+  if (!brush) return;
+  GdipFillRectangle(g, brush.get(), r.x, r.y, 1, 1);
+  const LockedPixels pixels(surface, x, y, width, height,
+                            static_cast<ImageLockMode>(ImageLockModeRead | ImageLockModeWrite));
+  if (!pixels) return fillRect(g, rect, colour);
+  const std::uint32_t filled = pixels.row(0)[0];
+  for (int row = 0; row < height; ++row) std::fill_n(pixels.row(row), width, filled);
+}
+
 void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode) {
   if (!g) return;
   Gdiplus::RectF r = toGp(rect);

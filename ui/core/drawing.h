@@ -34,6 +34,11 @@ void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour);
 // fillRect into a surface that is transparent under the rectangle, drawn on without a clip or
 // transform: GDI+ fills one pixel and the rest are written as that one came out.
 void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour);
+// fillRect where `g` draws into `surface`. Where the rectangle is on whole pixels, `g` has no
+// transform, its clip is one rectangle on whole pixels and every pixel to fill is clear, GDI+
+// fills one pixel and the rest are written as that one came out (GDI+ fills a bitmap a pixel
+// at a time under Wine). Anything else is drawn by fillRect.
+void fillRectInSurface(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour);
 // mode 0 horizontal, 1 vertical, 2 and 3 diagonal.
 void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode = 1);
 void drawLine(GpGraphics* g, ColourWord colour, float x1, float y1, float x2, float y2,

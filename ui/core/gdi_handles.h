@@ -36,6 +36,7 @@ struct GdipDeleter {
   void operator()(GpFontFamily* p) const { Gdiplus::DllExports::GdipDeleteFontFamily(p); }
   void operator()(GpStringFormat* p) const { Gdiplus::DllExports::GdipDeleteStringFormat(p); }
   void operator()(GpRegion* p) const { Gdiplus::DllExports::GdipDeleteRegion(p); }
+  void operator()(Gdiplus::GpMatrix* p) const { Gdiplus::DllExports::GdipDeleteMatrix(p); }
 };
 
 template <class T>

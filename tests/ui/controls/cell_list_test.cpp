@@ -248,7 +248,9 @@ TEST(CellListLook, HoverChangesLeaveTheFrameAsAWholePaintMakesIt) {
   std::vector<int> asked;
   f.list.setRowBackgroundPainter([&](CellList& list, int row, int, GpGraphics* g) {
     asked.push_back(row);
-    fillRect(g, list.rowRect(row), argb(list.rowState(row) == 1 ? rgb(73, 128, 202) : rgb(239, 244, 250)));
+    // Filled as the activity page fills: written straight inside the paint's clip.
+    fillRectInSurface(g, list.surface(), list.rowRect(row),
+                      argb(list.rowState(row) == 1 ? rgb(73, 128, 202) : rgb(239, 244, 250)));
     return -1;
   });
   f.addActivityCells();

@@ -69,6 +69,53 @@ TEST(Fills, FillingAClearSurfaceWritesWhatGdiPlusFills) {
   }
 }
 
+TEST(Fills, FillingInASurfaceIsWhatGdiPlusFillsWhateverTheClipTransformAndPixels) {
+  // Clear pixels under a rectangular clip on whole pixels are written; a clip of another shape
+  // or off whole pixels, a transform, a rectangle off whole pixels or a pixel already drawn
+  // leave the fill to GDI+. Either way the surface ends as GDI+'s fill leaves it.
+  enum Clip { kNoClip, kWholeClip, kHalfPixelClip, kTwoRectClip };
+  struct Setting {
+    const char* name;
+    Clip clip;
+    bool shifted;      // a world transform
+    bool drawnPixel;   // one pixel under the fill already drawn
+  };
+  const Setting settings[] = {{"no clip", kNoClip, false, false},      {"clip", kWholeClip, false, false},
+                              {"clip off pixels", kHalfPixelClip, false, false},
+                              {"two-part clip", kTwoRectClip, false, false}, {"transform", kWholeClip, true, false},
+                              {"drawn pixel", kWholeClip, false, true}};
+  const ColourWord colours[] = {argb(rgb(239, 244, 250), 255), 0xFF4980CAu, argb(rgb(17, 19, 48), 102),
+                                argb(rgb(255, 255, 255), 1)};
+  const RectF rects[] = {rectF(0, 0, 40, 30), rectF(3, 2, 20, 11), rectF(-5, 20, 30, 20), rectF(2.5f, 1, 10, 10),
+                         rectF(6, 6, 1, 1)};
+  for (const Setting& setting : settings) {
+    for (const ColourWord colour : colours) {
+      for (const RectF& r : rects) {
+        SCOPED_TRACE(::testing::Message() << setting.name << " " << std::hex << colour << std::dec << " over "
+                                          << r.x << "," << r.y << " " << r.width << "x" << r.height);
+        Canvas written(40, 30), filled(40, 30);
+        for (Canvas* c : {&written, &filled}) {
+          GpGraphics* g = c->g.get();
+          if (setting.drawnPixel) fillRect(g, rectF(8, 5, 2, 2), argb(rgb(200, 40, 30)));
+          switch (setting.clip) {
+            case kWholeClip: clipToRect(g, rectF(4, 3, 25, 20)); break;
+            case kHalfPixelClip: clipToRect(g, {4.5f, 3, 25, 20}); break;
+            case kTwoRectClip:
+              clipToRect(g, rectF(4, 3, 10, 10));
+              Gdiplus::DllExports::GdipSetClipRect(g, 20, 10, 10, 10, Gdiplus::CombineModeUnion);
+              break;
+            default: break;
+          }
+          if (setting.shifted) Gdiplus::DllExports::GdipTranslateWorldTransform(g, 3, 1, Gdiplus::MatrixOrderAppend);
+        }
+        fillRectInSurface(written.g.get(), written.bitmap.get(), r, colour);
+        fillRect(filled.g.get(), r, colour);
+        EXPECT_EQ(differingPixels(written.bitmap.get(), filled.bitmap.get()), 0);
+      }
+    }
+  }
+}
+
 TEST(Fills, GradientRunsFromFirstColourToSecond) {
   Canvas c(40, 40);
   fillGradient(c.g.get(), rectF(0, 0, 40, 40), argb(rgb(255, 0, 0)), argb(rgb(0, 0, 255)), 1);
