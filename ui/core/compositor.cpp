@@ -3,7 +3,7 @@
 //
 //   Buffers ............ makeBuffers, releaseBuffers, keepFrameAsBackground
 //   Drawing a control .. drawTransitionFrame, blitSurface, drawControl
-//   Composing .......... composeChildren, composeArea, suspend / resume, queueRedraw
+//   Composing .......... composeChildren, composeArea, composeAreas, suspend / resume, queueRedraw
 //   Screen ............. present, presentSurface, paint
 #include "ui/core/compositor.h"
 

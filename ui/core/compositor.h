@@ -66,6 +66,8 @@ class Compositor {
   void defer(const RectF& area);
   // Rebuilds one area of the frame from the background and the controls.
   void composeArea(const RectF& area, GpGraphics* target, bool present);
+  // Areas that do not overlap, composed (and presented) one after another in their order.
+  void composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present);
 
   // --- Screen ----------------------------------------------------------------------------------
 
@@ -75,8 +77,6 @@ class Compositor {
   // The whole surface on the screen; a layeredAlpha of 0..255 puts it there as a layered window
   // with that constant alpha.
   void presentSurface(const DibSurface& surface, int layeredAlpha = -1);
-  // Areas that do not overlap, composed (and presented) one after another in their order.
-  void composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present);
   // Answers WM_PAINT with `shown` (the frame, or what a fade-in shows instead).
   void paint(const DibSurface* shown);
 
