@@ -96,30 +96,21 @@ void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour) {
   GdipFillRectangle(g, brush.get(), rect.x, rect.y, rect.width - 1, rect.height - 1);
 }
 
-void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
-  const int w = imageWidth(surface), h = imageHeight(surface);
-  // fillRect covers one pixel less each way: these are the pixels it fills.
-  const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
-  const int right = static_cast<int>(rect.x + rect.width) - 1, bottom = static_cast<int>(rect.y + rect.height) - 1;
-  if (!g || !surface || !onWholePixels(rect) || x < 0 || y < 0 || right > w || bottom > h || right - x < 1 || bottom - y < 1) {
-    fillRect(g, rect, colour);
-    return;
-  }
-  // GDI+ fills the first pixel, so the colour is whatever it makes of the brush over nothing.
+namespace {
+
+// GDI+ fills the box's first pixel, and the rest of the box is written as that one came out:
+// right only where every pixel of the box is clear. False when the box cannot be locked.
+bool fillClearBox(GpGraphics* g, GpBitmap* surface, int x, int y, int width, int height, ColourWord colour) {
   auto brush = solidBrush(colour);
-  if (!brush) return;
+  if (!brush) return true;
   GdipFillRectangle(g, brush.get(), static_cast<float>(x), static_cast<float>(y), 1, 1);
-  const LockedPixels pixels(surface, x, y, right - x, bottom - y,
+  const LockedPixels pixels(surface, x, y, width, height,
                             static_cast<ImageLockMode>(ImageLockModeRead | ImageLockModeWrite));
-  if (!pixels) {
-    fillRect(g, rect, colour);
-    return;
-  }
+  if (!pixels) return false;
   const std::uint32_t filled = pixels.row(0)[0];
   for (int row = 0; row < pixels.height(); ++row) std::fill_n(pixels.row(row), pixels.width(), filled);
+  return true;
 }
-
-namespace {
 
 // The clip of `g` as one rectangle when it is one; the surface's whole area when there is none.
 std::optional<RectF> rectangularClip(GpGraphics* g, float width, float height) {
@@ -151,6 +142,19 @@ bool identityTransform(GpGraphics* g) {
 
 }  // namespace
 
+void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
+  const int w = imageWidth(surface), h = imageHeight(surface);
+  // fillRect covers one pixel less each way: these are the pixels it fills.
+  const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
+  const int right = static_cast<int>(rect.x + rect.width) - 1, bottom = static_cast<int>(rect.y + rect.height) - 1;
+  if (!g || !surface || !onWholePixels(rect) || x < 0 || y < 0 || right > w || bottom > h || right - x < 1 || bottom - y < 1) {
+    fillRect(g, rect, colour);
+    return;
+  }
+  // The colour is whatever GDI+ makes of the brush over nothing.
+  if (!fillClearBox(g, surface, x, y, right - x, bottom - y, colour)) fillRect(g, rect, colour);
+}
+
 void fillRectInSurface(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
   if (!g || !surface || !onWholePixels(rect) || !identityTransform(g)) return fillRect(g, rect, colour);
   const float w = static_cast<float>(imageWidth(surface)), h = static_cast<float>(imageHeight(surface));
@@ -169,15 +173,7 @@ void fillRectInSurface(GpGraphics* g, GpBitmap* surface, const RectF& rect, Colo
       clear = std::all_of(pixels.row(row), pixels.row(row) + width, [](std::uint32_t p) { return p == 0; });
     }
   }
-  if (!clear) return fillRect(g, rect, colour);
-  auto brush = solidBrush(colour);
-  if (!brush) return;
-  GdipFillRectangle(g, brush.get(), r.x, r.y, 1, 1);
-  const LockedPixels pixels(surface, x, y, width, height,
-                            static_cast<ImageLockMode>(ImageLockModeRead | ImageLockModeWrite));
-  if (!pixels) return fillRect(g, rect, colour);
-  const std::uint32_t filled = pixels.row(0)[0];
-  for (int row = 0; row < height; ++row) std::fill_n(pixels.row(row), width, filled);
+  if (!clear || !fillClearBox(g, surface, x, y, width, height, colour)) fillRect(g, rect, colour);
 }
 
 void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode) {

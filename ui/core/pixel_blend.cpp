@@ -59,10 +59,8 @@ inline __m128i overLanes(__m128i source, __m128i target) {
 // target as it is, whatever its colour bytes hold.
 inline __m128i scaledOverLanes(__m128i source, __m128i target, __m128i alpha) {
   source = mulDiv255Lanes(source, alpha);
-  const __m128i a = alphaLanes(source);
-  const __m128i blended = _mm_add_epi16(source, mulDiv255Lanes(target, _mm_sub_epi16(_mm_set1_epi16(255), a)));
-  const __m128i untouched = _mm_cmpeq_epi16(a, _mm_setzero_si128());
-  return _mm_or_si128(_mm_and_si128(untouched, target), _mm_andnot_si128(untouched, blended));
+  const __m128i untouched = _mm_cmpeq_epi16(alphaLanes(source), _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(untouched, target), _mm_andnot_si128(untouched, overLanes(source, target)));
 }
 #endif
 
@@ -98,9 +96,10 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint
   int i = 0;
   for (; i + 4 <= width; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), zero));
+    const __m128i sourceAlpha = _mm_and_si128(s, alphaByte);
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, zero));
     if (clear == 0xFFFF) continue;
-    if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), alphaByte)) == 0xFFFF) {
+    if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, alphaByte)) == 0xFFFF) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
       continue;
     }
