@@ -111,10 +111,8 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   if (!pixels) return false;
   const auto a = static_cast<std::uint32_t>(alpha);
   auto blend = [&](int left, int top, int right, int bottom) {
-    for (int y = top; y < bottom; ++y) {
-      blendRow(frame.pixels() + static_cast<std::ptrdiff_t>(y) * frame.width() + left,
-               pixels.row(y - y0) + (left - x0), right - left, a);
-    }
+    blendRows(frame.pixels() + static_cast<std::ptrdiff_t>(top) * frame.width() + left, frame.width(),
+              pixels.row(top - y0) + (left - x0), pixels.rowPixels(), right - left, bottom - top, a);
   };
   if (!outline) {
     blend(x0, y0, x0 + w, y0 + h);
@@ -286,10 +284,10 @@ void Compositor::copyBackground(int boxLeft, int boxTop, int boxWidth, int boxHe
   const int left = std::max(0, boxLeft), right = std::min(frame_.width(), boxLeft + boxWidth);
   const int top = std::max(0, boxTop), bottom = std::min(frame_.height(), boxTop + boxHeight);
   if (left >= right) return;
-  for (int y = top; y < bottom; ++y) {
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * frame_.width() + left;
-    copyPixels(frame_.pixels() + at, background_.pixels() + at, right - left);
-  }
+  if (top >= bottom) return;
+  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top) * frame_.width() + left;
+  copyRows(frame_.pixels() + at, frame_.width(), background_.pixels() + at, background_.width(), right - left,
+           bottom - top);
 }
 
 void Compositor::defer(const RectF& area) {

@@ -91,6 +91,8 @@ class LockedPixels {
     return reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(data_.Scan0) +
                                             static_cast<std::ptrdiff_t>(y) * data_.Stride);
   }
+  // Pixels from one row to the next (32-bit formats).
+  std::ptrdiff_t rowPixels() const { return data_.Stride / 4; }
 
  private:
   GpBitmap* bitmap_ = nullptr;  // set while locked

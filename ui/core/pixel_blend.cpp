@@ -9,6 +9,21 @@
 #define XH_BLEND_SSE2 0
 #endif
 
+// Eight pixels at a time where the processor has AVX2, chosen when the program runs: the
+// build itself targets processors without it.
+#if XH_BLEND_SSE2 && (defined(__GNUC__) || defined(_MSC_VER))
+#include <immintrin.h>
+#define XH_BLEND_AVX2 1
+#if defined(__GNUC__)
+#define XH_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#include <intrin.h>
+#define XH_TARGET_AVX2
+#endif
+#else
+#define XH_BLEND_AVX2 0
+#endif
+
 namespace xh {
 
 namespace {
@@ -88,12 +103,14 @@ void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int width, std::u
   }
 }
 
-void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+namespace {
+
 #if XH_BLEND_SSE2
+// Blends groups of four pixels from `i` on; answers where the groups end.
+inline int blendFours(std::uint32_t* dst, const std::uint32_t* src, int i, int width, std::uint32_t alpha) {
   const __m128i zero = _mm_setzero_si128(), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha)), byteMax = _mm_set1_epi16(255);
   const bool scaled = alpha != 255;
-  int i = 0;
   for (; i + 4 <= width; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     const __m128i sourceAlpha = _mm_and_si128(s, alphaByte);
@@ -122,10 +139,111 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint
       blendPixels(dst + i, src + i, 4, alpha);
     }
   }
-  blendPixels(dst + i, src + i, width - i, alpha);
-#else
-  blendPixels(dst, src, width, alpha);
+  return i;
+}
+
+inline void blendRowSse2(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+  const int i = blendFours(dst, src, 0, width, alpha);
+  if (i < width) blendPixels(dst + i, src + i, width - i, alpha);
+}
 #endif
+
+#if XH_BLEND_AVX2
+// The four-pixel helpers on eight pixels: the byte unpacks and the pack work within each
+// 128-bit half, so pixels come back in their places.
+XH_TARGET_AVX2 inline __m256i mulDiv255Lanes8(__m256i x, __m256i y) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128)),
+                            _mm256_set1_epi16(257));
+}
+
+XH_TARGET_AVX2 inline __m256i alphaLanes8(__m256i pixels) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, 0xFF), 0xFF);
+}
+
+XH_TARGET_AVX2 inline __m256i overLanes8(__m256i source, __m256i target) {
+  return _mm256_add_epi16(source, mulDiv255Lanes8(target, _mm256_sub_epi16(_mm256_set1_epi16(255), alphaLanes8(source))));
+}
+
+XH_TARGET_AVX2 inline __m256i scaledOverLanes8(__m256i source, __m256i target, __m256i alpha) {
+  source = mulDiv255Lanes8(source, alpha);
+  const __m256i untouched = _mm256_cmpeq_epi16(alphaLanes8(source), _mm256_setzero_si256());
+  return _mm256_or_si256(_mm256_and_si256(untouched, target), _mm256_andnot_si256(untouched, overLanes8(source, target)));
+}
+
+XH_TARGET_AVX2 void blendRowsAvx2(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
+                                  std::ptrdiff_t srcStride, int width, int height, std::uint32_t alpha) {
+  const __m256i zero = _mm256_setzero_si256(), alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i scale = _mm256_set1_epi16(static_cast<short>(alpha)), byteMax = _mm256_set1_epi16(255);
+  const bool scaled = alpha != 255;
+  for (int y = 0; y < height; ++y, dst += dstStride, src += srcStride) {
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      const __m256i sourceAlpha = _mm256_and_si256(s, alphaByte);
+      const auto clear = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, zero)));
+      if (clear == 0xFFFFFFFFu) continue;
+      if (!scaled && static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, alphaByte))) == 0xFFFFFFFFu) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+        continue;
+      }
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      const __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
+      const __m256i dLow = _mm256_unpacklo_epi8(d, zero), dHigh = _mm256_unpackhi_epi8(d, zero);
+      __m256i low, high;
+      if (scaled || clear) {
+        low = scaledOverLanes8(sLow, dLow, scaled ? scale : byteMax);
+        high = scaledOverLanes8(sHigh, dHigh, scaled ? scale : byteMax);
+      } else {
+        low = overLanes8(sLow, dLow);
+        high = overLanes8(sHigh, dHigh);
+      }
+      if (_mm256_movemask_epi8(_mm256_cmpgt_epi16(_mm256_or_si256(low, high), byteMax)) == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(low, high));
+      } else {
+        blendPixels(dst + i, src + i, 8, alpha);
+      }
+    }
+    if (i < width) blendRowSse2(dst + i, src + i, width - i, alpha);
+  }
+}
+
+bool processorHasAvx2() {
+#if defined(__GNUC__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  int info[4];
+  __cpuid(info, 0);
+  if (info[0] < 7) return false;
+  __cpuid(info, 1);
+  // The processor has AVX and the system saves its registers.
+  if ((info[2] & (1 << 27)) == 0 || (info[2] & (1 << 28)) == 0 || (_xgetbv(0) & 6) != 6) return false;
+  __cpuidex(info, 7, 0);
+  return (info[1] & (1 << 5)) != 0;
+#endif
+}
+
+const bool kAvx2 = processorHasAvx2();
+#endif
+
+}  // namespace
+
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
+  blendRows(dst, 0, src, 0, width, 1, alpha);
+}
+
+void blendRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,
+               int width, int height, std::uint32_t alpha) {
+#if XH_BLEND_AVX2
+  if (kAvx2) return blendRowsAvx2(dst, dstStride, src, srcStride, width, height, alpha);
+#endif
+  for (int y = 0; y < height; ++y, dst += dstStride, src += srcStride) {
+#if XH_BLEND_SSE2
+    blendRowSse2(dst, src, width, alpha);
+#else
+    blendPixels(dst, src, width, alpha);
+#endif
+  }
 }
 
 void copyPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {
@@ -140,6 +258,11 @@ void copyPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {
   }
 #endif
   if (count > 0) std::memcpy(dst, src, static_cast<std::size_t>(count) * 4);
+}
+
+void copyRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,
+              int count, int height) {
+  for (int y = 0; y < height; ++y, dst += dstStride, src += srcStride) copyPixels(dst, src, count);
 }
 
 }  // namespace xh

@@ -1,6 +1,7 @@
 #pragma once
 // Rows of premultiplied 32-bit pixels blended and copied without GDI+: composition does this
 // for every surface at its own size on whole pixels, most of its work.
+#include <cstddef>
 #include <cstdint>
 
 namespace xh {
@@ -12,7 +13,12 @@ namespace xh {
 void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha);
 // The same result, several pixels at a time where the processor allows.
 void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha);
+// blendRow on `height` rows, each the stride's pixels after the one before.
+void blendRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,
+               int width, int height, std::uint32_t alpha);
 // A row copied; short rows without a library call.
 void copyPixels(std::uint32_t* dst, const std::uint32_t* src, int count);
+void copyRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,
+              int count, int height);
 
 }  // namespace xh

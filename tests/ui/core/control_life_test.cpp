@@ -82,7 +82,9 @@ TEST(ControlLife, OneCreateTakesAWindowOrAControlAsParent) {
     EXPECT_EQ(made, c.made ? c.control : nullptr);
     EXPECT_EQ(c.control->created(), c.made);
     EXPECT_EQ(c.control->parentControl(), c.expectedParent);
-    if (c.made) EXPECT_EQ(c.control->host(), &w.host());
+    if (c.made) {
+      EXPECT_EQ(c.control->host(), &w.host());
+    }
   }
   // Created already: the same handle, nothing moves.
   EXPECT_EQ(child.create(w.hwnd(), rectF(0, 0, 5, 5), kKindPlain), &child);

@@ -41,9 +41,10 @@ TEST(PixelBlend, APremultipliedPixelIsScaledThenLaidOverTheTarget) {
 }
 
 TEST(PixelBlend, RowsGiveWhatEachPixelBlendedAloneGives) {
-  // Rows of every length up to past four groups and a tail, mixing clear, opaque, translucent,
-  // clear-but-coloured and not truly premultiplied pixels, so each group of the wide path
-  // meets every mixture, including the ones it must hand back to the plain path.
+  // Rows of every length up to past four groups of eight and a tail, mixing clear, opaque,
+  // translucent, clear-but-coloured and not truly premultiplied pixels, so each group of the
+  // wide paths (eight and four at a time) meets every mixture, including the ones it must hand
+  // back to the plain path.
   std::uint32_t seed = 7;
   const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
   const auto pixel = [&]() -> std::uint32_t {
@@ -57,8 +58,8 @@ TEST(PixelBlend, RowsGiveWhatEachPixelBlendedAloneGives) {
     }
   };
   for (const std::uint32_t alpha : {255u, 200u, 128u, 3u, 1u, 0u}) {
-    for (int width = 0; width <= 19; ++width) {
-      for (int round = 0; round < 200; ++round) {
+    for (int width = 0; width <= 37; ++width) {
+      for (int round = 0; round < 120; ++round) {
         std::vector<std::uint32_t> source(static_cast<std::size_t>(width)), wide(source.size()), plain;
         for (std::size_t i = 0; i < source.size(); ++i) {
           source[i] = pixel();
@@ -73,6 +74,29 @@ TEST(PixelBlend, RowsGiveWhatEachPixelBlendedAloneGives) {
   }
 }
 
+TEST(PixelBlend, ABoxIsItsRowsBlendedOneByOneAndNothingBesideIt) {
+  // A box inside larger buffers, as composition blends a surface into the frame: each row
+  // starts its stride after the last, and the pixels around the box keep their values.
+  constexpr int kFrameWidth = 29, kFrameHeight = 9, kSourceWidth = 21;
+  for (const int width : {1, 4, 11, 17}) {
+    for (const std::uint32_t alpha : {255u, 77u}) {
+      std::vector<std::uint32_t> frame(kFrameWidth * kFrameHeight), source(kSourceWidth * 7);
+      for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint32_t>(i * 2246822519u);
+      for (std::size_t i = 0; i < source.size(); ++i) {
+        const std::uint32_t a = (i * 37) % 256;
+        source[i] = a << 24 | (a / 2) << 16 | (a / 3) << 8 | a / 5;
+      }
+      std::vector<std::uint32_t> expected = frame;
+      for (int y = 0; y < 6; ++y) {
+        blendPixels(&expected[static_cast<std::size_t>((2 + y) * kFrameWidth + 3)],
+                    &source[static_cast<std::size_t>((1 + y) * kSourceWidth + 2)], width, alpha);
+      }
+      blendRows(&frame[2 * kFrameWidth + 3], kFrameWidth, &source[kSourceWidth + 2], kSourceWidth, width, 6, alpha);
+      EXPECT_EQ(frame, expected) << "width " << width << " alpha " << alpha;
+    }
+  }
+}
+
 TEST(PixelBlend, RowsAreCopiedWholeAndNothingPastThem) {
   for (const int count : {0, 1, 3, 4, 5, 24, 255, 256, 257, 742}) {
     SCOPED_TRACE(count);
@@ -82,6 +106,17 @@ TEST(PixelBlend, RowsAreCopiedWholeAndNothingPastThem) {
     EXPECT_EQ(target.front(), 0xDEADBEEFu);
     EXPECT_EQ(target.back(), 0xDEADBEEFu);
     for (int i = 1; i <= count; ++i) ASSERT_EQ(target[static_cast<std::size_t>(i)], source[static_cast<std::size_t>(i)]);
+  }
+  // A box of rows: three rows of five from a buffer nine wide into one seven wide.
+  std::vector<std::uint32_t> source(9 * 4), target(7 * 4, 0);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint32_t>(i + 1);
+  copyRows(&target[7 + 1], 7, &source[9 + 2], 9, 5, 3);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      const bool inside = y >= 1 && x >= 1 && x < 6;
+      EXPECT_EQ(target[static_cast<std::size_t>(y * 7 + x)], inside ? source[static_cast<std::size_t>(y * 9 + x + 1)] : 0u)
+          << x << "," << y;
+    }
   }
 }
 
