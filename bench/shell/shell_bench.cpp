@@ -26,6 +26,7 @@
 #include "app/skins_about.h"
 #include "assets/picture_ids.h"
 #include "content/text/text.h"
+#include "tests/support/pictures.h"
 #include "ui/core/tile_grid.h"
 
 namespace xh::bench {
@@ -509,6 +510,13 @@ void homePage(int seconds) {
   };
   transitionFrame("banner transition frame (slide)", w.banner_picture,
                   [&](int k) { w.banner_picture.picture(banners[k], kSlideLeft); });
+  // Banners as the feed gives them are opaque; the pair above slides an opaque picture and a
+  // translucent skin.
+  const std::string opaque[2] = {banners[0], test::encodedBmp(598, 250, [](int x, int y) {
+                                   return rgb(x % 256, y % 256, (x + y) % 256);
+                                 })};
+  transitionFrame("banner transition frame (slide), opaque banners", w.banner_picture,
+                  [&](int k) { w.banner_picture.picture(opaque[k], kSlideLeft); });
   transitionFrame("skin cross-fade frame", w.skin_background,
                   [&](int k) { w.skin_background.picture(skin_picture(k + 1), kCrossFade, 5, 60); });
   std::fflush(stdout);

@@ -42,8 +42,56 @@ void drawAtOwnSize(GpGraphics* g, GpBitmap* image, float x, float y) {
   drawImage(g, image, {x, y, static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image))});
 }
 
+// Calls `part(left, top, right, bottom)` for each piece of the box (whole pixels) a rounded
+// window's outline lets through, or once for the whole box. False when the outline cannot be
+// read.
+template <class Part>
+bool forEachShownPart(HostWindow* host, int left, int top, int right, int bottom, Part&& part) {
+  if (!host->clipRegion()) {
+    part(left, top, right, bottom);
+    return true;
+  }
+  const std::vector<RECT>* outline = host->compositor().clipRectangles();
+  if (!outline) return false;
+  for (const RECT& r : *outline) {
+    const int l = std::max<int>(left, r.left), rt = std::min<int>(right, r.right);
+    const int t = std::max<int>(top, r.top), b = std::min<int>(bottom, r.bottom);
+    if (l < rt && t < b) part(l, t, rt, b);
+  }
+  return true;
+}
+
+// A sliding picture at (x, y), its own size, written straight into the frame inside `clip`
+// when every pixel it shows there is opaque: GDI+ draws such a pixel as it is. False, with
+// nothing written, when that does not hold.
+bool writeOpaqueSlide(HostWindow* host, GpBitmap* picture, float x, float y, const RectF& clip) {
+  const DibSurface& frame = host->frame();
+  if (!picture || !frame.pixels() || !isWholePixel(x) || !isWholePixel(y)) return false;
+  const RectF placed{x, y, static_cast<float>(imageWidth(picture)), static_cast<float>(imageHeight(picture))};
+  const RectF v = intersectRects(intersectRects(placed, clip), rectF(0, 0, frame.width(), frame.height()));
+  if (v.width <= 0 || v.height <= 0) return true;
+  if (!onWholePixels(v)) return false;
+  const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
+  const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
+  const LockedPixels pixels(picture, x0 - static_cast<int>(x), y0 - static_cast<int>(y), w, h,
+                            Gdiplus::ImageLockModeRead);
+  if (!pixels) return false;
+  bool opaque = true;
+  const bool read = forEachShownPart(host, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
+    for (int row = top; row < bottom && opaque; ++row) {
+      opaque = allOpaque(pixels.row(row - y0) + (left - x0), right - left);
+    }
+  });
+  if (!read || !opaque) return false;
+  forEachShownPart(host, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
+    copyRows(frame.pixels() + static_cast<std::ptrdiff_t>(top) * frame.width() + left, frame.width(),
+             pixels.row(top - y0) + (left - x0), pixels.rowPixels(), right - left, bottom - top);
+  });
+  return true;
+}
+
 // The frame of a running transition, drawn when the class leaves it to the engine.
-void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
+void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGraphics* target) {
   const RectF rect = c->bounds();
   DibSurface& scratch = ensureScratchBuffer(host->size().cx, host->size().cy);
   TransitionContext context{host->frame().dc(), target,        scratch.dc(), scratch.graphics(),
@@ -52,8 +100,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
   if (fireEvent(c, kEventTransitionFrame, 0, reinterpret_cast<LPARAM>(&context)) >= 1) return;
   const int frame = c->transitionFrame(), frames = std::max(1, c->transitionFrames());
   if (c->transitionDirection() == kCrossFade) {
-    const RectF area = intersectRects(visibleClipBounds(target), rect);
-    const PixelBox box = pixelBox(area);
+    const PixelBox box = pixelBox(intersectRects(visibleClipBounds(target), rect));
     if (box.width <= 0 || box.height <= 0 || !scratch.valid()) return;
     GdipFlush(target, Gdiplus::FlushIntentionSync);
     BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, host->frame().dc(), box.left,
@@ -79,8 +126,13 @@ void drawTransitionFrame(HostWindow* host, Control* c, GpGraphics* target) {
     case kSlideRight: oldX += dx; newX += dx - rect.width; break;
     default: oldX -= dx; newX += rect.width - dx; break;
   }
-  drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
-  drawAtOwnSize(target, c->surface(), newX, newY);
+  // Most slides are of opaque pictures, which need no GDI+.
+  const bool straight = target == host->frameGraphics();
+  const RectF clip = intersectRects(area, rect);
+  if (!straight || !writeOpaqueSlide(host, c->previousSurface(), oldX, oldY, clip)) {
+    drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
+  }
+  if (!straight || !writeOpaqueSlide(host, c->surface(), newX, newY, clip)) drawAtOwnSize(target, c->surface(), newX, newY);
 }
 
 // The common case, done without GDI+: a surface at its own size on whole pixels, blended
@@ -99,11 +151,7 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!onWholePixels(v)) return false;
-  const std::vector<RECT>* outline = nullptr;
-  if (host->clipRegion()) {
-    outline = host->compositor().clipRectangles();
-    if (!outline) return false;
-  }
+  if (host->clipRegion() && !host->compositor().clipRectangles()) return false;
   const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
   const LockedPixels pixels(surface, x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h,
@@ -114,16 +162,7 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
     blendRows(frame.pixels() + static_cast<std::ptrdiff_t>(top) * frame.width() + left, frame.width(),
               pixels.row(top - y0) + (left - x0), pixels.rowPixels(), right - left, bottom - top, a);
   };
-  if (!outline) {
-    blend(x0, y0, x0 + w, y0 + h);
-    return true;
-  }
-  for (const RECT& part : *outline) {
-    const int left = std::max<int>(x0, part.left), right = std::min<int>(x0 + w, part.right);
-    const int top = std::max<int>(y0, part.top), bottom = std::min<int>(y0 + h, part.bottom);
-    if (left < right && top < bottom) blend(left, top, right, bottom);
-  }
-  return true;
+  return forEachShownPart(host, x0, y0, x0 + w, y0 + h, blend);
 }
 
 // The target's clip for one area, set only when something there is drawn through GDI+: most
@@ -159,7 +198,7 @@ class AreaClip {
 void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target, AreaClip& gdiplusClip) {
   if (c->inTransition()) {
     gdiplusClip.apply();
-    return drawTransitionFrame(host, c, target);
+    return drawTransitionFrame(host, c, clip, target);
   }
   int alpha = c->alpha();
   if (c->disabled()) {

@@ -16,6 +16,8 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint
 // blendRow on `height` rows, each the stride's pixels after the one before.
 void blendRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,
                int width, int height, std::uint32_t alpha);
+// True when every pixel's alpha is 255.
+bool allOpaque(const std::uint32_t* pixels, int count);
 // A row copied; short rows without a library call.
 void copyPixels(std::uint32_t* dst, const std::uint32_t* src, int count);
 void copyRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,

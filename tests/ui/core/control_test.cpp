@@ -8,10 +8,12 @@
 #include <memory>
 #include <thread>
 #include <vector>
+#include <string>
 
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
 #include "ui/core/host_window.h"
+#include "ui/core/window_look.h"
 
 namespace xh {
 namespace {
@@ -622,10 +624,14 @@ TEST(ControlTransition, ASlideMovesTheOldPictureOutAndTheNewOneIn) {
   }
 }
 
-// A surface of scattered premultiplied pixels of every alpha, different for each seed.
+// A surface of scattered premultiplied pixels, different for each seed: of every alpha, all
+// opaque, or opaque but for one translucent pixel in the middle.
+enum class Speckles { kEveryAlpha, kOpaque, kOpaqueButOne };
+
 class Speckled : public Control {
  public:
   std::uint32_t seed = 1;
+  Speckles kind = Speckles::kEveryAlpha;
   LRESULT handleEvent(int event, WPARAM, LPARAM) override {
     if (event == kEventPaint) paint();
     return kDefaultHandling;
@@ -641,7 +647,8 @@ class Speckled : public Control {
     const auto next = [&r] { return (r = r * 1103515245u + 12345u) >> 8; };
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const std::uint32_t a = next() % 256;
+        std::uint32_t a = kind == Speckles::kEveryAlpha ? next() % 256 : 255;
+        if (kind == Speckles::kOpaqueButOne && x == w / 2 && y == h / 2) a = 128;
         const auto channel = [&] { return next() % (a + 1); };
         pixels.row(y)[x] = a << 24 | channel() << 16 | channel() << 8 | channel();
       }
@@ -651,49 +658,103 @@ class Speckled : public Control {
 
 TEST(ControlTransition, ASlideFrameIsBothPicturesDrawnOverWhatLiesBelow) {
   // Each slide frame shows the old and the new picture at their offsets, clipped to the
-  // control, over what lies below, exactly as GDI+ draws them there.
-  for (const int direction : {kSlideDown, kSlideUp, kSlideRight, kSlideLeft}) {
-    SCOPED_TRACE(direction);
-    EventLog log;
-    TestWindow w;
-    constexpr ColourWord kUnder = 0xFF4080C0;
-    RecordingControl under(log, solid(kUnder));
-    under.create(w.hwnd(), rectF(60, 60, 200, 120), kKindPlain);
-    Speckled a;
-    const RectF rect = rectF(100, 90, 80, 40);
-    a.create(w.hwnd(), rect, kKindPlain, withTransition(direction, 4));
-    ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
-    a.seed = 2;
-    a.repaint();
-    ASSERT_TRUE(a.inTransition());
-    int compared = 0;
-    for (int frame = 1; frame <= 3; ++frame) {
-      SCOPED_TRACE(frame);
-      ASSERT_TRUE(w.ui().pumpUntil([&] { return a.transitionFrame() >= frame || !a.inTransition(); }));
-      if (a.transitionFrame() != frame) continue;  // a slow tick skipped this frame
-      ++compared;
-      const float dy = static_cast<float>(frame * static_cast<int>(rect.height / 4));
-      const float dx = static_cast<float>(frame * static_cast<int>(rect.width / 4));
-      float oldX = 0, oldY = 0, newX = 0, newY = 0;
-      switch (direction) {
-        case kSlideDown: oldY += dy; newY += dy - rect.height; break;
-        case kSlideUp: oldY -= dy; newY += rect.height - dy; break;
-        case kSlideRight: oldX += dx; newX += dx - rect.width; break;
-        default: oldX -= dx; newX += rect.width - dx; break;
-      }
-      BitmapPtr expected = createSurface(80, 40);
-      GraphicsPtr g = graphicsFor(expected.get());
-      Gdiplus::DllExports::GdipGraphicsClear(g.get(), kUnder);
-      Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.previousSurface(), oldX, oldY, 80, 40);
-      Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.surface(), newX, newY, 80, 40);
-      g.reset();
-      int differing = 0;
+  // control (and to a rounded window's outline), over what lies below, exactly as GDI+ draws
+  // them there; opaque pictures included, which need no GDI+ to draw.
+  struct Case {
+    const char* name;
+    Speckles before, after;
+    bool rounded;  // the control in the rounded window's top-left corner
+  };
+  const Case cases[] = {
+      {"every alpha", Speckles::kEveryAlpha, Speckles::kEveryAlpha, false},
+      {"opaque", Speckles::kOpaque, Speckles::kOpaque, false},
+      {"opaque to every alpha", Speckles::kOpaque, Speckles::kEveryAlpha, false},
+      {"one translucent pixel", Speckles::kOpaqueButOne, Speckles::kOpaque, false},
+      {"opaque in a rounded corner", Speckles::kOpaque, Speckles::kOpaque, true},
+  };
+  for (const Case& c : cases) {
+    for (const int direction : {kSlideDown, kSlideUp, kSlideRight, kSlideLeft}) {
+      SCOPED_TRACE(std::string(c.name) + ", direction " + std::to_string(direction));
+      EventLog log;
+      HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
+      if (c.rounded) options.cornerStyle = kCornerRounded;
+      TestWindow w(options);
+      constexpr ColourWord kUnder = 0xFF4080C0;
+      const RectF rect = c.rounded ? rectF(0, 0, 80, 40) : rectF(100, 90, 80, 40);
+      RecordingControl under(log, solid(kUnder));
+      under.create(w.hwnd(), rectF(rect.x, rect.y, 200, 120), kKindPlain);
+      Speckled a;
+      a.kind = c.before;
+      a.create(w.hwnd(), rect, kKindPlain, withTransition(direction, 4));
+      ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
+      // Outside the outline the frame keeps what it had.
+      std::vector<ColourWord> before;
       for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 80; ++x) differing += w.framePixel(100 + x, 90 + y) != pixelAt(expected.get(), x, y);
-      EXPECT_EQ(differing, 0);
+        for (int x = 0; x < 80; ++x) before.push_back(w.framePixel(static_cast<int>(rect.x) + x, static_cast<int>(rect.y) + y));
+      a.seed = 2;
+      a.kind = c.after;
+      a.repaint();
+      ASSERT_TRUE(a.inTransition());
+      int compared = 0;
+      for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(w.ui().pumpUntil([&] { return a.transitionFrame() >= frame || !a.inTransition(); }));
+        if (a.transitionFrame() != frame) continue;  // a slow tick skipped this frame
+        ++compared;
+        const float dy = static_cast<float>(frame * static_cast<int>(rect.height / 4));
+        const float dx = static_cast<float>(frame * static_cast<int>(rect.width / 4));
+        float oldX = 0, oldY = 0, newX = 0, newY = 0;
+        switch (direction) {
+          case kSlideDown: oldY += dy; newY += dy - rect.height; break;
+          case kSlideUp: oldY -= dy; newY += rect.height - dy; break;
+          case kSlideRight: oldX += dx; newX += dx - rect.width; break;
+          default: oldX -= dx; newX += rect.width - dx; break;
+        }
+        BitmapPtr expected = createSurface(80, 40);
+        GraphicsPtr g = graphicsFor(expected.get());
+        Gdiplus::DllExports::GdipGraphicsClear(g.get(), kUnder);
+        Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.previousSurface(), oldX, oldY, 80, 40);
+        Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.surface(), newX, newY, 80, 40);
+        g.reset();
+        int differing = 0, outside = 0;
+        for (int y = 0; y < 40; ++y) {
+          for (int x = 0; x < 80; ++x) {
+            const int fx = static_cast<int>(rect.x) + x, fy = static_cast<int>(rect.y) + y;
+            BOOL shown = TRUE;
+            if (GpRegion* outline = w.host().clipRegion()) {
+              Gdiplus::DllExports::GdipIsVisibleRegionPointI(outline, fx, fy, nullptr, &shown);
+            }
+            outside += !shown;
+            const ColourWord want = shown ? pixelAt(expected.get(), x, y) : before[static_cast<std::size_t>(y * 80 + x)];
+            differing += w.framePixel(fx, fy) != want;
+          }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside > 0, c.rounded);
+      }
+      EXPECT_GT(compared, 0);
     }
-    EXPECT_GT(compared, 0);
   }
+}
+
+TEST(ControlTransition, PartOfASlideRedrawnLeavesWhatLiesOverTheRestAlone) {
+  // An area redrawn during a slide takes the slide's pixels there only: a control lying over
+  // the slide elsewhere keeps its own.
+  EventLog log;
+  TestWindow w;
+  Speckled a;
+  a.kind = Speckles::kOpaque;
+  a.create(w.hwnd(), rectF(100, 90, 80, 40), kKindPlain, withTransition(kSlideLeft, 4));
+  RecordingControl cover(log, solid(kGreen));
+  cover.create(w.hwnd(), rectF(150, 100, 20, 20), kKindPlain);
+  ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
+  a.seed = 2;
+  a.repaint();
+  ASSERT_TRUE(w.ui().pumpUntil([&] { return a.transitionFrame() >= 1; }));
+  ASSERT_TRUE(a.inTransition());
+  w.host().recompose(rectF(100, 90, 10, 10));
+  EXPECT_COLOUR(kGreen, w.framePixel(160, 110));
+  EXPECT_COLOUR(kGreen, w.framePixel(150, 100));
 }
 
 TEST(ControlTransition, ANewPaintDuringATransitionFinishesItAndStartsTheNext) {
