@@ -95,6 +95,7 @@ void CellList::onCreated() {
 // --- Skins -----------------------------------------------------------------------------------
 
 void CellList::buildRowSkins() {
+  skinsDrawn_ = {};
   const int w = std::max(1, static_cast<int>(width())), h = std::max(1, metrics_.rowHeight);
   OwnedImage picture = imageFromBytes(rowSkinPicture_);
   for (int state = 0; state < 3; ++state) {
@@ -326,6 +327,7 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       break;
     case kEventDestroying:
       for (auto& skin : rowSkins_) skin.reset();
+      skinsDrawn_ = {};
       for (auto& skin : buttonSkins_) skin.reset();
       buttonFormat_.release();
       rows_.clear();
@@ -449,7 +451,7 @@ void CellList::drawRow(GpGraphics* g, int row, const std::optional<RectF>& area)
         const int skin = row == selectedRowIndex_ ? kSkinSelected : row == hoverRowIndex_ ? kSkinHover : kSkinNormal;
         GpBitmap* picture = rowSkins_[skin].get();
         if (picture && reaches(rectF(r.x, r.y, imageWidth(picture), imageHeight(picture)), area))
-          drawImageNatural(g, picture, r, false);
+          drawImageNaturalOverColours(g, surface(), picture, r, skinsDrawn_[static_cast<std::size_t>(skin)]);
       }
     }
     if (rowPainter_) {

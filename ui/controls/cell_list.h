@@ -179,6 +179,8 @@ class CellList : public Control {
   RowPainter rowPainter_;
   CellClickHandler clickHandler_;
   std::array<BitmapPtr, 3> rowSkins_;
+  // Each skin as GDI+ drew it over the colours of a row's background: most rows are filled alike.
+  std::array<DrawnOverColours, 3> skinsDrawn_;
   std::array<BitmapPtr, 3> buttonSkins_;
   Margins buttonMargins_{3, 3, 3, 3};
   TextFormat buttonFormat_;

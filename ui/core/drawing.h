@@ -16,6 +16,7 @@
 #include "ui/core/gdi_handles.h"
 #include "ui/core/geometry.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,26 @@ void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x,
 // anything. False, with nothing written, when a pixel is not opaque, the place is off whole
 // pixels or the picture's form is not one of the 32-bit and 24-bit ones.
 bool writeOpaqueImage(GpBitmap* surface, GpImage* image, float x, float y, const RectF& clip);
+
+// What GDI+ made of a picture drawn at its own size over each of a few colours, kept by the
+// caller for that picture (and forgotten by it when the picture changes): the same picture
+// over the same colours elsewhere is then copied instead of blended again (GDI+ blends each
+// pixel alone).
+struct DrawnOverColours {
+  struct Layer {
+    std::uint32_t under = 0;  // the premultiplied pixel the picture was drawn over
+    std::vector<std::uint32_t> pixels;
+  };
+  GpImage* picture = nullptr;
+  int settings[4] = {};  // the graphics' interpolation, pixel offset and compositing
+  std::vector<Layer> layers;
+};
+// drawImageNatural (top-left) into the surface `g` draws on, through `kept` when the pixels the
+// picture covers inside the clip have at most four colours, the picture is on whole pixels,
+// the graphics is untransformed and the clip one rectangle on whole pixels; otherwise through
+// GDI+.
+void drawImageNaturalOverColours(GpGraphics* g, GpBitmap* surface, GpImage* image, const RectF& rect,
+                                 DrawnOverColours& kept);
 
 struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;

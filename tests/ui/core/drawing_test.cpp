@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "support/fixtures.h"
 #include "support/pictures.h"
@@ -392,6 +393,102 @@ TEST(Pictures, AnOpaquePictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
                                                static_cast<float>(imageHeight(c.picture)));
       }
       EXPECT_EQ(differingPixels(written.bitmap.get(), drawn.bitmap.get()), 0);
+    }
+  }
+}
+
+TEST(Pictures, APictureKeptOverAFewColoursIsWhatGdiPlusDrawsWherever) {
+  // A translucent picture of every alpha, drawn at its size through what it kept over a few
+  // colours: at other places, cut by the clip and past the edges, over more colours and with
+  // the graphics set to copy, it must still be what GDI+ draws there. Over pixels of more than
+  // four colours, under a clip of another shape or off whole pixels, with a transform or off
+  // whole pixels itself, GDI+ draws it.
+  BitmapPtr picture = createSurface(23, 17);
+  {
+    const LockedPixels p(picture.get(), 0, 0, 23, 17, Gdiplus::ImageLockModeWrite);
+    std::uint32_t seed = 99;
+    for (int y = 0; y < 17; ++y) {
+      for (int x = 0; x < 23; ++x) {
+        const std::uint32_t a = (seed = seed * 1103515245u + 12345u) >> 24;
+        const auto channel = [&] { return ((seed = seed * 1103515245u + 12345u) >> 8) % (a + 1); };
+        p.row(y)[x] = a << 24 | channel() << 16 | channel() << 8 | channel();
+      }
+    }
+  }
+  enum Under { kOneColour, kOtherColour, kTwoColours, kTranslucent, kFiveColours };
+  enum Setting { kPlain, kClip, kClipOffPixels, kTwoRectClip, kTransform, kSourceCopy };
+  struct Case {
+    const char* name;
+    Under under;
+    Setting setting;
+    float x, y;
+    std::optional<bool> kept;  // drawn through what is kept; none: either way
+  };
+  const Case cases[] = {
+      {"first, inside", kOneColour, kPlain, 4, 5, true},
+      {"elsewhere", kOneColour, kPlain, 30, 20, true},
+      {"past the top-left", kOneColour, kPlain, -6, -4, true},
+      {"past the bottom-right", kOneColour, kPlain, 50, 36, true},
+      {"cut by the clip", kOneColour, kClip, 10, 8, true},
+      {"over another colour", kOtherColour, kPlain, 12, 9, true},
+      {"copied, not blended", kOtherColour, kSourceCopy, 12, 9, true},
+      {"over two colours", kTwoColours, kPlain, 12, 9, true},
+      {"over five colours", kFiveColours, kPlain, 12, 9, false},
+      {"over a translucent colour", kTranslucent, kPlain, 12, 9, true},
+      // Wine's GDI+ clips on whole pixels anyway.
+      {"clip off whole pixels", kOneColour, kClipOffPixels, 10, 8, std::nullopt},
+      {"two-part clip", kOneColour, kTwoRectClip, 10, 8, false},
+      {"transform", kOneColour, kTransform, 10, 8, false},
+      {"off whole pixels", kOneColour, kPlain, 10.5f, 8, false},
+  };
+  DrawnOverColours kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas through(64, 48), drawn(64, 48);
+    for (Canvas* canvas : {&through, &drawn}) {
+      GpGraphics* g = canvas->g.get();
+      switch (c.under) {
+        case kOneColour: GdipGraphicsClear(g, argb(rgb(239, 244, 250))); break;
+        case kOtherColour: GdipGraphicsClear(g, argb(rgb(73, 128, 202))); break;
+        case kTwoColours:
+          GdipGraphicsClear(g, argb(rgb(239, 244, 250)));
+          fillRect(g, rectF(20, 0, 30, 48), argb(rgb(20, 20, 20)));
+          break;
+        case kTranslucent: GdipGraphicsClear(g, argb(rgb(239, 244, 250), 200)); break;
+        case kFiveColours:
+          GdipGraphicsClear(g, argb(rgb(239, 244, 250)));
+          for (int i = 0; i < 4; ++i) fillRect(g, rectF(14 + 4 * i, 0, 5, 48), argb(rgb(40 * i, 20, 20)));
+          break;
+      }
+      switch (c.setting) {
+        case kClip: clipToRect(g, rectF(14, 10, 9, 30)); break;
+        case kClipOffPixels: clipToRect(g, {14.5f, 10, 9, 30}); break;
+        case kTwoRectClip:
+          clipToRect(g, rectF(10, 8, 5, 5));
+          Gdiplus::DllExports::GdipSetClipRect(g, 20, 15, 6, 6, Gdiplus::CombineModeUnion);
+          break;
+        case kTransform: Gdiplus::DllExports::GdipTranslateWorldTransform(g, 3, 1, Gdiplus::MatrixOrderAppend); break;
+        case kSourceCopy: Gdiplus::DllExports::GdipSetCompositingMode(g, Gdiplus::CompositingModeSourceCopy); break;
+        default: break;
+      }
+    }
+    const DrawnOverColours before = kept;
+    drawImageNaturalOverColours(through.g.get(), through.bitmap.get(), picture.get(), rectF(c.x, c.y, 5, 5), kept);
+    drawImageNatural(drawn.g.get(), picture.get(), rectF(c.x, c.y, 5, 5), false);
+    EXPECT_EQ(differingPixels(through.bitmap.get(), drawn.bitmap.get()), 0);
+    // Only a draw through what is kept keeps anything new.
+    const auto unders = [](const DrawnOverColours& d) {
+      std::vector<std::uint32_t> colours;
+      for (const DrawnOverColours::Layer& layer : d.layers) colours.push_back(layer.under);
+      return colours;
+    };
+    if (c.kept == true) {
+      EXPECT_EQ(kept.picture, picture.get());
+      const LockedPixels corner(through.bitmap.get(), 0, 47, 1, 1, Gdiplus::ImageLockModeRead);
+      const std::vector<std::uint32_t> colours = unders(kept);
+      EXPECT_NE(std::find(colours.begin(), colours.end(), corner.row(0)[0]), colours.end());
+    } else if (c.kept == false) {
+      EXPECT_EQ(unders(kept), unders(before));
     }
   }
 }
