@@ -106,11 +106,12 @@ void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int width, std::u
 namespace {
 
 #if XH_BLEND_SSE2
-// Blends groups of four pixels from `i` on; answers where the groups end.
-inline int blendFours(std::uint32_t* dst, const std::uint32_t* src, int i, int width, std::uint32_t alpha) {
+// Blends the row's whole groups of four pixels; answers where they end.
+inline int blendFours(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
   const __m128i zero = _mm_setzero_si128(), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha)), byteMax = _mm_set1_epi16(255);
   const bool scaled = alpha != 255;
+  int i = 0;
   for (; i + 4 <= width; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     const __m128i sourceAlpha = _mm_and_si128(s, alphaByte);
@@ -143,7 +144,7 @@ inline int blendFours(std::uint32_t* dst, const std::uint32_t* src, int i, int w
 }
 
 inline void blendRowSse2(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint32_t alpha) {
-  const int i = blendFours(dst, src, 0, width, alpha);
+  const int i = blendFours(dst, src, width, alpha);
   if (i < width) blendPixels(dst + i, src + i, width - i, alpha);
 }
 #endif
