@@ -1,5 +1,6 @@
 #include "app/cache.h"
 
+#include "app/shell.h"
 #include "app/size_text.h"
 #include "content/text/encoding.h"
 
@@ -145,19 +146,7 @@ std::wstring temporaryFolder() {
 
 }  // namespace
 
-std::wstring cache_folder_path() {
-  std::wstring exe(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
-    if (size < exe.size()) {
-      exe.resize(size);
-      break;
-    }
-    exe.resize(exe.size() * 2);
-  }
-  const size_t slash = exe.find_last_of(L"\\/");
-  return (slash == std::wstring::npos ? std::wstring() : exe.substr(0, slash)) + L"\\" + kCacheFolderName;
-}
+std::wstring cache_folder_path() { return program_folder() + L"\\" + kCacheFolderName; }
 
 std::uint64_t folder_size(const std::wstring& folder) {
   std::uint64_t total = 0;

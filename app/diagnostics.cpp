@@ -2,7 +2,33 @@
 
 #include "app/process_counts.h"
 
+#include <stdexcept>
+
 namespace xh {
+#ifdef XH_DIAGNOSTICS
+namespace {
+
+void writeThroughNull() {
+  // Read through a volatile so the compiler cannot see the null and drop or trap the write.
+  int* volatile target = nullptr;
+  *target = 1;
+}
+
+DWORD WINAPI crashingThread(void* throwInstead) {
+  if (throwInstead) throw std::runtime_error("crash request");
+  writeThroughNull();
+  return 0;
+}
+
+LRESULT crash(WPARAM request) {
+  if (request == kDiagnosticsCrashUiThread) writeThroughNull();
+  void* throwInstead = request == kDiagnosticsCrashUncaughtThrow ? reinterpret_cast<void*>(1) : nullptr;
+  if (HANDLE thread = CreateThread(nullptr, 0, crashingThread, throwInstead, 0, nullptr)) CloseHandle(thread);
+  return 0;
+}
+
+}  // namespace
+#endif
 
 UINT diagnostics_message() {
   static const UINT message = RegisterWindowMessageW(kDiagnosticsMessageName);
@@ -16,6 +42,9 @@ std::optional<LRESULT> answer_diagnostics(UINT message, WPARAM figure) {
     case kDiagnosticsGdiObjects: return count_gdi_objects();
     case kDiagnosticsWindows: return count_process_windows();
     case kDiagnosticsPrivateKiB: return static_cast<LRESULT>(private_bytes() / 1024);
+    case kDiagnosticsCrashUiThread:
+    case kDiagnosticsCrashWorkerThread:
+    case kDiagnosticsCrashUncaughtThrow: return crash(figure);
     default: return -1;
   }
 #else

@@ -1,7 +1,9 @@
 #pragma once
 // Counts a soak or resource run reads from the running program: the registered message
-// "XingheDiagnostics" sent to the main window answers one figure. Answered only in builds made
-// with the XH_DIAGNOSTICS setting; elsewhere the message goes unanswered like any other.
+// "XingheDiagnostics" sent to the main window answers one figure; posted with one of the crash
+// requests it makes the program crash on purpose, for the crash-report tests. Answered only in
+// builds made with the XH_DIAGNOSTICS setting; elsewhere the message goes unanswered like any
+// other.
 #include <windows.h>
 
 #include <optional>
@@ -14,6 +16,11 @@ enum DiagnosticsFigure : WPARAM {
   kDiagnosticsGdiObjects = 1,
   kDiagnosticsWindows = 2,
   kDiagnosticsPrivateKiB = 3,
+  // Crash requests: an access violation on the UI thread, one on a new thread, and a C++
+  // exception nobody catches on a new thread.
+  kDiagnosticsCrashUiThread = 4,
+  kDiagnosticsCrashWorkerThread = 5,
+  kDiagnosticsCrashUncaughtThrow = 6,
 };
 
 UINT diagnostics_message();

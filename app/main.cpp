@@ -1,12 +1,14 @@
-// Entry: engine start, the hidden main window, its created event, the message loop.
+// Entry: crash reports, engine start, the hidden main window, its created event, the message loop.
 #include <windows.h>
 #include <objbase.h>
 
+#include "app/crash_report.h"
 #include "app/main_window.h"
 #include "app/engine_start.h"
 #include "ui/core/drawing.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  xh::install_crash_reports();
   xh::startProgramEngine();
   HWND window = xh::create_main_window();
   if (!window) return 0;

@@ -31,6 +31,20 @@ void terminate_self() {
   ExitProcess(0);  // not reached unless the terminate call was refused
 }
 
+std::wstring program_folder() {
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (size < exe.size()) {
+      exe.resize(size);
+      break;
+    }
+    exe.resize(exe.size() * 2);
+  }
+  const size_t slash = exe.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : exe.substr(0, slash);
+}
+
 int wait_pumping(DWORD milliseconds) {
   HANDLE timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
   if (!timer) return 0;

@@ -3,6 +3,7 @@
 // timers, working-set trimming and ending the process.
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 namespace xh {
@@ -17,6 +18,9 @@ void ensure_single_instance(std::string_view name);
 bool another_instance_running(std::string_view name);
 
 [[noreturn]] void terminate_self();
+
+// The executable's folder, without a trailing backslash.
+std::wstring program_folder();
 
 // Blocks for the given time while still dispatching this thread's window messages.
 int wait_pumping(DWORD milliseconds);

@@ -53,7 +53,7 @@
  * IDR_PLATFORM_LONGZHU          16 x 16   platform_longzhu.png
  * IDR_PLATFORM_ZHANQI           16 x 16   platform_zhanqi.png
  * IDR_PLATFORM_XIONGMAO         16 x 16   platform_xiongmao.png
- * IDI_APP                     multi-size icon (16, 32, 48, 256) app.ico
+ * IDI_APP                     multi-size icon (16, 24, 32, 48, 64, 128, 256) app.ico
  */
 
 #define IDI_APP 129

@@ -17,6 +17,8 @@
 //   XH_FEED_KEY        the feed cipher's key; its default is the shipped key
 #include <string>
 
+#include "content/version.h"
+
 namespace xh {
 
 // --- Feed host: enciphered activity and banner feeds, plain version feed --------------------
@@ -40,7 +42,7 @@ inline constexpr int FEED_TAG_POSITION = 7;
 inline constexpr int FEED_TAG_LENGTH = 9;
 inline constexpr unsigned char FEED_XOR_MASK = 0x5C;
 
-inline constexpr char PROGRAM_VERSION[] = "1.1.0820";
+inline constexpr char PROGRAM_VERSION[] = XH_PROGRAM_VERSION;
 
 // --- Live-stream search site ----------------------------------------------------------------
 

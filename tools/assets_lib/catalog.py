@@ -8,7 +8,7 @@ Picture = namedtuple("Picture", "name file size role make")
 FIRST_ID = 200
 APP_ICON_ID = 129
 APP_ICON_FILE = "app.ico"
-APP_ICON_SIZES = (256, 48, 32, 16)
+APP_ICON_SIZES = (256, 128, 64, 48, 32, 24, 16)
 # The build embeds this one picture without its PNG signature, under this name.
 ICON_STRIP_NOSIG = "icon_strip_nosig.bin"
 

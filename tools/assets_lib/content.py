@@ -289,4 +289,5 @@ def about_close(hover):
 
 def app_icon_images():
     """The module icon's images, each drawn at its own size."""
-    return [mark(s) for s in (256, 48, 32, 16)]
+    from . import catalog  # catalog imports this module
+    return [mark(s) for s in catalog.APP_ICON_SIZES]
