@@ -3,6 +3,7 @@
 #include <dbghelp.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <exception>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace xh {
 namespace {
 
+using SymSetOptionsProc = DWORD(WINAPI*)(DWORD);
+using SymInitializeProc = BOOL(WINAPI*)(HANDLE, PCWSTR, BOOL);
 using WriteDumpProc = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
                                     PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
 
@@ -20,12 +23,16 @@ using WriteDumpProc = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINID
 // to the writer thread and waits for it, with a time limit.
 struct CrashState {
   WriteDumpProc writeDump = nullptr;
+  SymSetOptionsProc symSetOptions = nullptr;
+  SymInitializeProc symInitialize = nullptr;
   wchar_t folder[MAX_PATH * 2] = {};
   HANDLE request = nullptr;
   HANDLE done = nullptr;
   EXCEPTION_POINTERS* pointers = nullptr;
   DWORD threadId = 0;
   LONG crashing = 0;
+  std::uintptr_t imageStart = 0;
+  std::uintptr_t imageEnd = 0;
 };
 CrashState g_crash;
 
@@ -39,6 +46,12 @@ void writeReport() {
            static_cast<unsigned long>(GetCurrentProcessId()));
   HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
+  // The dump needs no symbols: without this, dbghelp reads the debug information of every
+  // module first (Wine's takes a minute doing so).
+  if (g_crash.symSetOptions && g_crash.symInitialize) {
+    g_crash.symSetOptions(SYMOPT_DEFERRED_LOADS);
+    g_crash.symInitialize(GetCurrentProcess(), nullptr, FALSE);
+  }
   MINIDUMP_EXCEPTION_INFORMATION exception{g_crash.threadId, g_crash.pointers, FALSE};
   const BOOL written = g_crash.writeDump && g_crash.writeDump(GetCurrentProcess(), GetCurrentProcessId(), file,
                                                               MiniDumpNormal, &exception, nullptr, nullptr);
@@ -57,10 +70,10 @@ DWORD WINAPI crashWriter(void*) {
   return 0;
 }
 
-LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* pointers) {
+[[noreturn]] void reportAndEnd(EXCEPTION_POINTERS* pointers) {
   // The first crash is reported; a thread crashing after it waits for the end.
   if (InterlockedExchange(&g_crash.crashing, 1) != 0) {
-    Sleep(INFINITE);
+    for (;;) Sleep(INFINITE);
   }
   g_crash.pointers = pointers;
   g_crash.threadId = GetCurrentThreadId();
@@ -70,7 +83,35 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* pointers) {
   }
   const DWORD code = pointers && pointers->ExceptionRecord ? pointers->ExceptionRecord->ExceptionCode : 1;
   TerminateProcess(GetCurrentProcess(), code);
-  return EXCEPTION_EXECUTE_HANDLER;
+  for (;;) Sleep(INFINITE);
+}
+
+LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* pointers) { reportAndEnd(pointers); }
+
+// A window procedure runs inside a callback from the system, and Wine (like 64-bit Windows for
+// callbacks that come through the kernel) ignores an exception that leaves one: the process
+// would go on after a fault in the UI. So a fault raised in the program's own code is reported
+// when it is raised. None of these is ever handled here, so none is a false alarm; faults in
+// system code are left to the system, which handles some of them itself.
+bool fatalInOwnCode(const EXCEPTION_RECORD& record) {
+  if (record.ExceptionCode == kUncaughtCppExceptionCode) return true;  // raised in the system's code
+  switch (record.ExceptionCode) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_STACK_OVERFLOW:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_DATATYPE_MISALIGNMENT: break;
+    default: return false;
+  }
+  const auto address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
+  return address >= g_crash.imageStart && address < g_crash.imageEnd;
+}
+
+LONG WINAPI onRaisedException(EXCEPTION_POINTERS* pointers) {
+  if (pointers && pointers->ExceptionRecord && fatalInOwnCode(*pointers->ExceptionRecord)) reportAndEnd(pointers);
+  return EXCEPTION_CONTINUE_SEARCH;
 }
 
 // An uncaught C++ exception ends in std::terminate without passing the filter: raise it again
@@ -88,8 +129,10 @@ std::wstring crash_folder_path() { return program_folder() + L"\\" + kCrashFolde
 void install_crash_reports() {
   // From the system folder only: a dbghelp.dll planted beside the program is not loaded.
   if (HMODULE dbghelp = LoadLibraryExW(L"dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-    g_crash.writeDump = reinterpret_cast<WriteDumpProc>(
-        reinterpret_cast<void*>(GetProcAddress(dbghelp, "MiniDumpWriteDump")));
+    auto find = [dbghelp](const char* name) { return reinterpret_cast<void*>(GetProcAddress(dbghelp, name)); };
+    g_crash.writeDump = reinterpret_cast<WriteDumpProc>(find("MiniDumpWriteDump"));
+    g_crash.symSetOptions = reinterpret_cast<SymSetOptionsProc>(find("SymSetOptions"));
+    g_crash.symInitialize = reinterpret_cast<SymInitializeProc>(find("SymInitializeW"));
   }
   const std::wstring folder = crash_folder_path();
   if (folder.size() < sizeof(g_crash.folder) / sizeof(g_crash.folder[0])) {
@@ -103,6 +146,12 @@ void install_crash_reports() {
     CloseHandle(g_crash.request);
     g_crash.request = nullptr;  // no writer: a crash ends the process without a report
   }
+  const auto image = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+  g_crash.imageStart = reinterpret_cast<std::uintptr_t>(image);
+  g_crash.imageEnd = g_crash.imageStart + nt->OptionalHeader.SizeOfImage;
+  AddVectoredExceptionHandler(1, onRaisedException);
   SetUnhandledExceptionFilter(onUnhandledException);
   std::set_terminate(onTerminate);
 }

@@ -14,7 +14,7 @@ inline constexpr int kCrashReportsKept = 5;
 // The exception an uncaught C++ exception is turned into, so that it is reported like any other.
 inline constexpr DWORD kUncaughtCppExceptionCode = 0xE0584843;
 // How long the crashing thread waits for the report before it ends the process regardless.
-inline constexpr DWORD kCrashReportTimeoutMs = 15000;
+inline constexpr DWORD kCrashReportTimeoutMs = 20000;
 
 // The executable's folder + "\Crash".
 std::wstring crash_folder_path();

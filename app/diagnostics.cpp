@@ -9,8 +9,8 @@ namespace xh {
 namespace {
 
 void writeThroughNull() {
-  // Read through a volatile so the compiler cannot see the null and drop or trap the write.
-  int* volatile target = nullptr;
+  // Volatile both ways: the compiler can neither see the null nor drop the write.
+  volatile int* volatile target = nullptr;
   *target = 1;
 }
 
@@ -21,7 +21,10 @@ DWORD WINAPI crashingThread(void* throwInstead) {
 }
 
 LRESULT crash(WPARAM request) {
-  if (request == kDiagnosticsCrashUiThread) writeThroughNull();
+  if (request == kDiagnosticsCrashUiThread) {
+    writeThroughNull();
+    return 0;
+  }
   void* throwInstead = request == kDiagnosticsCrashUncaughtThrow ? reinterpret_cast<void*>(1) : nullptr;
   if (HANDLE thread = CreateThread(nullptr, 0, crashingThread, throwInstead, 0, nullptr)) CloseHandle(thread);
   return 0;

@@ -4,7 +4,8 @@
 ; It needs no administrator rights: the program goes to the user's local programs folder, where
 ; the cache folder "User Data" beside it stays writable, and everything it records is the user's.
 ; Silent: setup.exe /S (a running program is closed without asking); uninstall.exe /S likewise.
-Unicode true
+; 64-bit like the program it installs (which no 32-bit Windows runs either).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma

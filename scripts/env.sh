@@ -10,7 +10,7 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 xh_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool x11-utils xcompmgr
-             fonts-wqy-zenhei imagemagick python3 python3-pil googletest xauth clang libclang-rt-dev)
+             fonts-wqy-zenhei imagemagick python3 python3-pil googletest xauth clang libclang-rt-dev nsis)
 
 xh_install_packages() {
   local missing=()
