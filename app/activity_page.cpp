@@ -105,7 +105,7 @@ void on_activity_cell_clicked(CellList&, int row, int kind, std::intptr_t) {
   if (s.row_count == 0 || row < 1 || row > static_cast<int>(s.rows.size())) return;
   const std::string action = activity_action(s.rows[static_cast<std::size_t>(row - 1)]);
   if (looks_like_chinese_text(action)) {
-    MessageBoxW(window, widen(action).c_str(), kNoticeCaption, MB_ICONINFORMATION | MB_OK);
+    MessageBoxW(window, widen(message_box_text(action)).c_str(), kNoticeCaption, MB_ICONINFORMATION | MB_OK);
   } else {
     shell_open(action);
   }
