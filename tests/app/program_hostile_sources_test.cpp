@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,6 +116,19 @@ TEST(ProgramHostileLinks, QuotedLongAndOverLongLinksOpenNothingAndTheNextLinkSti
 
 // --- Records ---------------------------------------------------------------------------------------
 
+// Mean difference of the colour channels of two captures of one size, 0 to 255.
+double mean_difference(const Capture& a, const Capture& b) {
+  if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 255.0;
+  double sum = 0;
+  for (std::size_t k = 0; k < a.pixels.size(); ++k) {
+    for (int shift : {0, 8, 16}) {
+      const int pa = static_cast<int>((a.pixels[k] >> shift) & 255), pb = static_cast<int>((b.pixels[k] >> shift) & 255);
+      sum += std::abs(pa - pb);
+    }
+  }
+  return sum / (3.0 * static_cast<double>(a.pixels.size()));
+}
+
 TEST(ProgramHostileRecords, ResultsAfterBadOnesKeepTheirOwnLinkAndHeroesTheirPictures) {
   Session s("bad-results", "--showcase", false);
   START_SESSION(s);
@@ -142,11 +156,13 @@ TEST(ProgramHostileRecords, ResultsAfterBadOnesKeepTheirOwnLinkAndHeroesTheirPic
   // shows its own picture, not its neighbour's.
   s.click(kHomeTab);
   Sleep(1500);
-  const RECT hero2{272, 439, 342, 509}, hero3{350, 439, 420, 509}, hero4{427, 439, 497, 509};
+  // The middle of each box. The placeholder lets a little of the skin through, which differs
+  // from box to box: two placeholders are alike, not equal; a picture is far from either.
+  const RECT hero2{292, 459, 322, 489}, hero3{370, 459, 400, 489}, hero4{447, 459, 477, 489};
   const Capture two = s.grab(hero2), three = s.grab(hero3), four = s.grab(hero4);
   save_capture(s.grab({0, 0, 742, 547}), L"hostile_bad_results_home");
-  EXPECT_TRUE(two == four) << "hero 2 and hero 4 should both show the placeholder";
-  EXPECT_FALSE(two == three);
+  EXPECT_LT(mean_difference(two, four), 8.0) << "hero 2 and hero 4 should both show the placeholder";
+  EXPECT_GT(mean_difference(two, three), 20.0) << "hero 3 should show its own picture";
   EXPECT_TRUE(s.answering());
 }
 
@@ -182,8 +198,12 @@ TEST(ProgramHostileTexts, NoticeAndUpdateBoxesAreCutToFitTheScreen) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   Sleep(800);
   save_capture(s.grab({0, 0, 742, 547}), L"hostile_long_texts_activity");
+  // Result 1's title has line breaks: its card caption stays on one line (a screenshot to look at).
   s.click(kLiveTab);
-  Sleep(8000);
+  Sleep(1000);
+  const Capture loading = s.grab(kOverlayPicture);
+  EXPECT_TRUE(eventually([&] { return !(s.grab(kOverlayPicture) == loading); }, 60000, 500));
+  Sleep(1500);
   save_capture(s.grab({0, 0, 742, 547}), L"hostile_long_texts_live");
   EXPECT_TRUE(s.alive());
   EXPECT_TRUE(s.answering());
