@@ -8,12 +8,16 @@
 #include "assets/picture_ids.h"
 #include "content/activity_feed.h"
 #include "content/fetch/feed_fetch.h"
+#include "content/text/text.h"
 #include "ui/core/drawing.h"
 
 namespace xh {
 namespace {
 
 constexpr int kActivityRowHeight = 55;
+// The 280-pixel title cell holds 23 characters of the 12-pixel font on one line; a longer
+// title would wrap onto the second line under it.
+constexpr int kActivityTitleChars = 23;
 constexpr float kFirstPictureX = 370, kPictureStep = 41, kPictureY = 8, kPictureSide = 38;
 
 struct ActivityState {
@@ -54,7 +58,7 @@ void show_activity_rows(std::vector<std::string> records) {
     const ActivityRow fields = activity_row(record);
     const int row = list.addRow(0);
     list.addImageCell(row, tag, 4, 9, 23, 14);
-    list.addTextCell(row, widen(fields.title), white, 30, 10, 280, 20);
+    list.addTextCell(row, widen(cut_chars(fields.title, kActivityTitleChars, ELLIPSIS)), white, 30, 10, 280, 20);
     list.addTextCell(row, widen(fields.subtitle), white, 60, 30, 100, 20);
   }
   list.repaint();
@@ -105,7 +109,7 @@ void on_activity_cell_clicked(CellList&, int row, int kind, std::intptr_t) {
   if (s.row_count == 0 || row < 1 || row > static_cast<int>(s.rows.size())) return;
   const std::string action = activity_action(s.rows[static_cast<std::size_t>(row - 1)]);
   if (looks_like_chinese_text(action)) {
-    MessageBoxW(window, widen(action).c_str(), kNoticeCaption, MB_ICONINFORMATION | MB_OK);
+    MessageBoxW(window, widen(message_box_text(action)).c_str(), kNoticeCaption, MB_ICONINFORMATION | MB_OK);
   } else {
     shell_open(action);
   }

@@ -7,6 +7,7 @@
 //   Latency .......... measure_latency, show_latency
 #include "app/home_content.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "content/fetch/echo_time.h"
 #include "content/fetch/news_fetch.h"
 #include "content/home_feeds.h"
+#include "content/limits.h"
 #include "content/news.h"
 #include "content/text/text.h"
 #include "ui/core/drawing.h"
@@ -36,6 +38,13 @@ struct HomeState {
 HomeState& home() {
   static HomeState s;
   return s;
+}
+
+// A picture that does not decode would leave the box empty: it shows its placeholder instead.
+void show_picture_or_placeholder(ImageBox& box, std::string_view bytes, int placeholder,
+                                 std::optional<int> transition = std::nullopt) {
+  box.picture(bytes, transition);
+  if (box.frameTotal() == 0) box.picture(resourceBytes(placeholder), transition);
 }
 
 }  // namespace
@@ -54,7 +63,7 @@ void rotate_banner() {
   const BannerRotation::Step step = s.rotation.tick(home_page_showing(w), static_cast<int>(s.banners.size()));
   if (step.banner == 0) return;
   const Banner& banner = s.banners[static_cast<std::size_t>(step.banner - 1)];
-  w.banner_picture.picture(banner.picture, step.transition);
+  show_picture_or_placeholder(w.banner_picture, banner.picture, IDR_LOADING, step.transition);
   w.banner_picture.tipText(banner_caption(banner.link_record), true);
 }
 
@@ -78,20 +87,24 @@ DWORD WINAPI load_banner(void*) {
 
 void show_news(const std::string& announcements, const std::string& news) {
   MainWindow& w = main_window();
-  const int rows = line_count(announcements);
-  for (int i = 1; i <= rows; ++i) {
-    const struct {
-      ListControl& list;
-      const char* mark;
-      const std::string& text;
-    } sides[] = {{w.news_lists[0], ANNOUNCEMENT_MARK, announcements}, {w.news_lists[1], NEWS_MARK, news}};
-    for (const auto& side : sides) {
-      const NewsEntry entry = news_entry(line_at(side.text, i));
-      side.list.insertRow(i, "");
-      side.list.cellText(i, 1, side.mark);
-      side.list.cellText(i, 2, entry.title);
-      side.list.cellText(i, 3, entry.date);
-      side.list.cellText(i, 4, entry.link);
+  // Each text is split once: reading line i from the start for every row made the fill grow
+  // with the square of the rows.
+  const std::vector<std::string> lines[] = {split_text(announcements, CRLF), split_text(news, CRLF)};
+  const struct {
+    ListControl& list;
+    const char* mark;
+  } sides[] = {{w.news_lists[0], ANNOUNCEMENT_MARK}, {w.news_lists[1], NEWS_MARK}};
+  const std::size_t rows = std::min(lines[0].size(), kMaxNewsRows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const int row = static_cast<int>(i) + 1;
+    for (std::size_t side = 0; side < 2; ++side) {
+      const NewsEntry entry = news_entry(i < lines[side].size() ? lines[side][i] : std::string());
+      ListControl& list = sides[side].list;
+      list.insertRow(row, "");
+      list.cellText(row, 1, sides[side].mark);
+      list.cellText(row, 2, entry.title);
+      list.cellText(row, 3, entry.date);
+      list.cellText(row, 4, entry.link);
     }
   }
 }
@@ -118,7 +131,7 @@ void show_free_heroes(std::vector<FreeHeroPicture> heroes) {
   if (heroes.size() != static_cast<std::size_t>(FREE_HERO_COUNT)) return;
   for (std::size_t k = 0; k < heroes.size(); ++k) {
     ImageBox& box = w.hero_pictures[k + 1];
-    box.picture(heroes[k].picture);
+    show_picture_or_placeholder(box, heroes[k].picture, IDR_HERO_PLACEHOLDER);
     box.tipText(heroes[k].name, true);
   }
 }
@@ -135,7 +148,7 @@ DWORD WINAPI check_update(void*) {
   const std::optional<UpdateOffer> offer = fetch_update_offer();
   if (!offer) return 0;
   // Shown from this thread, owned by the main window, as a modal question of its own.
-  const int answer = MessageBoxW(main_window().window, widen(offer->message).c_str(),
+  const int answer = MessageBoxW(main_window().window, widen(message_box_text(offer->message)).c_str(),
                                  widen(UPDATE_CAPTION).c_str(), MB_YESNO | MB_ICONINFORMATION);
   if (answer == IDYES) shell_open(offer->address);
   return 0;

@@ -1,5 +1,7 @@
 #include "app/page_rules.h"
 
+#include "content/text/text.h"
+
 namespace xh {
 
 bool ClickWindow::click() {
@@ -18,6 +20,24 @@ std::string activity_action(std::string_view record) {
   }
   const std::size_t end = record.find(kSeparator, from);
   return std::string(record.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+}
+
+std::string message_box_text(std::string_view text) {
+  // The line break that ends the last line a box shows, if more lines follow.
+  std::size_t cut = std::string_view::npos;
+  std::size_t from = 0;
+  for (int lines = 1;; ++lines) {
+    const std::size_t line_break = text.find('\n', from);
+    if (line_break == std::string_view::npos) break;
+    if (lines == kMaxMessageLines) {
+      cut = line_break;
+      break;
+    }
+    from = line_break + 1;
+  }
+  if (cut == std::string_view::npos) return cut_chars(text, kMaxMessageChars, ELLIPSIS);
+  const std::size_t keep = cut > 0 && text[cut - 1] == '\r' ? cut - 1 : cut;
+  return cut_chars(text.substr(0, keep), kMaxMessageChars - 1) + ELLIPSIS;
 }
 
 bool looks_like_chinese_text(std::string_view text) {

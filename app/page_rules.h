@@ -32,6 +32,17 @@ std::string activity_action(std::string_view record);
 // link to open). Texts of at most one byte once spaces are removed are not.
 bool looks_like_chinese_text(std::string_view text);
 
+// --- Message boxes ------------------------------------------------------------------------------
+
+// A message box grows with its text, and the texts shown (an activity's notice, the update's
+// notes) come from sources: a few hundred characters fill a box that still fits the screen.
+// Line breaks make a box tall as well as characters do.
+inline constexpr int kMaxMessageChars = 300;
+inline constexpr int kMaxMessageLines = 20;
+// The text cut to kMaxMessageChars characters and kMaxMessageLines lines, ending in "…" when
+// something was cut off.
+std::string message_box_text(std::string_view text);
+
 // --- Banner rotation ---------------------------------------------------------------------------
 
 // Banner changes on the rotation timer, 1, 2, ..., N, 1, ... while the home page shows. With a

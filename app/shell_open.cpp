@@ -5,11 +5,9 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include <condition_variable>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "app/link_check.h"
@@ -23,52 +21,66 @@ struct Opening {
 };
 
 // Starting a browser or the viewer can take the shell seconds (under Wine it waits for the new
-// process to settle): one thread of its own does it, in the order asked, so the window keeps
-// answering meanwhile. The thread lives as long as the process.
-class ShellThread {
- public:
-  void open(Opening opening) {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(opening));
-    if (!started_) {
-      started_ = true;
-      std::thread([this] { run(); }).detach();
-    }
-    wake_.notify_one();
-  }
+// process to settle), so each opening runs on a short thread of its own and the window keeps
+// answering meanwhile. The shell's own handling of a link is outside code that a hostile
+// address can break: Wine's shell overruns a fixed buffer with an address of about a thousand
+// characters. A fault on an opening thread ends that thread alone; the next opening has a
+// thread of its own, so one bad link never stops the links that follow.
+thread_local bool opening_thread = false;
 
- private:
-  void run() {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    for (;;) {
-      Opening next;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return !pending_.empty(); });
-        next = std::move(pending_.front());
-        pending_.pop_front();
-      }
-      ShellExecuteA(nullptr, "open", next.file.c_str(), next.parameters.empty() ? nullptr : next.parameters.c_str(),
-                    nullptr, SW_SHOWNORMAL);
-    }
+bool is_fatal(DWORD code) {
+  switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_STACK_OVERFLOW:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case 0xC0000409:  // STATUS_STACK_BUFFER_OVERRUN
+      return true;
+    default:
+      return false;
   }
+}
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Opening> pending_;
-  bool started_ = false;
-};
+// Runs before any frame handler: a smashed stack cannot be unwound to the thread's own.
+LONG CALLBACK end_faulted_opening(EXCEPTION_POINTERS* info) {
+  if (!opening_thread || !is_fatal(info->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
+  ExitThread(1);
+}
+
+constexpr DWORD kOpeningStack = 256 * 1024;
+
+DWORD WINAPI run_opening(void* param) {
+  const std::unique_ptr<Opening> opening(static_cast<Opening*>(param));
+  opening_thread = true;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ShellExecuteA(nullptr, "open", opening->file.c_str(),
+                opening->parameters.empty() ? nullptr : opening->parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  CoUninitialize();
+  opening_thread = false;
+  return 0;
+}
 
 void open_with_shell(Opening opening) {
-  static ShellThread* thread = new ShellThread;  // never destroyed: its thread outlives statics
-  thread->open(std::move(opening));
+  static std::once_flag handler_added;
+  std::call_once(handler_added, [] { AddVectoredExceptionHandler(1, end_faulted_opening); });
+  auto* param = new Opening(std::move(opening));
+  HANDLE thread = CreateThread(nullptr, kOpeningStack, run_opening, param, 0, nullptr);
+  if (!thread) {
+    delete param;
+    return;
+  }
+  CloseHandle(thread);
 }
 
 }  // namespace
 
 bool shell_open(std::string_view address) {
-  if (!may_open_link(address)) return false;
-  open_with_shell({std::string(address), {}});
+  std::optional<std::string> openable = openable_address(address);
+  if (!openable) return false;
+  open_with_shell({std::move(*openable), {}});
   return true;
 }
 

@@ -8,9 +8,9 @@ namespace xh {
 
 inline constexpr char kSiblingViewerName[] = "vidazi.exe";
 
-// ShellExecute "open" of a web address (GBK), shown normally; false, opening nothing, for any
-// other text. The shell is called on a thread of its own (in the order asked): this returns at
-// once.
+// ShellExecute "open" of a web address (GBK) in the form openable_address gives, shown
+// normally; false, opening nothing, for any other text. The shell is called on a short thread
+// of its own, which a fault inside the shell ends alone: this returns at once.
 bool shell_open(std::string_view address);
 
 // The folder of the running executable followed by "\vidazi.exe".

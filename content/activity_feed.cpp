@@ -1,5 +1,6 @@
 #include "content/activity_feed.h"
 
+#include "content/limits.h"
 #include "content/text/text.h"
 
 namespace xh {
@@ -18,6 +19,33 @@ std::vector<ActivityRow> activity_rows_of(std::string_view plain) {
   std::vector<ActivityRow> rows;
   for (const std::string& record : feed_records(plain)) rows.push_back(activity_row(record));
   return rows;
+}
+
+namespace {
+
+std::string bounded_address(std::string address) {
+  return address.size() > kMaxLinkLength ? std::string() : address;
+}
+
+}  // namespace
+
+std::vector<std::string> bounded_activity_records(std::string_view plain) {
+  std::vector<std::string> records;
+  for (const std::string& record : feed_records(plain)) {
+    if (records.size() == kMaxActivityRows) break;
+    ActivityRow row = activity_row(record);
+    std::string out = one_line(cut_chars(row.title, kMaxFieldChars));
+    out += FIELD_SEPARATOR;
+    out += one_line(cut_chars(row.subtitle, kMaxFieldChars));
+    out += FIELD_SEPARATOR;
+    out += is_web_address(row.action) ? bounded_address(row.action) : cut_chars(row.action, kMaxNoticeChars, ELLIPSIS);
+    for (std::string& address : row.picture_addresses) {
+      out += FIELD_SEPARATOR;
+      out += bounded_address(std::move(address));
+    }
+    records.push_back(std::move(out));
+  }
+  return records;
 }
 
 }  // namespace xh

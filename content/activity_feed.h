@@ -22,4 +22,10 @@ std::vector<std::string> feed_records(std::string_view plain);
 ActivityRow activity_row(std::string_view record);
 std::vector<ActivityRow> activity_rows_of(std::string_view plain);
 
+// The records of a plain feed as the program keeps them: at most kMaxActivityRows, each rebuilt
+// from its eight fields with titles and subtitles on one line and bounded, a notice bounded
+// (ending in an ellipsis when cut) and a link or picture address longer than kMaxLinkLength
+// empty.
+std::vector<std::string> bounded_activity_records(std::string_view plain);
+
 }  // namespace xh

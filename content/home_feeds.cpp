@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "content/activity_feed.h"
+#include "content/limits.h"
 #include "content/text/text.h"
 
 namespace xh {
@@ -11,9 +12,13 @@ namespace xh {
 std::vector<BannerEntry> banner_entries(std::string_view plain) {
   std::vector<BannerEntry> entries;
   for (const std::string& record : feed_records(plain)) {
-    entries.push_back({text_between(record, FIELD_SEPARATOR, FIELD_SEPARATOR),
-                       text_before(record, FIELD_SEPARATOR) + FIELD_SEPARATOR +
-                           text_after_last(record, FIELD_SEPARATOR)});
+    if (entries.size() == kMaxBanners) break;
+    std::string picture = text_between(record, FIELD_SEPARATOR, FIELD_SEPARATOR);
+    std::string link = text_after_last(record, FIELD_SEPARATOR);
+    // A caption is a tooltip on one line; an over-long address is no address.
+    entries.push_back({picture.size() > kMaxLinkLength ? std::string() : std::move(picture),
+                       one_line(cut_chars(text_before(record, FIELD_SEPARATOR), kMaxFieldChars)) + FIELD_SEPARATOR +
+                           (link.size() > kMaxLinkLength ? std::string() : link)});
   }
   return entries;
 }
@@ -41,15 +46,27 @@ std::string missing_free_hero_marker(std::string_view page) {
 
 std::vector<FreeHero> parse_free_heroes(std::string_view page) {
   const std::string section = text_between(page, kHeroSectionLeft, kHeroSectionRight);
-  const std::vector<std::string> names = all_between(section, kHeroNameLeft, kHeroNameRight);
-  const std::vector<std::string> pictures = all_between(section, kHeroPictureLeft, kHeroPictureRight);
-  if (names.size() < FREE_HERO_COUNT) return {};
-  std::vector<FreeHero> heroes(FREE_HERO_COUNT);
-  for (std::size_t k = 0; k < heroes.size(); ++k) {
-    heroes[k].name = names[k];
-    if (k < pictures.size()) heroes[k].picture_address = pictures[k];
+  const std::string_view all(section);
+  // Each hero is one record: its name, and the picture that comes between the previous name
+  // and this one. A hero without a picture therefore leaves the others' pictures in place.
+  std::vector<FreeHero> heroes;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t left = find_marker(all, kHeroNameLeft, from, false);
+    if (left == std::string_view::npos) break;
+    const std::size_t name_from = left + std::string_view(kHeroNameLeft).size();
+    const std::size_t right = find_marker(all, kHeroNameRight, name_from, false);
+    if (right == std::string_view::npos) break;
+    FreeHero hero;
+    hero.name = one_line(cut_chars(trim(all.substr(name_from, right - name_from)), kMaxFieldChars));
+    const std::string_view before_name = all.substr(from, left - from);
+    std::string picture = text_between(before_name, kHeroPictureLeft, kHeroPictureRight);
+    hero.picture_address = picture.size() > kMaxLinkLength ? std::string() : trim(picture);
+    heroes.push_back(std::move(hero));
+    if (heroes.size() == FREE_HERO_COUNT) return heroes;
+    from = right;
   }
-  return heroes;
+  return {};
 }
 
 float leading_number(std::string_view text) {

@@ -12,6 +12,7 @@ namespace xh {
 
 // --- Banner feed (plain text after decode_feed): caption丨picture address丨link -------------
 
+// At most kMaxBanners; captions on one line and bounded, over-long addresses empty.
 struct BannerEntry {
   std::string picture_address;
   std::string link_record;  // caption丨link, the two fields the program keeps
@@ -28,8 +29,9 @@ struct FreeHero {
   std::string name;
   std::string picture_address;  // host and path, no scheme
 };
-// Exactly FREE_HERO_COUNT heroes, or none when the page lists fewer names. Missing picture
-// addresses read as empty.
+// Exactly FREE_HERO_COUNT heroes, or none when the page lists fewer names. Each hero is read as
+// one record (its name and the picture before it), so a hero without a picture reads its own
+// address as empty and leaves the others' in place. Names are on one line and bounded.
 std::vector<FreeHero> parse_free_heroes(std::string_view page);
 // The first marker of the free-hero list that the page does not contain (the list's own
 // markers are looked for inside its section), or the empty text.

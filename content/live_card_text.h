@@ -3,10 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "content/text/text.h"  // ELLIPSIS
+
 namespace xh {
 
 inline constexpr int CARD_CAPTION_CHARS = 11;
-inline constexpr char ELLIPSIS[] = "…";  // GBK A1 AD
 
 // The link text of a title entry (after its last "\">"), cut to 11 characters; GBK.
 std::string card_caption(std::string_view title_entry);

@@ -11,8 +11,8 @@ namespace xh {
 
 inline constexpr int LIVE_SEARCH_PAGES = 5;
 
-// Element k of each list belongs to result k; the lists may differ in length when the pages
-// do not follow the expected layout.
+// Element k of each list belongs to result k; the six lists are always equally long. Texts are
+// on one line and bounded; a link or picture address longer than kMaxLinkLength reads as empty.
 struct LiveResults {
   std::vector<std::string> picture_urls;
   std::vector<std::string> titles;  // "title=" up to "</a>": attribute, rest of tag, link text
@@ -22,8 +22,11 @@ struct LiveResults {
   std::vector<std::string> audiences;
 };
 
-// The six extractions over the result pages appended one after the other.
-LiveResults parse_live_results(std::string_view html);
+// The results of one result page, each cut as one record from where its picture block begins
+// to where the next one begins, so that a field missing or empty in one result leaves the
+// others whole. At most kMaxResultsPerPage of a page and kMaxLiveResults in all are taken.
+void append_live_results(std::string_view page, LiveResults& into);
+LiveResults parse_live_results(std::string_view page);
 
 // The first extraction marker that the pages do not contain, or the empty text.
 std::string missing_live_marker(std::string_view html);

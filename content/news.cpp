@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/limits.h"
 #include "content/text/text.h"
 
 namespace xh {
@@ -29,13 +30,16 @@ std::string parse_section(std::string_view page, const Section& which, std::stri
   const std::vector<std::string> titles = all_between(section, kTitleLeft, kTitleRight);
   const std::vector<std::string> dates = all_between(section, kDateLeft, kDateRight);
   std::string rows;
-  for (std::size_t k = 0; k < links.size(); ++k) {
-    if (k < titles.size()) rows += titles[k];
+  for (std::size_t k = 0; k < links.size() && k < kMaxNewsRows; ++k) {
+    if (k < titles.size()) rows += one_line(cut_chars(titles[k], kMaxFieldChars));
     rows += FIELD_SEPARATOR;
-    if (k < dates.size()) rows += dates[k];
+    if (k < dates.size()) rows += one_line(cut_chars(dates[k], kMaxFieldChars));
     rows += FIELD_SEPARATOR;
-    rows += site;
-    rows += links[k];
+    // An address past the limit is no address: the row opens nothing.
+    if (site.size() + links[k].size() <= kMaxLinkLength) {
+      rows += site;
+      rows += links[k];
+    }
     rows += CRLF;
   }
   return remove_blank_lines(rows);

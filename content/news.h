@@ -1,6 +1,7 @@
 #pragma once
 // The official home page's announcement and news tabs, cut into row text
-// (title丨date丨link per record, CRLF between records).
+// (title丨date丨link per record, CRLF between records), at most kMaxNewsRows records a tab,
+// titles and dates on one line and bounded.
 #include <string>
 #include <string_view>
 

@@ -30,8 +30,9 @@ page, whose link is a local program (NON_WEB_LINK) that must never be opened, an
 unless --update is given too.
 
 Fault modes: none, down (start-up only: reserve a port and never listen), empty, garbage,
-wrong-tag, truncated, slow, broken-pictures. Faults apply to the content paths above, not to
-/__ and /http/ paths.
+wrong-tag, truncated, slow, broken-pictures, and the hostile sources (see HOSTILE_SOURCE_FAULTS):
+hostile-links, bad-results, long-texts, many-rows, redirect-loop, held-open, silent. Faults apply
+to the content paths above, not to /__ and /http/ paths.
 
 The server stops on /__quit, when its --port-file is deleted, after --idle-exit seconds
 without a request, or on SIGTERM/SIGINT. Python 3 standard library only.
@@ -236,11 +237,11 @@ class Fixtures:
             })
         return results
 
-    def search_page(self, page):
+    def search_page(self, page, results=None):
         t = lambda count: "\t" * count  # noqa: E731
         body = []
         if 1 <= page <= SEARCH_PAGES:
-            for r in self.search_results(page):
+            for r in (self.search_results(page) if results is None else results):
                 body.append(
                     t(8) + '<li class="game-live-item">\r\n' +
                     t(9) + '<div class="play"><div class="bg"></div>\r\n' +
@@ -375,6 +376,246 @@ def http_routes(handler, name):
     return None
 
 
+# --- Hostile sources: links, result records, long texts, endless loads ---------------------------
+#
+# Fault modes that act like a source the program does not control, each aimed at one defence:
+#
+#   hostile-links   every kind of opened link (news, live card, activity, banner, update offer)
+#                   carries a double quote and shell arguments, is ~1,500 characters long, or
+#                   is over the 2,048 limit: announcements 1-3, news 2-4, results 1-3 of each
+#                   page, activities 1, 4 and 3, banners 1 and 2, the update's address; the
+#                   others are ordinary links
+#   bad-results     result records with an empty picture, an empty link, a blank anchor or a
+#                   blank audience among sound ones (links /live/channel/<n>); a free hero
+#                   without a picture and one whose picture does not decode
+#   long-texts      a 100 KB activity title and notice, captions and names with line breaks,
+#                   5 MB of update notes (offered)
+#   many-rows       10,000 announcements and 10,000 news, 1,000 activities, 500 banners
+#   redirect-loop   every content path redirects to itself
+#   held-open       announces the full length, sends a little and holds the connection
+#   silent          reads the request and never answers
+HOSTILE_SOURCE_FAULTS = ("hostile-links", "bad-results", "long-texts", "many-rows", "redirect-loop",
+                         "held-open", "silent")
+FAULTS = FAULTS + HOSTILE_SOURCE_FAULTS
+HOLD_SECONDS = 120  # longer than any time-out of the program
+QUOTED_PATH = '/q" --inject-flag "x'
+
+
+def hostile_long_path(length, letter):
+    return "/long/" + letter * max(0, length - len("/long/"))
+
+
+def hostile_links(base):
+    """Quoted, ~1,500 characters (the shell's own buffer breaks near 1,000), over 2,048."""
+    return [base + QUOTED_PATH, base + hostile_long_path(1500, "a"), base + hostile_long_path(3000, "b")]
+
+
+def hostile_encipher(fx, plain_text):
+    """Enciphers like tools/xhfeed but without its row check (texts it refuses on purpose):
+    the tag does not depend on the text, so it is taken from a feed xhfeed made."""
+    made = fx.feed("activity")
+    if made is None:
+        return None
+    mask = fx.c["FEED_XOR_MASK"]
+    data = plain_text.encode("gbk")
+    return ("".join("%02X" % (b ^ mask) for b in data) + made[-9:].decode("ascii")).encode("ascii")
+
+
+def hostile_official_home(fx, fault):
+    page = fx.official_home().decode("gbk")
+    if fault == "hostile-links":
+        hrefs = [QUOTED_PATH, hostile_long_path(1500, "a"), hostile_long_path(3000, "b")]
+        for i, href in enumerate(hrefs, 1):
+            page = page.replace('href="/web/notice/%03d.shtml"' % i, 'href="%s"' % href)
+            page = page.replace('href="/web/news/%03d.shtml"' % (i + 1), 'href="%s"' % href)
+    elif fault == "many-rows":
+        def rows(kind, tag):
+            return "".join('<li><a href="javascript:;" class="news-type">%s</a>\n'
+                           '  <a href="/web/%s/%05d.shtml" target="_blank" '
+                           'onclick="report(\'%s\',\'%d\');">%s %d</a><em class="fr news-time">08/20</em></li>\r\n'
+                           % (kind, tag, i, tag, i, kind, i) for i in range(1, 10001))
+        page = page.replace('id="newsList2">\r\n', 'id="newsList2">\r\n' + rows("新闻", "news"))
+        page = page.replace('id="newsList3">\r\n', 'id="newsList3">\r\n' + rows("公告", "notice"))
+    return page.encode("gbk")
+
+
+def hostile_search_page(fx, fault, page):
+    results = fx.search_results(page)
+    if fault == "hostile-links":
+        for r, link in zip(results, hostile_links(fx.base)):
+            r["link"] = link
+    elif fault == "bad-results":
+        for r in results:
+            r["link"] = "%s/live/channel/%d" % (fx.base, r["n"])
+        results[1]["picture"] = ""
+        results[2]["link"] = ""
+        results[3]["anchor"] = " "
+        results[4]["audience"] = " "
+    elif fault == "long-texts":
+        results[0]["title"] = "标题\r\n第二行\r\n第三行"
+    return fx.search_page(page, results)
+
+
+def hostile_guide_page(fx, fault):
+    host = fx.base.split("://", 1)[1]
+    items = []
+    for i, name in enumerate(HEROES, 1):
+        picture = '<img src="//%s/heroes/pic/%d.png" alt="%s" width="70">' % (host, i, name)
+        if fault == "bad-results" and i == 2:
+            picture = ""  # a hero without a picture
+        if fault == "bad-results" and i == 4:
+            picture = '<img src="//%s/heroes/pic/broken.png" alt="%s" width="70">' % (host, name)
+        if fault == "long-texts":
+            name = name + "\r\n第二行"
+        items.append('<li><a href="/heroes/%d.shtml">%s<span class="span_txt">%s</span></a></li>\r\n'
+                     % (i, picture, name))
+    page = ('<!DOCTYPE html>\r\n<html><head><title>英雄攻略</title></head>\r\n<body>\r\n'
+            '<dl class="hero-free"><dt>本周限免</dt>\r\n<dd><ul>\r\n' + "".join(items) + '</ul></dd></dl>\r\n'
+            '</body></html>\r\n')
+    return page.encode("utf-8")
+
+
+def hostile_activity_plain(fx, fault):
+    rows = fx.activity_plain().split("\r\n")
+    fields = [row.split(SEP) for row in rows]
+    if fault == "hostile-links":
+        for f, link in zip(fields, hostile_links(fx.base)):
+            f[2] = link
+        fields[1], fields[3] = fields[3], fields[1]  # row 4 is an ordinary link, row 2 the quoted one
+    elif fault == "long-texts":
+        fields[0][0] = "超长标题" * 25000
+        fields[1][2] = "活动说明：" + "很长的说明文字" * 15000
+        fields[2][0] = "第一行\n第二行\r第三行"
+    elif fault == "many-rows":
+        fields = [[("活动%d" % i), "长期", "%s/act/%d.html" % (fx.base, i)] + [""] * 5 for i in range(1, 1001)]
+    return "\r\n".join(SEP.join(f) for f in fields)
+
+
+def hostile_banner_plain(fx, fault):
+    rows = [row.split(SEP) for row in fx.banner_plain().split("\r\n")]
+    if fault == "hostile-links":
+        for f, link in zip(rows, hostile_links(fx.base)[:2]):
+            f[2] = link
+    elif fault == "long-texts":
+        rows[0][0] = "第一行\n第二行\r第三行"
+    elif fault == "bad-results":
+        rows[1][1] = "%s/heroes/pic/broken.png" % fx.base
+    elif fault == "many-rows":
+        rows = [["横幅%d" % i, "%s/feed/pic/banner_%d.png" % (fx.base, i % 3 + 1), "%s/act/banner_%d.html" % (fx.base, i)]
+                for i in range(1, 501)]
+    return "\r\n".join(SEP.join(f) for f in rows)
+
+
+def hostile_version_feed(fx, fault):
+    download = "%s/download/xinghe-1.2.0901.zip" % fx.base
+    if fault == "hostile-links":
+        return ("1.2.0901\r\n有新版本\r\n%s" % (fx.base + QUOTED_PATH)).encode("gbk")
+    if fault == "long-texts":
+        return ("1.2.0901\r\n" + "更新说明" * (5 * 1024 * 1024 // 8) + "\r\n" + download).encode("gbk")
+    return fx.version_feed()
+
+
+def serve_hostile_source(handler, fault, path, query):
+    """Answers a content path in one of HOSTILE_SOURCE_FAULTS; False to serve it as usual."""
+    fx = handler.server.fixtures
+    c = fx.c
+    if fault == "redirect-loop":
+        handler.reply(302, [("Location", handler.path), ("Content-Type", "text/plain")], b"again")
+        return True
+    if fault == "silent":
+        time.sleep(HOLD_SECONDS)
+        handler.close_connection = True
+        return True
+    if fault == "held-open":
+        handler.send_response(200)
+        handler.send_header("Content-Type", "text/html")
+        handler.send_header("Content-Length", "100000")
+        handler.end_headers()
+        handler.wfile.write(b"<html>")
+        handler.wfile.flush()
+        time.sleep(HOLD_SECONDS)
+        handler.close_connection = True
+        return True
+    payload, ctype = None, "text/plain"
+    if path == "/":
+        payload, ctype = hostile_official_home(fx, fault), "text/html"
+    elif path == c["SEARCH_PATH"]:
+        page = int((query.get("page") or ["0"])[0] or 0)
+        payload, ctype = hostile_search_page(fx, fault, page), "text/html"
+    elif path == path_of(c["GUIDE_PAGE"]):
+        payload, ctype = hostile_guide_page(fx, fault), "text/html; charset=utf-8"
+    elif path == c["ACTIVITY_FEED_PATH"]:
+        payload = hostile_encipher(fx, hostile_activity_plain(fx, fault))
+    elif path == c["BANNER_FEED_PATH"]:
+        payload = hostile_encipher(fx, hostile_banner_plain(fx, fault))
+    elif path == c["VERSION_FEED_PATH"]:
+        payload = hostile_version_feed(fx, fault)
+    elif path == "/heroes/pic/broken.png":
+        payload, ctype = b"\x89PNG\r\n\x1a\nnot a picture at all", "image/png"
+    elif re.fullmatch(r"/q.*|/long/.*|/live/channel/\d+", path):
+        payload, ctype = b"<html><body>ok</body></html>", "text/html"
+    if payload is None:
+        return False
+    handler.reply(200, [("Content-Type", ctype)], payload)
+    return True
+
+def serve_hostile_http_route(handler, name, query):
+    """/http/ routes for the client's limits; False when the name is not one of them.
+
+    redirect-loop         302 to itself, for ever
+    redirect-chain?n=N    302 to n=N-1 ... until n=0 answers "arrived"
+    held-open?ms=N        announces 100000 bytes, sends 6 and holds the connection N ms (max 120 s)
+    silent?ms=N           reads the request and says nothing for N ms, then closes
+    big?bytes=N           a body of N bytes (max 64 MB)
+    """
+    def number(key, default, top):
+        try:
+            return max(0, min(top, int((query.get(key) or [default])[0])))
+        except ValueError:
+            return default
+    if name == "redirect-loop":
+        handler.reply(302, [("Location", "/http/redirect-loop"), ("Content-Type", "text/plain")], b"again")
+        return True
+    if name == "redirect-chain":
+        n = number("n", 0, 100)
+        if n == 0:
+            handler.reply(200, [("Content-Type", "text/plain")], b"arrived")
+        else:
+            handler.reply(302, [("Location", "redirect-chain?n=%d" % (n - 1)), ("Content-Type", "text/plain")],
+                          b"on")
+        return True
+    if name in ("held-open", "silent"):
+        ms = number("ms", HOLD_SECONDS * 1000, HOLD_SECONDS * 1000)
+        if name == "held-open":
+            handler.send_response(200)
+            handler.send_header("Content-Type", "text/plain")
+            handler.send_header("Content-Length", "100000")
+            handler.end_headers()
+            handler.wfile.write(b"begins")
+            handler.wfile.flush()
+        time.sleep(ms / 1000.0)
+        handler.close_connection = True
+        return True
+    if name == "big":
+        size = number("bytes", 0, 64 << 20)
+        handler.send_response(200)
+        handler.send_header("Content-Type", "application/octet-stream")
+        handler.send_header("Content-Length", str(size))
+        handler.end_headers()
+        block = b"0123456789abcdef" * 4096
+        try:
+            while size > 0:
+                handler.wfile.write(block[:size])
+                size -= min(size, len(block))
+        except OSError:
+            pass  # the client stopped reading at its limit
+        handler.close_connection = True
+        return True
+    return False
+
+# --- End of hostile sources ----------------------------------------------------------------------
+
+
 # --- Server --------------------------------------------------------------------------------------
 
 class State:
@@ -460,6 +701,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if target.path.startswith("/__"):
             return self.control(target)
         if target.path.startswith("/http/"):
+            if serve_hostile_http_route(self, target.path[len("/http/"):], urllib.parse.parse_qs(target.query)):
+                return None
             route = http_routes(self, target.path[len("/http/"):])
             if route is None:
                 return self.reply(404, [("Content-Type", "text/plain")], b"unknown test route")
@@ -503,6 +746,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             fault, delay_ms = server.state.fault, server.state.delay_ms
         path = target.path
         query = urllib.parse.parse_qs(target.query)
+        if fault in HOSTILE_SOURCE_FAULTS and serve_hostile_source(self, fault, path, query):
+            return None
         picture = None
         ctype = "text/html"
         m = re.fullmatch(r"/(live|feed|heroes)/pic/(?:(item|banner)_)?(\d+)\.png", path)

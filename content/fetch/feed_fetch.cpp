@@ -22,7 +22,7 @@ std::string fetch_enciphered_feed(const std::string& address) {
 
 void fetch_activity_feed(const ActivityFeedSink& sink) {
   const std::string plain = fetch_enciphered_feed(activity_feed_address());
-  std::vector<std::string> records = feed_records(plain);
+  std::vector<std::string> records = bounded_activity_records(plain);
   std::vector<ActivityRow> rows;
   for (const std::string& record : records) rows.push_back(activity_row(record));
   if (sink.rows) sink.rows(std::move(records));

@@ -16,7 +16,7 @@ const std::vector<int> kReportingThreads = {1, 3, 5, 7, 9};
 
 struct LiveSearch {
   int page_counter = 0;  // the last page number taken, under the pool's lock
-  std::string html;      // the pages fetched so far, in the order they arrived
+  std::vector<std::string> pages;  // the pages fetched so far, in the order they arrived
   LiveResults results;
   int result_count = 0;
   std::vector<std::string> pictures;
@@ -27,7 +27,7 @@ LiveSearch search;
 
 void pictures_finished() {
   search.page_counter = 0;
-  search.html.clear();
+  search.pages.clear();
   if (search.hooks.pictures_done) search.hooks.pictures_done();
 }
 
@@ -36,7 +36,7 @@ void pictures_finished() {
 bool start_live_fetch(LiveSearchHooks hooks) {
   if (task_pool_running()) return false;
   search.page_counter = 0;
-  search.html.clear();
+  search.pages.clear();
   search.hooks = std::move(hooks);
   return start_task_pool(kPageThreads, LIVE_SEARCH_PAGES, fetch_search_page, [] { parse_live_results(); },
                          search.hooks.progress, kReportingThreads);
@@ -48,13 +48,15 @@ void fetch_search_page(int) {
     PoolLock lock;
     page = ++search.page_counter;
   }
-  const std::string text = http_fetch_text(search_page_address(page));
+  std::string text = http_fetch_text(search_page_address(page));
   PoolLock lock;
-  search.html += text;
+  search.pages.push_back(std::move(text));
 }
 
 void parse_live_results() {
-  search.results = parse_live_results(search.html);
+  search.results = LiveResults{};
+  // Page by page, so that no page can take more than its share of the results.
+  for (const std::string& page : search.pages) append_live_results(page, search.results);
   search.result_count = static_cast<int>(search.results.picture_urls.size());
   const int tasks = static_cast<int>(search.results.titles.size());
   search.pictures.assign(static_cast<std::size_t>(std::min(tasks, LIVE_PICTURE_SLOTS)), std::string());

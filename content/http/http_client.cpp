@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "content/http/http_headers.h"
@@ -38,15 +40,37 @@ class InternetHandle {
   HINTERNET h_;
 };
 
-std::string read_body(HINTERNET request) {
+// Reads until the body ends, breaks, reaches max_bytes or the deadline passes.
+std::string read_body(HINTERNET request, std::size_t max_bytes, ULONGLONG deadline) {
   std::string body;
   char block[kReadBlock];
-  for (;;) {
+  while (body.size() < max_bytes && GetTickCount64() < deadline) {
     DWORD got = 0;
-    if (!InternetReadFile(request, block, kReadBlock, &got) || got == 0) break;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(kReadBlock, max_bytes - body.size()));
+    if (!InternetReadFile(request, block, want, &got) || got == 0) break;
     body.append(block, got);
   }
   return body;
+}
+
+void set_timeouts(HINTERNET handle, const HttpLimits& limits) {
+  const struct {
+    DWORD option;
+    int ms;
+  } timeouts[] = {{INTERNET_OPTION_CONNECT_TIMEOUT, limits.connect_timeout_ms},
+                  {INTERNET_OPTION_SEND_TIMEOUT, limits.send_timeout_ms},
+                  {INTERNET_OPTION_RECEIVE_TIMEOUT, limits.receive_timeout_ms}};
+  for (const auto& t : timeouts) {
+    DWORD value = static_cast<DWORD>(std::max(1, t.ms));
+    InternetSetOptionA(handle, t.option, &value, sizeof(value));
+  }
+}
+
+int status_of(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof(status);
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
+  return static_cast<int>(status);
 }
 
 // The raw header text. Headers longer than the usual buffer are read again at the size the
@@ -64,11 +88,43 @@ std::string raw_response_headers(HINTERNET request) {
   return std::string(buffer.data(), size);
 }
 
+struct Exchange {
+  std::string body;
+  std::string response_headers;
+  int status = 0;
+};
+
+// One request and its response on the session; nothing when no request could be opened.
+std::optional<Exchange> exchange(HINTERNET session, const std::string& address, const HttpRequestOptions& o,
+                                 const std::string& headers, ULONGLONG deadline) {
+  const std::string host = url_host(address);
+  InternetHandle connection(InternetConnectA(session, host.c_str(), static_cast<INTERNET_PORT>(url_port(address)),
+                                             "", "", INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection) return std::nullopt;
+  const std::string path = url_path(address);
+  // Redirects are followed here, counted, rather than by WinINet, which follows them without end.
+  const DWORD flags = request_flags(address, o.cookies.has_value(), o.no_redirect) | INTERNET_FLAG_NO_AUTO_REDIRECT;
+  InternetHandle request(HttpOpenRequestA(connection.get(), o.method == 1 ? "POST" : "GET", path.c_str(), "HTTP/1.1",
+                                          nullptr, nullptr, flags, 0));
+  if (!request) return std::nullopt;
+  set_timeouts(request.get(), o.limits);
+  // The send's own result is not examined: a failed send simply leaves nothing to read.
+  HttpSendRequestA(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                   o.method != 0 ? const_cast<char*>(o.post_bytes.data()) : nullptr,
+                   o.method != 0 ? static_cast<DWORD>(o.post_bytes.size()) : 0);
+  Exchange answer;
+  answer.status = status_of(request.get());
+  answer.body = read_body(request.get(), o.limits.max_body_bytes, deadline);
+  answer.response_headers = raw_response_headers(request.get());
+  return answer;
+}
+
 std::string fetch(std::string_view url, HttpRequestOptions* options) {
   if (!is_requestable_url(url)) return {};
   HttpRequestOptions defaults;
   HttpRequestOptions& o = options ? *options : defaults;
-  const std::string address(url);
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, o.limits.read_deadline_ms));
+  std::string address(url);
 
   const std::string agent = user_agent_of(o.headers);
   const std::string proxy_list = o.proxy ? "http=" + *o.proxy : std::string();
@@ -76,29 +132,33 @@ std::string fetch(std::string_view url, HttpRequestOptions* options) {
                                                  proxy_list.c_str(), "", 0)
                                   : InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, "", "", 0));
   if (!session) return {};
-  const std::string host = url_host(address);
-  InternetHandle connection(InternetConnectA(session.get(), host.c_str(),
-                                             static_cast<INTERNET_PORT>(url_port(address)), "", "",
-                                             INTERNET_SERVICE_HTTP, 0, 0));
-  if (!connection) return {};
-  const std::string path = url_path(address);
-  const DWORD flags = request_flags(address, o.cookies.has_value(), o.no_redirect);
-  InternetHandle request(HttpOpenRequestA(connection.get(), o.method == 1 ? "POST" : "GET",
-                                          path.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0));
-  if (!request) return {};
-
-  o.headers = complete_request_headers(o.headers, address, o.cookies.value_or(std::string()));
+  set_timeouts(session.get(), o.limits);
+  const std::string headers = complete_request_headers(o.headers, address, o.cookies.value_or(std::string()));
   if (o.method != 0 && o.post_bytes.empty()) o.post_bytes = o.post_text;
-  // The send's own result is not examined: a failed send simply leaves nothing to read.
-  HttpSendRequestA(request.get(), o.headers.c_str(), static_cast<DWORD>(o.headers.size()),
-                   o.method != 0 ? o.post_bytes.data() : nullptr,
-                   o.method != 0 ? static_cast<DWORD>(o.post_bytes.size()) : 0);
-  std::string body = read_body(request.get());
-  o.response_headers = raw_response_headers(request.get());
-  request.close();
-  connection.close();
+
+  std::optional<Exchange> answer = exchange(session.get(), address, o, headers, deadline);
+  if (!answer) return {};
+  o.headers = headers;
+  for (int followed = 0; !o.no_redirect && is_redirect_status(answer->status); ++followed) {
+    const std::string next = redirect_target(address, scan_response_headers(answer->response_headers).location);
+    // Past the limit nothing arrived: an empty body. A redirect to nowhere keeps its own body.
+    if (followed == kMaxRedirects) {
+      answer->body.clear();
+      break;
+    }
+    if (next.empty() || !is_requestable_url(next)) break;
+    address = next;
+    std::optional<Exchange> hop = exchange(session.get(), address, o, headers, deadline);
+    if (!hop) {
+      answer->body.clear();
+      break;
+    }
+    answer = std::move(hop);
+  }
   session.close();
 
+  std::string body = std::move(answer->body);
+  o.response_headers = std::move(answer->response_headers);
   ResponseHeaderScan scan = scan_response_headers(o.response_headers);
   o.returned_cookies = std::move(scan.returned_cookies);
   o.location = std::move(scan.location);

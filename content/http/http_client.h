@@ -1,13 +1,36 @@
 #pragma once
 // The one blocking HTTP client of the program, on WinINet. Each call opens its own session,
-// connection and request, reads the whole response, closes them and returns; calls share
-// nothing, so any thread may call at any time. There is no timeout of its own, no retry and no
-// status check: an error page comes back like any other body. Failure gives an empty result.
+// connection and request, reads the response, closes them and returns; calls share nothing, so
+// any thread may call at any time. There is no retry and no status check: an error page comes
+// back like any other body. Failure gives an empty result.
+//
+// Sources are not under the program's control, so every call is bounded (HttpLimits): it
+// follows at most kMaxRedirects redirects, gives up on a silent server after its time-outs, and
+// stops reading at a byte limit and at a deadline, returning what arrived by then.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace xh {
+
+// No page, feed or picture of the program's sources comes near this; a body that does is cut
+// here (the client stops reading) rather than growing the program without end.
+inline constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
+// A server that does not accept, take the request or send anything for this long is given up.
+inline constexpr int kConnectTimeoutMs = 10000;
+inline constexpr int kSendTimeoutMs = 10000;
+inline constexpr int kReceiveTimeoutMs = 10000;
+// A body that trickles in never runs into the receive time-out: the whole read ends here.
+inline constexpr int kReadDeadlineMs = 30000;
+
+struct HttpLimits {
+  std::size_t max_body_bytes = kMaxBodyBytes;
+  int connect_timeout_ms = kConnectTimeoutMs;
+  int send_timeout_ms = kSendTimeoutMs;
+  int receive_timeout_ms = kReceiveTimeoutMs;
+  int read_deadline_ms = kReadDeadlineMs;
+};
 
 // Every field is optional. The outputs are written only when a request could be opened.
 struct HttpRequestOptions {
@@ -24,9 +47,10 @@ struct HttpRequestOptions {
   bool no_redirect = false;
   std::optional<std::string> proxy;  // host:port of an HTTP proxy
   std::string response_headers;      // out: raw response header lines separated by CRLF
+  HttpLimits limits;                 // a caller may pass smaller ones
 };
 
-// The body exactly as received, or what arrived before the transfer broke.
+// The body exactly as received, or what arrived before the transfer broke or a limit was met.
 std::string http_fetch_bytes(std::string_view url, HttpRequestOptions* options = nullptr);
 // The body as GBK text, converted from UTF-8 when the body or the headers declare it, ending
 // at its first zero byte.

@@ -1,5 +1,6 @@
 #include "content/http/http_headers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/http/url_parts.h"
@@ -144,6 +145,33 @@ std::string dedupe_items(std::string_view text, std::string_view separator) {
     out += kept[i];
   }
   return out;
+}
+
+bool is_redirect_status(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string redirect_target(std::string_view from_url, std::string_view location) {
+  const std::string target = trim(location);
+  if (target.empty()) return {};
+  auto starts_nocase = [&](std::string_view prefix) {
+    if (target.size() < prefix.size()) return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k) {
+      char c = target[k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[k]) return false;
+    }
+    return true;
+  };
+  if (starts_nocase("http://") || starts_nocase("https://")) return target;
+  const std::string scheme = url_is_https(from_url) ? "https:" : "http:";
+  if (target.compare(0, 2, "//") == 0) return scheme + target;
+  const std::string origin = scheme + "//" + url_host(from_url, true);
+  if (target[0] == '/') return origin + target;
+  std::string path = url_path(from_url);
+  path.resize(std::min(path.find_first_of("?#"), path.size()));
+  path.resize(path.rfind('/') + 1);
+  return origin + path + target;
 }
 
 }  // namespace xh

@@ -6,6 +6,7 @@
 //   Request .... DEFAULT_USER_AGENT, user_agent_of, request_flags, complete_request_headers,
 //                is_requestable_url
 //   Response ... header_value, scan_response_headers, body_is_utf8
+//   Redirects .. kMaxRedirects, is_redirect_status, redirect_target
 //   Cookies .... merge_cookies, dedupe_items
 #include <cstdint>
 #include <string>
@@ -55,6 +56,18 @@ ResponseHeaderScan scan_response_headers(std::string_view raw_headers);
 // UTF-8 when the body names "utf-8" (exact bytes) starting within its first 499 bytes, or the
 // response headers name it in any letter case.
 bool body_is_utf8(std::string_view body, std::string_view raw_headers);
+
+// A source may answer with a redirect to itself or an endless chain: a request follows at most
+// this many (browsers stop at about twenty; no source of the program uses more than one).
+inline constexpr int kMaxRedirects = 5;
+
+// 301, 302, 303, 307 and 308: the statuses that send the request on to their Location.
+bool is_redirect_status(int status);
+
+// The address a Location value leads to from the address that answered with it: an http(s)
+// address as it stands, "//host/..." with the answering scheme, "/path" on the answering host
+// and port, anything else beside the answering path. Empty for an empty value.
+std::string redirect_target(std::string_view from_url, std::string_view location);
 
 // Merges the cookies a response set into the caller's cookie text: spaces are dropped, new
 // values replace old ones of the same name, untouched old ones follow the new ones, items

@@ -297,6 +297,36 @@ std::string remove_blank_lines(std::string_view text) {
   return out;
 }
 
+std::string one_line(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_run = false;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      if (!in_run) out += ' ';
+      in_run = true;
+      continue;
+    }
+    in_run = false;
+    out += c;
+  }
+  return trim(out);
+}
+
+std::string cut_chars(std::string_view text, int max_chars, std::string_view mark) {
+  std::size_t end = 0;
+  int count = 0;
+  for (; count < max_chars && end < text.size(); ++count) end = next_char(text, end);
+  if (end >= text.size()) return std::string(text);
+  // Make room for the mark: it counts as its own characters.
+  int mark_chars = 0;
+  for (std::size_t m = 0; m < mark.size(); m = next_char(mark, m)) ++mark_chars;
+  std::size_t keep = 0;
+  for (int c = 0; c < max_chars - mark_chars && keep < text.size(); ++c) keep = next_char(text, keep);
+  return std::string(text.substr(0, keep)) + std::string(mark);
+}
+
 bool is_web_address(std::string_view text) {
   auto starts_with_nocase = [&](std::string_view prefix) {
     if (text.size() < prefix.size()) return false;

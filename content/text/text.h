@@ -14,7 +14,7 @@
 //   Markers .......... text_between, all_between, first_missing_marker, text_before,
 //                      text_after_last
 //   Row text ......... FIELD_SEPARATOR, CRLF, split_text, line_count, line_at
-//   Shortening ....... first_chars, remove_blank_lines
+//   Shortening ....... first_chars, remove_blank_lines, one_line, cut_chars
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -90,6 +90,14 @@ std::string first_chars(std::string_view text, int n);
 // Drops one leading and one trailing CRLF, then every line break followed only by white space
 // up to a later CR: the result of replacing the pattern \n\s*\r by nothing.
 std::string remove_blank_lines(std::string_view text);
+
+// The text with every run of control characters (line breaks, tabs) made one space, trimmed:
+// a field that is shown on one line.
+std::string one_line(std::string_view text);
+// The first max_chars characters; when that cuts something off, the cut text is followed by
+// mark (counted in max_chars, so the result never has more).
+std::string cut_chars(std::string_view text, int max_chars, std::string_view mark = {});
+inline constexpr char ELLIPSIS[] = "…";  // GBK A1 AD
 
 // Whether text is an http:// or https:// address (letter case ignored), the only kind the
 // program hands to the shell to open.

@@ -32,13 +32,57 @@ TEST(WebAddress, OnlyHttpAndHttpsWithSomethingAfterTheScheme) {
   for (const auto& c : cases) EXPECT_EQ(may_open_link(c.text), c.web) << c.text;
 }
 
+// What reaches the shell is one argument that no command line can split, on every path.
+TEST(OpenableAddress, QuotesAndInvalidCharactersRefusedSpacesAndHighBytesEncoded) {
+  const struct {
+    const char* text;
+    const char* address;  // nullptr: refused
+  } cases[] = {
+      {"http://host/q\" --inject-flag \"x", nullptr},
+      {"http://host/q\"", nullptr},
+      {"http://host/<script>", nullptr},
+      {"http://host/a\\b", nullptr},
+      {"http://host/a^b", nullptr},
+      {"http://host/a`b", nullptr},
+      {"http://host/{a}", nullptr},
+      {"http://host/a|b", nullptr},
+      {"http://host/a\r\nb", nullptr},
+      {"http://host/a b", "http://host/a%20b"},
+      {"http://host/活", "http://host/%BB%EE"},
+      {"http://host/p?q=1&r=%41#top", "http://host/p?q=1&r=%41#top"},
+      {"https://host/a-b_c.d~e!$'()*+,;=:@[]", "https://host/a-b_c.d~e!$'()*+,;=:@[]"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> a = openable_address(c.text);
+    if (c.address) {
+      ASSERT_TRUE(a) << c.text;
+      EXPECT_EQ(*a, c.address);
+    } else {
+      EXPECT_FALSE(a) << c.text;
+    }
+  }
+}
+
+TEST(OpenableAddress, LongerThanTheLimitIsRefusedAlsoOnceEncoded) {
+  std::string at_limit = "http://host/";
+  at_limit.resize(kMaxLinkLength, 'a');
+  EXPECT_EQ(openable_address(at_limit), at_limit);
+  EXPECT_FALSE(openable_address(at_limit + "a"));
+  std::string grows = "http://host/";
+  grows.resize(kMaxLinkLength - 2, 'a');
+  EXPECT_TRUE(openable_address(grows + "b"));
+  EXPECT_FALSE(openable_address(grows + " "));  // three bytes once encoded
+  EXPECT_TRUE(viewer_parameter(at_limit));
+  EXPECT_FALSE(viewer_parameter(at_limit + "a"));
+}
+
 TEST(ViewerParameter, OneQuotedArgumentOrNothing) {
   const struct {
     const char* link;
     const char* parameter;  // nullptr: not passed at all
   } cases[] = {
       {"https://www.douyu.com/1002?ptag=gouzai", "\"https://www.douyu.com/1002?ptag=gouzai\""},
-      {"http://live.huya.com/a b", "\"http://live.huya.com/a b\""},  // a space stays inside
+      {"http://live.huya.com/a b", "\"http://live.huya.com/a%20b\""},  // as the browser gets it
       {"http://x.example/\" --evil \"", nullptr},
       {"http://x.example/\"", nullptr},
       {"http://x.example/\nsecond", nullptr},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace xh {
@@ -114,6 +115,21 @@ TEST(BannerRotation, NoBannersShowsNothing) {
 TEST(LiveCardStatus, AnchorAudienceAndPlatformInBrackets) {
   EXPECT_EQ(live_card_status("小明", "1.2万", "虎牙直播"), "主播:[小明] 观众:[1.2万] 平台:[虎牙直播]");
   EXPECT_EQ(live_card_status("", "", ""), "主播:[] 观众:[] 平台:[]");
+}
+
+// A box's text comes from a source; it is cut so that the box fits the screen.
+TEST(MessageBoxText, CutToAFewHundredCharactersAndLinesEndingInAnEllipsis) {
+  EXPECT_EQ(message_box_text("活动说明：请在游戏内报名。"), "活动说明：请在游戏内报名。");
+  const std::string long_notice = message_box_text(std::string(100 * 1024, 'x'));
+  EXPECT_EQ(long_notice, std::string(kMaxMessageChars - 1, 'x') + "…");
+  std::string lines;
+  for (int k = 0; k < 200; ++k) lines += "第" + std::to_string(k) + "行\r\n";
+  const std::string many = message_box_text(lines);
+  EXPECT_EQ(std::count(many.begin(), many.end(), '\n'), kMaxMessageLines - 1);
+  EXPECT_EQ(many.substr(many.size() - 2), "…");
+  std::string exactly;
+  for (int k = 0; k < kMaxMessageLines; ++k) exactly += k ? "\r\nx" : "x";
+  EXPECT_EQ(message_box_text(exactly), exactly);
 }
 
 }  // namespace

@@ -242,6 +242,15 @@ INSTANTIATE_TEST_SUITE_P(Mode, ProgramFaults,
                            return name;
                          });
 
+// Sources that never finish on their own: a redirect to itself, a held connection, silence.
+// The client's redirect limit and time-outs end every load, and each page shows what it has.
+INSTANTIATE_TEST_SUITE_P(EndlessLoad, ProgramFaults, testing::Values("redirect-loop", "held-open", "silent"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
 // --- Look --------------------------------------------------------------------------------------------
 
 TEST(ProgramLook, ScreenshotsOfEveryPage) {

@@ -4,6 +4,8 @@
 
 #include "content/endpoints.h"
 #include "content/feed_cipher.h"
+#include "content/limits.h"
+#include "content/text/text.h"
 #include "content_fixtures.h"
 
 namespace xh {
@@ -35,6 +37,26 @@ TEST(ActivityFeed, RecordSplitting) {
   EXPECT_EQ(feed_records("a\r\n").size(), 1u);
   EXPECT_EQ(feed_records("a\r\n\r\nb").size(), 3u);
   EXPECT_EQ(feed_records("a\nb").size(), 1u);
+}
+
+TEST(ActivityFeed, KeptRecordsAreBoundedOneLineAndWhole) {
+  EXPECT_EQ(bounded_activity_records(fixtures::activity_feed_plain(200)).size(), kMaxActivityRows);
+  const std::string long_link = "http://x.example/" + std::string(kMaxLinkLength, 'a');
+  const std::string plain = std::string(30000, 'T') + "丨第一行\n第二行丨" + "活动说明：" + std::string(5000, 'n') +
+                            "\r\n标题丨副标题丨" + long_link + "丨" + long_link + "丨http://p.example/2\r\n" +
+                            "短丨短丨http://x.example/ok丨丨丨丨丨";
+  const std::vector<std::string> records = bounded_activity_records(plain);
+  ASSERT_EQ(records.size(), 3u);
+  const ActivityRow first = activity_row(records[0]);
+  EXPECT_EQ(first.title, std::string(kMaxFieldChars, 'T'));
+  EXPECT_EQ(first.subtitle, "第一行 第二行");
+  // The mark counts among the characters kept.
+  EXPECT_EQ(first.action, "活动说明：" + std::string(kMaxNoticeChars - 6, 'n') + ELLIPSIS);
+  const ActivityRow second = activity_row(records[1]);
+  EXPECT_EQ(second.action, "");
+  EXPECT_EQ(second.picture_addresses[0], "");
+  EXPECT_EQ(second.picture_addresses[1], "http://p.example/2");
+  EXPECT_EQ(records[2], "短丨短丨http://x.example/ok丨丨丨丨丨");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "content/limits.h"
 #include "content_fixtures.h"
 
 namespace xh {
@@ -35,15 +36,52 @@ TEST(FreeHeroes, SevenOrNone) {
 
 TEST(FreeHeroes, MissingPicturesReadAsEmpty) {
   std::string page = fixtures::guide_page_html(fixtures::sample_heroes(7));
-  // The sixth picture's address is blank: the extraction of pictures ends there.
+  // The sixth picture's address is blank: that hero alone has no picture.
   const std::string sixth = "img.game-guide.example/heroes/6.png";
   page.replace(page.find(sixth), sixth.size(), " ");
   const std::vector<FreeHero> heroes = parse_free_heroes(page);
   ASSERT_EQ(heroes.size(), 7u);
   EXPECT_EQ(heroes[4].picture_address, "img.game-guide.example/heroes/5.png");
   EXPECT_EQ(heroes[5].picture_address, "");
-  EXPECT_EQ(heroes[6].picture_address, "");
+  EXPECT_EQ(heroes[6].picture_address, "img.game-guide.example/heroes/7.png");
   EXPECT_EQ(heroes[6].name, "英雄7");
+}
+
+// A hero is one record: one without a picture does not move the later pictures onto other names.
+TEST(FreeHeroes, HeroWithoutPictureKeepsTheOthersInPlace) {
+  std::string page = fixtures::guide_page_html(fixtures::sample_heroes(8));
+  const std::string second = "<img src=\"//img.game-guide.example/heroes/2.png\" alt=\"英雄2\">";
+  page.erase(page.find(second), second.size());
+  const std::vector<FreeHero> heroes = parse_free_heroes(page);
+  ASSERT_EQ(heroes.size(), 7u);
+  EXPECT_EQ(heroes[1].name, "英雄2");
+  EXPECT_EQ(heroes[1].picture_address, "");
+  for (std::size_t k : {0u, 2u, 3u, 4u, 5u, 6u}) {
+    EXPECT_EQ(heroes[k].picture_address, "img.game-guide.example/heroes/" + std::to_string(k + 1) + ".png");
+    EXPECT_EQ(heroes[k].name, "英雄" + std::to_string(k + 1));
+  }
+}
+
+TEST(FreeHeroes, NamesAreOnOneLineAndBounded) {
+  std::vector<fixtures::HeroItem> items = fixtures::sample_heroes(7);
+  items[0].name = "银河\r\n守望者";
+  items[1].name = std::string(3000, 'n');
+  const std::vector<FreeHero> heroes = parse_free_heroes(fixtures::guide_page_html(items));
+  ASSERT_EQ(heroes.size(), 7u);
+  EXPECT_EQ(heroes[0].name, "银河 守望者");
+  EXPECT_EQ(heroes[1].name, std::string(kMaxFieldChars, 'n'));
+}
+
+TEST(Banner, BoundedCountCaptionsOnOneLineLongLinksEmpty) {
+  std::string plain;
+  for (int k = 1; k <= 100; ++k) plain += "横幅" + std::to_string(k) + "丨http://p.example/" + std::to_string(k) + ".png丨http://l.example/" + std::to_string(k) + "\r\n";
+  EXPECT_EQ(banner_entries(plain).size(), kMaxBanners);
+  const std::vector<BannerEntry> odd = banner_entries("第一行\n第二行\r第三行丨http://p.example/1.png丨http://l.example/" +
+                                                      std::string(kMaxLinkLength, 'l'));
+  ASSERT_EQ(odd.size(), 1u);
+  EXPECT_EQ(banner_caption(odd[0].link_record), "第一行 第二行 第三行");
+  EXPECT_EQ(banner_link(odd[0].link_record), "");
+  EXPECT_EQ(odd[0].picture_address, "http://p.example/1.png");
 }
 
 TEST(LeadingNumber, Table) {

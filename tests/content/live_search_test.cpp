@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/limits.h"
 #include "content/live_card_text.h"
 #include "content_fixtures.h"
 
@@ -25,14 +26,65 @@ TEST(LiveSearch, SixColumnsFromResultPages) {
 }
 
 TEST(LiveSearch, PictureMarkerNeedsTheExactLayout) {
-  // The picture column depends on the tabs and CRLFs around the image; a page that moved the
-  // image one tab deeper yields no pictures while the other columns survive.
+  // The picture field depends on the tabs and CRLFs around the image; a page that moved the
+  // image one tab deeper yields results without pictures while the other fields survive.
   std::string html = fixtures::live_page_html(1, 2);
   const std::string exact = "\r\n" + fixtures::tabs(10) + "<img src=";
   for (std::size_t at; (at = html.find(exact)) != std::string::npos;) html.insert(at + 2, "\t");
   const LiveResults r = parse_live_results(html);
-  EXPECT_TRUE(r.picture_urls.empty());
+  EXPECT_EQ(r.picture_urls, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(r.titles.size(), 2u);
+  EXPECT_EQ(r.links[1], fixtures::sample_live_result(1, 2).link);
+}
+
+// Each result is one record: an empty or blank field is that result's alone.
+TEST(LiveSearch, ABadFieldAffectsOnlyItsOwnResult) {
+  std::vector<fixtures::LiveResult> results;
+  for (int k = 1; k <= 8; ++k) results.push_back(fixtures::sample_live_result(1, k));
+  results[1].picture = "";
+  results[2].link = "";
+  results[3].anchor = " ";
+  results[4].audience = "";
+  results[5].title = "";
+  results[5].link_text = "";
+  const LiveResults r = parse_live_results(fixtures::live_page_html(results));
+  ASSERT_EQ(r.picture_urls.size(), results.size());
+  for (const auto* list : {&r.titles, &r.links, &r.sources, &r.anchors, &r.audiences}) {
+    EXPECT_EQ(list->size(), results.size());
+  }
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    EXPECT_EQ(r.picture_urls[k], results[k].picture);
+    EXPECT_EQ(r.links[k], results[k].link);
+    EXPECT_EQ(r.anchors[k], k == 3 ? "" : results[k].anchor);
+    EXPECT_EQ(r.audiences[k], results[k].audience);
+    EXPECT_EQ(r.sources[k], results[k].source);
+  }
+  EXPECT_EQ(card_caption(r.titles[5]), "");
+  EXPECT_EQ(card_caption(r.titles[6]), card_caption("\">" + results[6].link_text));
+}
+
+TEST(LiveSearch, ResultsAreBoundedPerPageAndInAll) {
+  EXPECT_EQ(parse_live_results(fixtures::live_page_html(1, 200)).picture_urls.size(), kMaxResultsPerPage);
+  LiveResults all;
+  for (int page = 1; page <= 10; ++page) append_live_results(fixtures::live_page_html(page, 100), all);
+  EXPECT_EQ(all.picture_urls.size(), kMaxLiveResults);
+  EXPECT_EQ(all.audiences.size(), kMaxLiveResults);
+}
+
+TEST(LiveSearch, FieldsAreOnOneLineAndBounded) {
+  std::vector<fixtures::LiveResult> results = {fixtures::sample_live_result(1, 1), fixtures::sample_live_result(1, 2)};
+  results[0].link_text = "第一行\r\n第二行";
+  results[0].anchor = std::string(5000, 'x');
+  results[0].link = "http://www.huya.com/" + std::string(kMaxLinkLength, 'a');
+  results[0].picture = "http://img.example/" + std::string(kMaxLinkLength, 'p');
+  const LiveResults r = parse_live_results(fixtures::live_page_html(results));
+  ASSERT_EQ(r.titles.size(), 2u);
+  EXPECT_EQ(card_caption(r.titles[0]), "第一行 第二行");
+  EXPECT_EQ(r.anchors[0], std::string(kMaxFieldChars, 'x'));
+  EXPECT_EQ(r.links[0], "");
+  EXPECT_EQ(r.picture_urls[0], "");
+  EXPECT_EQ(r.links[1], results[1].link);
 }
 
 TEST(LiveSearch, MarkersInOtherLetterCase) {

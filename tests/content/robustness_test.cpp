@@ -3,6 +3,8 @@
 // randomness is seeded and the rounds are counted, so every run sees the same inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include "content/activity_feed.h"
@@ -10,6 +12,7 @@
 #include "content/feed_cipher.h"
 #include "content/home_feeds.h"
 #include "content/live_card_text.h"
+#include "content/limits.h"
 #include "content/live_search.h"
 #include "content/news.h"
 #include "content/text/text.h"
@@ -183,7 +186,8 @@ std::string repeat_to(const std::string& unit, std::size_t size) {
 TEST(Robustness, FiveMegabyteResultPage) {
   const std::string one = fixtures::live_result_html(fixtures::sample_live_result(1, 1));
   const std::string page = repeat_to(one, kFiveMegabytes);
-  const std::size_t results = page.size() / one.size();
+  // A page is read up to its bound of results, however many it lists.
+  const std::size_t results = std::min(page.size() / one.size(), kMaxResultsPerPage);
   const LiveResults r = parse_live_results(page);
   EXPECT_EQ(r.picture_urls.size(), results);
   EXPECT_EQ(r.titles.size(), results);

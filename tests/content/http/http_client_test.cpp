@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -131,6 +132,68 @@ TEST_F(HttpClient, LocationIsReportedWhenRedirectsAreNotFollowed) {
 
 TEST_F(HttpClient, RedirectsAreFollowedByDefault) {
   EXPECT_EQ(http_fetch_text(url("/http/redirect")), "<p>国服排位</p>");
+}
+
+TEST_F(HttpClient, RedirectsAreFollowedUpToTheLimit) {
+  EXPECT_EQ(http_fetch_text(url("/http/redirect-chain?n=" + std::to_string(kMaxRedirects))), "arrived");
+  HttpRequestOptions options;
+  EXPECT_EQ(http_fetch_text(url("/http/redirect-chain?n=" + std::to_string(kMaxRedirects + 1)), &options), "");
+  EXPECT_NE(options.response_headers.find("302"), std::string::npos);
+}
+
+TEST_F(HttpClient, RedirectToItselfEndsAfterTheLimit) {
+  auto loop_requests = [] {
+    const std::string all = server_->control("/__requests?format=text");
+    std::size_t count = 0;
+    for (std::size_t at = all.find("GET /http/redirect-loop "); at != std::string::npos;
+         at = all.find("GET /http/redirect-loop ", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  const std::size_t before = loop_requests();
+  EXPECT_EQ(http_fetch_text(url("/http/redirect-loop")), "");
+  EXPECT_EQ(loop_requests() - before, static_cast<std::size_t>(kMaxRedirects) + 1);
+}
+
+// Limits small enough for a test; the client's own are the same mechanism, longer.
+HttpLimits quick_limits() {
+  HttpLimits limits;
+  limits.connect_timeout_ms = 2000;
+  limits.send_timeout_ms = 2000;
+  limits.receive_timeout_ms = 2000;
+  limits.read_deadline_ms = 6000;
+  return limits;
+}
+
+TEST_F(HttpClient, SilentOrHeldConnectionsEndAtTheTimeOuts) {
+  // WinINet drops the few bytes of a read that times out, so a held body gives nothing or them.
+  for (const char* path : {"/http/silent?ms=30000", "/http/held-open?ms=30000"}) {
+    SCOPED_TRACE(path);
+    HttpRequestOptions options;
+    options.limits = quick_limits();
+    const auto start = std::chrono::steady_clock::now();
+    const std::string body = http_fetch_bytes(url(path), &options);
+    EXPECT_TRUE(body.empty() || body == "begins") << body;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took.count(), 15000) << "the call waited for the server instead of its time-outs";
+  }
+}
+
+TEST_F(HttpClient, BodyIsCutAtTheByteLimit) {
+  HttpRequestOptions options;
+  options.limits.max_body_bytes = 100000;
+  EXPECT_EQ(http_fetch_bytes(url("/http/big?bytes=3000000"), &options).size(), 100000u);
+  EXPECT_EQ(http_fetch_bytes(url("/http/big?bytes=" + std::to_string(kMaxBodyBytes + 1000000))).size(), kMaxBodyBytes);
+  EXPECT_EQ(http_fetch_bytes(url("/http/big?bytes=5000")).size(), 5000u);
+}
+
+TEST_F(HttpClient, LimitsAreNamedAndWithinReason) {
+  EXPECT_GE(kConnectTimeoutMs, 1000);
+  EXPECT_LE(kReceiveTimeoutMs, 60000);
+  EXPECT_LE(kReadDeadlineMs, 60000);
+  EXPECT_GE(kMaxBodyBytes, 1u << 20);
+  EXPECT_LE(kMaxBodyBytes, 16u << 20);
 }
 
 TEST_F(HttpClient, BodyCharsetDecidesTheTextConversion) {

@@ -41,6 +41,26 @@ TEST(RequestHeaders, FlagsFollowSchemeCookiesAndRedirectSwitch) {
   EXPECT_EQ(0x80000010u, base);
 }
 
+TEST(Redirects, TargetOfEachKindOfLocation) {
+  const struct {
+    const char* from;
+    const char* location;
+    const char* target;
+  } cases[] = {
+      {"http://a.example:8080/x/y?q=1", "http://b.example/z", "http://b.example/z"},
+      {"http://a.example/x", "HTTPS://b.example/", "HTTPS://b.example/"},
+      {"https://a.example/x", "//c.example/p", "https://c.example/p"},
+      {"http://a.example:8080/x/y?q=1", "/top?r=2", "http://a.example:8080/top?r=2"},
+      {"http://a.example:8080/x/y?q=1", "z?n=3", "http://a.example:8080/x/z?n=3"},
+      {"http://a.example", "z", "http://a.example/z"},
+      {"http://a.example/x", "  /t  ", "http://a.example/t"},
+      {"http://a.example/x", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(redirect_target(c.from, c.location), c.target) << c.location;
+  for (int status : {301, 302, 303, 307, 308}) EXPECT_TRUE(is_redirect_status(status)) << status;
+  for (int status : {200, 304, 300, 404, 0}) EXPECT_FALSE(is_redirect_status(status)) << status;
+}
+
 TEST(RequestHeaders, AddressesWithControlCharactersAreNotRequested) {
   EXPECT_TRUE(is_requestable_url("http://a.com/x?y=\xD6\xD0"));
   EXPECT_FALSE(is_requestable_url("http://a.com/x\r\nX-Injected: 1"));

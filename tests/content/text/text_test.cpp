@@ -285,5 +285,32 @@ TEST(WebAddress, OnlyHttpAndHttps) {
   EXPECT_FALSE(is_web_address(""));
 }
 
+TEST(OneLine, RunsOfControlCharactersBecomeOneSpace) {
+  const struct {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"a\r\nb", "a b"}, {"a\nb\rc", "a b c"}, {"\r\n标题\t\t", "标题"}, {"a \r\n b", "a   b"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(one_line(c.text), c.line) << c.text;
+}
+
+TEST(CutChars, WholeCharactersAndTheMarkWithinTheCount) {
+  const struct {
+    const char* text;
+    int max;
+    const char* mark;
+    const char* cut;
+  } cases[] = {
+      {"abcdef", 6, "…", "abcdef"},   // fits: no mark
+      {"abcdefg", 6, "…", "abcde…"},  // the mark is one of the six
+      {"一二三四五", 3, "", "一二三"},
+      {"一二三四五", 3, "…", "一二…"},
+      {"ab一二", 3, "", "ab一"},
+      {"", 3, "…", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cut_chars(c.text, c.max, c.mark), c.cut) << c.text;
+}
+
 }  // namespace
 }  // namespace xh
