@@ -5,7 +5,7 @@
 //
 //   Header ........... read_picture_header (PNG, GIF, JPEG, BMP)
 //   GIF frames ....... gif_frames
-//   Limits ........... PictureLimits, most_pixels, most_bytes
+//   Limits ........... PictureLimits, the places, most_pixels, most_bytes
 //   The check ........ checked_picture
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +41,13 @@ std::vector<GifFrame> gif_frames(std::string_view bytes, std::size_t most);
 struct PictureLimits {
   int shown_width = 0, shown_height = 0;
 };
+
+// Where the program shows the pictures it reads from the web: a live card (the picture fills
+// the card), a free hero, an activity item and a banner.
+inline constexpr PictureLimits kCardPicture{130, 70};
+inline constexpr PictureLimits kHeroPicture{70, 70};
+inline constexpr PictureLimits kActivityPicture{38, 38};
+inline constexpr PictureLimits kBannerPicture{598, 250};
 
 // No picture is decoded at more than four times the pixels it is shown with: more is never
 // seen, only paid for in memory and time.
