@@ -19,6 +19,7 @@ constexpr int kActivityRowHeight = 55;
 // title would wrap onto the second line under it.
 constexpr int kActivityTitleChars = 23;
 constexpr float kFirstPictureX = 370, kPictureStep = 41, kPictureY = 8, kPictureSide = 38;
+static_assert(kActivityPicture.shown_width == kPictureSide && kActivityPicture.shown_height == kPictureSide);
 
 struct ActivityState {
   std::vector<std::string> rows;
@@ -68,11 +69,16 @@ void show_activity_rows(std::vector<std::string> records) {
   w.page_panels[0].visible(false);
 }
 
-void add_activity_picture(int row, int picture, std::string bytes) {
+void add_activity_picture(int row, int picture, ReadyPicture ready) {
   CellList& list = main_window().activity_list;
   if (!list.validRow(row) || picture < 1 || picture > ACTIVITY_PICTURE_COUNT) return;
-  list.addImageCell(row, std::move(bytes), kFirstPictureX + kPictureStep * static_cast<float>(picture - 1),
-                    kPictureY, kPictureSide, kPictureSide);
+  Cell cell;
+  cell.rect = {kFirstPictureX + kPictureStep * static_cast<float>(picture - 1), kPictureY, kPictureSide, kPictureSide};
+  cell.kind = kCellImage;
+  cell.image = std::move(ready.bytes);
+  if (ready.decoded) cell.decoded = std::move(*ready.decoded);
+  cell.decodeTried = true;
+  list.addCell(row, std::move(cell));
   if (picture == ACTIVITY_PICTURE_COUNT) list.repaint();
 }
 
@@ -84,7 +90,8 @@ DWORD WINAPI load_activity_feed(void*) {
     post_to_ui([records = std::move(records)]() mutable { show_activity_rows(std::move(records)); });
   };
   sink.picture = [](int row, int picture, std::string bytes) {
-    post_to_ui([row, picture, bytes = std::move(bytes)]() mutable { add_activity_picture(row, picture, std::move(bytes)); });
+    ReadyPicture ready = ready_for_cell(std::move(bytes), kActivityPicture);
+    post_to_ui([row, picture, ready = std::move(ready)]() mutable { add_activity_picture(row, picture, std::move(ready)); });
   };
   fetch_activity_feed(sink);
   // Also without a feed the list gets its handlers and the overlay goes.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/content_on_screen.h"
+#include "app/content_pictures.h"
 #include "ui/controls/cell_list.h"
 
 namespace xh {
@@ -19,8 +20,9 @@ inline constexpr wchar_t kNoticeCaption[] = L"zu";
 // Puts the records into the list (UI thread): tag picture and two texts per row, the click
 // handler, the overlay hidden.
 void show_activity_rows(std::vector<std::string> records);
-// Adds item picture `picture` (1..5) to row `row` (UI thread).
-void add_activity_picture(int row, int picture, std::string bytes);
+// Adds item picture `picture` (1..5) to row `row` (UI thread), decoded at the cell's size by
+// the feed's thread.
+void add_activity_picture(int row, int picture, ReadyPicture ready);
 
 int paint_activity_row_background(CellList& list, int row, int scroll_offset, GpGraphics* g);
 void on_activity_cell_clicked(CellList& list, int row, int kind, std::intptr_t data);

@@ -31,7 +31,7 @@ namespace xh {
 namespace {
 
 struct HomeState {
-  std::vector<Banner> banners;
+  std::vector<ShownBanner> banners;
   BannerRotation rotation;
 };
 
@@ -40,18 +40,22 @@ HomeState& home() {
   return s;
 }
 
-// A picture that does not decode would leave the box empty: it shows its placeholder instead.
-void show_picture_or_placeholder(ImageBox& box, std::string_view bytes, int placeholder,
+// A picture that was refused or does not decode would leave the box empty: it shows its
+// placeholder instead.
+void show_picture_or_placeholder(ImageBox& box, const ReadyPicture& picture, int placeholder,
                                  std::optional<int> transition = std::nullopt) {
-  box.picture(bytes, transition);
-  if (box.frameTotal() == 0) box.picture(resourceBytes(placeholder), transition);
+  if (picture.decoded) {
+    box.picture(picture.bytes, picture.decoded, transition);
+  } else {
+    box.picture(resourceBytes(placeholder), transition);
+  }
 }
 
 }  // namespace
 
 // --- Banner --------------------------------------------------------------------------------------
 
-void show_banners(std::vector<Banner> banners) {
+void show_banners(std::vector<ShownBanner> banners) {
   home().banners = std::move(banners);
   start_named_timer(main_window().window, kBannerTimerName, kBannerPeriodMs,
                     [](HWND, UINT, UINT_PTR, DWORD) { rotate_banner(); });
@@ -62,15 +66,15 @@ void rotate_banner() {
   HomeState& s = home();
   const BannerRotation::Step step = s.rotation.tick(home_page_showing(w), static_cast<int>(s.banners.size()));
   if (step.banner == 0) return;
-  const Banner& banner = s.banners[static_cast<std::size_t>(step.banner - 1)];
+  const ShownBanner& banner = s.banners[static_cast<std::size_t>(step.banner - 1)];
   show_picture_or_placeholder(w.banner_picture, banner.picture, IDR_LOADING, step.transition);
   w.banner_picture.tipText(banner_caption(banner.link_record), true);
 }
 
 void open_banner_link() {
   const std::string& shown = main_window().banner_picture.picture();
-  for (const Banner& banner : home().banners) {
-    if (banner.picture == shown) {
+  for (const ShownBanner& banner : home().banners) {
+    if (banner.picture.bytes == shown) {
       shell_open(banner_link(banner.link_record));
       return;
     }
@@ -78,7 +82,11 @@ void open_banner_link() {
 }
 
 DWORD WINAPI load_banner(void*) {
-  auto banners = std::make_shared<std::vector<Banner>>(fetch_banners());
+  auto banners = std::make_shared<std::vector<ShownBanner>>();
+  for (Banner& banner : fetch_banners()) {
+    // Shown centred at its own size: decoded here, never scaled.
+    banners->push_back({ready_for_box(std::move(banner.picture), kBannerPicture, false), std::move(banner.link_record)});
+  }
   post_to_ui([banners] { show_banners(std::move(*banners)); });
   return 0;
 }
@@ -126,7 +134,7 @@ DWORD WINAPI load_news(void*) {
 
 // --- Free heroes -----------------------------------------------------------------------------------
 
-void show_free_heroes(std::vector<FreeHeroPicture> heroes) {
+void show_free_heroes(std::vector<ShownHero> heroes) {
   MainWindow& w = main_window();
   if (heroes.size() != static_cast<std::size_t>(FREE_HERO_COUNT)) return;
   for (std::size_t k = 0; k < heroes.size(); ++k) {
@@ -137,7 +145,11 @@ void show_free_heroes(std::vector<FreeHeroPicture> heroes) {
 }
 
 DWORD WINAPI load_free_heroes(void*) {
-  auto heroes = std::make_shared<std::vector<FreeHeroPicture>>(fetch_free_heroes());
+  auto heroes = std::make_shared<std::vector<ShownHero>>();
+  for (FreeHeroPicture& hero : fetch_free_heroes()) {
+    // Stretched over its box: a still picture arrives at the box's size.
+    heroes->push_back({ready_for_box(std::move(hero.picture), kHeroPicture, true), std::move(hero.name)});
+  }
   post_to_ui([heroes] { show_free_heroes(std::move(*heroes)); });
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 
 #include "app/main_window.h"
 #include "app/page_rules.h"
@@ -212,11 +213,16 @@ void hand_over_cards(std::shared_ptr<FinishedSearch> done) {
 // Runs on the pool thread that finished last.
 void draw_and_hand_over(const std::string& font_family, const TileDrawer& tiles) {
   auto done = std::make_shared<FinishedSearch>();
-  done->results = live_results();
-  done->result_count = live_result_count();
-  std::vector<std::string> pictures(done->results.picture_urls.size());
-  for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = live_picture(static_cast<int>(k) + 1);
-  done->cards = draw_live_cards(done->results, pictures, font_family, &tiles);
+  try {
+    done->results = live_results();
+    done->result_count = live_result_count();
+    std::vector<std::string> pictures(done->results.picture_urls.size());
+    for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = live_picture(static_cast<int>(k) + 1);
+    done->cards = draw_live_cards(done->results, pictures, font_family, &tiles);
+  } catch (const std::bad_alloc&) {
+    // Out of memory for the cards: the search ends without them rather than never.
+    *done = FinishedSearch{};
+  }
   post_to_ui([done] { hand_over_cards(done); });
 }
 

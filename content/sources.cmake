@@ -8,4 +8,5 @@ xh_neutral(
   live_search.cpp
   live_card_text.cpp
   latency.cpp
+  picture_check.cpp
 )

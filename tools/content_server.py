@@ -30,9 +30,11 @@ page, whose link is a local program (NON_WEB_LINK) that must never be opened, an
 unless --update is given too.
 
 Fault modes: none, down (start-up only: reserve a port and never listen), empty, garbage,
-wrong-tag, truncated, slow, broken-pictures, and the hostile sources (see HOSTILE_SOURCE_FAULTS):
-hostile-links, bad-results, long-texts, many-rows, redirect-loop, held-open, silent. Faults apply
-to the content paths above, not to /__ and /http/ paths.
+wrong-tag, truncated, slow, broken-pictures; the hostile sources (see HOSTILE_SOURCE_FAULTS):
+hostile-links, bad-results, long-texts, many-rows, redirect-loop, held-open, silent; and the
+hostile pictures and transports (see their block below): huge-dimensions, huge-bytes,
+many-frames, endless, trickle, gzip-bomb, bad-chunked, status-500. Faults apply to the content
+paths above, not to /__ and /http/ paths.
 
 The server stops on /__quit, when its --port-file is deleted, after --idle-exit seconds
 without a request, or on SIGTERM/SIGINT. Python 3 standard library only.
@@ -110,6 +112,8 @@ def png(width, height, seed):
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b""))
 
+
+PICTURE_SIZES = {"live": (227, 130), "item": (38, 38), "banner": (598, 250), "hero": (70, 70)}
 
 PIXEL_GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00"
              b"\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
@@ -323,11 +327,10 @@ class Fixtures:
     # Pictures
 
     def picture(self, kind, n):
-        sizes = {"live": (227, 130), "item": (38, 38), "banner": (598, 250), "hero": (70, 70)}
         key = (kind, n)
         with self.lock:
             if key not in self.pictures:
-                width, height = sizes[kind]
+                width, height = PICTURE_SIZES[kind]
                 self.pictures[key] = png(width, height, "%s-%d" % key)
             return self.pictures[key]
 
@@ -335,6 +338,226 @@ class Fixtures:
 def find_xhfeed(explicit):
     tool = explicit or os.environ.get("XH_XHFEED") or os.path.join(ROOT, "tools", "xhfeed")
     return tool if os.path.isfile(tool) and os.access(tool, os.X_OK) else None
+
+
+# --- Hostile pictures and transport --------------------------------------------------------------
+# What a hostile or broken source may send. Picture modes change the pictures only (every page
+# and feed is as usual): each kind of picture in turn as PNG, GIF, JPEG and BMP where the format
+# matters. Transport modes change every answer of the content paths.
+#
+#   huge-dimensions  every picture declares 30000 x 30000 pixels in a few kilobytes
+#   huge-bytes       a real 20 MB picture (2600 x 2600 noise): every banner and hero, every
+#                    tenth card, every fifth activity item; the others as usual
+#   many-frames      every picture an animated GIF of its usual size with 4000 frames
+#   endless          a body that never ends (no length, about 256 KB/s)
+#   trickle          the usual body, announced, 32 bytes every 50 ms
+#   gzip-bomb        "Content-Encoding: gzip", 1 GiB of zeros in about 1 MB
+#   bad-chunked      chunked framing broken after the first chunk, then the connection closes
+#   status-500       status 500 with an HTML error page as the body
+
+HOSTILE_MODES = ("huge-dimensions", "huge-bytes", "many-frames", "endless", "trickle", "gzip-bomb",
+                 "bad-chunked", "status-500")
+FAULTS = FAULTS + HOSTILE_MODES
+HUGE_SIDE = 30000
+HUGE_PICTURE_SIDE = 2600  # 2600 x 2600 x 3 bytes stored: about 20 MB
+MANY_FRAMES = 4000
+ENDLESS_BLOCK, ENDLESS_PAUSE_S = 16 * 1024, 0.0625
+TRICKLE_BLOCK, TRICKLE_PAUSE_S = 32, 0.05
+BOMB_BYTES = 1 << 30
+HOSTILE_FORMATS = ("png", "gif", "jpeg", "bmp")
+PLACE_ORDER = ("banner", "hero", "live", "item")
+_hostile_cache = {}
+_hostile_lock = threading.Lock()
+
+
+def cached(key, make):
+    with _hostile_lock:
+        if key not in _hostile_cache:
+            _hostile_cache[key] = make()
+        return _hostile_cache[key]
+
+
+def lzw(indices, min_code_size):
+    """GIF LZW of colour indices, packed into sub-blocks and ended by a zero block."""
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    size, next_code, table = min_code_size + 1, end + 1, {}
+    bits = nbits = 0
+    out = bytearray()
+
+    def emit(code):
+        nonlocal bits, nbits
+        bits |= code << nbits
+        nbits += size
+        while nbits >= 8:
+            out.append(bits & 255)
+            bits >>= 8
+            nbits -= 8
+
+    emit(clear)
+    prefix = None
+    for index in indices:
+        if prefix is None:
+            prefix = index
+            continue
+        key = (prefix, index)
+        if key in table:
+            prefix = table[key]
+            continue
+        emit(prefix)
+        if next_code < 4096:
+            table[key] = next_code
+            next_code += 1
+            if next_code > (1 << size) and size < 12:
+                size += 1
+        else:
+            emit(clear)
+            table, size, next_code = {}, min_code_size + 1, end + 1
+        prefix = index
+    if prefix is not None:
+        emit(prefix)
+    emit(end)
+    if nbits:
+        out.append(bits & 255)
+    blocks = bytearray([min_code_size])
+    for i in range(0, len(out), 255):
+        blocks += bytes([len(out[i:i + 255])]) + out[i:i + 255]
+    return bytes(blocks + b"\x00")
+
+
+def gif(width, height, frames):
+    """GIF89a, four colours, looping; frames are (x, y, w, h, colour, delay in 1/100 s)."""
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0))
+    out += bytes([20, 60, 140, 230, 200, 40, 250, 250, 250, 10, 10, 10])
+    out += b"!\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for x, y, w, h, colour, delay in frames:
+        out += b"!\xf9\x04\x00" + struct.pack("<H", delay) + b"\x00\x00"
+        out += b"," + struct.pack("<HHHHB", x, y, w, h, 0)
+        out += lzw([colour] * (w * h), 2)
+    return bytes(out + b";")
+
+
+def many_frames_gif(width, height):
+    patch = max(1, min(8, width // 2, height // 2))
+    frames = [(0, 0, width, height, 0, 4)]
+    for i in range(1, MANY_FRAMES):
+        frames.append(((i * 13) % (width - patch + 1), (i * 7) % (height - patch + 1), patch, patch, 1 + i % 3, 4))
+    return gif(width, height, frames)
+
+
+def huge_picture(form):
+    """A few kilobytes declaring HUGE_SIDE x HUGE_SIDE pixels, with the start of its image data."""
+    side = HUGE_SIDE
+    if form == "png":
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+        rows = zlib.compress(b"\x00" * ((side * 3 + 1) * 8), 9)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+    if form == "gif":
+        out = bytearray(b"GIF89a" + struct.pack("<HHBBB", side, side, 0x80, 0, 0) + b"\x00\x00\x00\xff\xff\xff")
+        out += b"," + struct.pack("<HHHHB", 0, 0, side, side, 0) + lzw([0] * 20000, 2)
+        return bytes(out + b";")
+    if form == "jpeg":
+        # Greyscale baseline: one-code Huffman tables, so that every 2 bits of zeros is a block.
+        dqt = b"\xff\xdb\x00\x43\x00" + b"\x01" * 64
+        sof = b"\xff\xc0\x00\x0b\x08" + struct.pack(">HH", side, side) + b"\x01\x01\x11\x00"
+        dht = (b"\xff\xc4\x00\x14\x00" + b"\x01" + b"\x00" * 15 + b"\x00" +
+               b"\xff\xc4\x00\x14\x10" + b"\x01" + b"\x00" * 15 + b"\x00")
+        sos = b"\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00"
+        return b"\xff\xd8" + dqt + sof + dht + sos + b"\x00" * 4096 + b"\xff\xd9"
+    pixels = b"\x80" * 4096
+    return (b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) +
+            struct.pack("<IiiHHIIiiII", 40, side, side, 1, 24, 0, 0, 2835, 2835, 0, 0) + pixels)
+
+
+def huge_bytes_png():
+    """HUGE_PICTURE_SIDE squared pixels of noise, stored: its bytes are as many as its pixels'."""
+    side = HUGE_PICTURE_SIDE
+    row = side * 3
+    noise = random.Random(20).randbytes(1 << 16)
+    noise += noise[:row]
+    raw = b"".join(b"\x00" + noise[(y * 7919) % (1 << 16):][:row] for y in range(side))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 0)) + chunk(b"IEND", b""))
+
+
+def gzip_bomb(inflated=BOMB_BYTES):
+    """gzip of `inflated` zero bytes: one deflated MiB repeated (a full flush makes each the same
+    bytes), an empty last block, and the gzip trailer."""
+    zeros = bytes(1 << 20)
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    block = packer.compress(zeros) + packer.flush(zlib.Z_FULL_FLUSH)
+    count = inflated // len(zeros)
+    crc = 0
+    for _ in range(count):
+        crc = zlib.crc32(zeros, crc)
+    last = zlib.compressobj(9, zlib.DEFLATED, -15).flush()
+    return (b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03" + block * count + last +
+            struct.pack("<II", crc, (count * len(zeros)) & 0xFFFFFFFF))
+
+
+def hostile_picture(mode, place, usual):
+    kind, n = place
+    if mode == "huge-dimensions":
+        form = HOSTILE_FORMATS[(n + PLACE_ORDER.index(kind)) % len(HOSTILE_FORMATS)]
+        return cached(("huge", form), lambda: huge_picture(form)), "image/" + form
+    if mode == "huge-bytes":
+        every = {"banner": 1, "hero": 1, "live": 10, "item": 5}[kind]
+        if n % every != 1 % every:
+            return usual, "image/png"
+        return cached("huge-bytes", huge_bytes_png), "image/png"
+    width, height = PICTURE_SIZES[kind]
+    return cached(("frames", width, height), lambda: many_frames_gif(width, height)), "image/gif"
+
+
+def serve_hostile(handler, mode, place, payload, ctype):
+    """Answers a content path in a hostile mode; a client that goes away ends the answer."""
+    try:
+        if mode in ("huge-dimensions", "huge-bytes", "many-frames"):
+            if place is not None:
+                payload, ctype = hostile_picture(mode, place, payload)
+            return handler.reply(200, [("Content-Type", ctype)], payload)
+        if mode == "status-500":
+            page = (b"<html><head><title>500 Internal Server Error</title></head><body><h1>Internal Server "
+                    b"Error</h1>" + b"<p>The server encountered an internal error.</p>" * 40 + b"</body></html>")
+            return handler.reply(500, [("Content-Type", "text/html")], page)
+        if mode == "gzip-bomb":
+            return handler.reply(200, [("Content-Type", ctype), ("Content-Encoding", "gzip")],
+                                 cached("bomb", gzip_bomb))
+        handler.send_response(200)
+        handler.send_header("Content-Type", ctype)
+        handler.close_connection = True
+        if mode == "endless":
+            handler.send_header("Connection", "close")
+            handler.end_headers()
+            block = (payload or b"x") * (ENDLESS_BLOCK // max(1, len(payload)) + 1)
+            while True:
+                handler.wfile.write(block[:ENDLESS_BLOCK])
+                handler.wfile.flush()
+                time.sleep(ENDLESS_PAUSE_S)
+        if mode == "trickle":
+            handler.send_header("Content-Length", str(len(payload)))
+            handler.end_headers()
+            for i in range(0, len(payload), TRICKLE_BLOCK):
+                handler.wfile.write(payload[i:i + TRICKLE_BLOCK])
+                handler.wfile.flush()
+                time.sleep(TRICKLE_PAUSE_S)
+            return None
+        # bad-chunked: half the body as a proper chunk, then a size line that is not hexadecimal.
+        handler.send_header("Transfer-Encoding", "chunked")
+        handler.end_headers()
+        half = payload[:max(1, len(payload) // 2)]
+        handler.wfile.write(b"%x\r\n" % len(half) + half + b"\r\nzz-not-a-size\r\n" + payload[len(half):][:512])
+        handler.wfile.flush()
+        handler.connection.shutdown(socket.SHUT_RDWR)
+    except OSError:
+        pass  # the client went away
+    return None
 
 
 # --- Responses for the HTTP client's own tests ------------------------------------------------
@@ -748,11 +971,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(target.query)
         if fault in HOSTILE_SOURCE_FAULTS and serve_hostile_source(self, fault, path, query):
             return None
-        picture = None
+        picture = place = None
         ctype = "text/html"
         m = re.fullmatch(r"/(live|feed|heroes)/pic/(?:(item|banner)_)?(\d+)\.png", path)
         if m:
             kind = m.group(2) or ("live" if m.group(1) == "live" else "hero")
+            place = (kind, int(m.group(3)))
             picture = fx.picture(kind, int(m.group(3)))
             payload, ctype = picture, "image/png"
         elif path == "/":
@@ -780,6 +1004,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             return self.reply(404, [("Content-Type", "text/html")], b"<html>404</html>")
 
+        if fault in HOSTILE_MODES:
+            return serve_hostile(self, fault, place, payload, ctype)
         cut_at = None
         if fault == "slow":
             time.sleep(delay_ms / 1000.0)

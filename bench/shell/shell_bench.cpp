@@ -429,7 +429,7 @@ void activityPage() {
   show_activity_rows(records);
   const std::string item(resourceBytes(IDR_AUDIENCE));
   for (int row = 1; row <= 50; ++row) {
-    for (int picture = 1; picture <= 5; ++picture) add_activity_picture(row, picture, item);
+    for (int picture = 1; picture <= 5; ++picture) add_activity_picture(row, picture, ready_for_cell(item, kActivityPicture));
   }
   CellList& list = w.activity_list;
   list.setRowBackgroundPainter(paint_activity_row_background);

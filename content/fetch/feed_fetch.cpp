@@ -4,17 +4,10 @@
 #include "content/endpoints.h"
 #include "content/feed_cipher.h"
 #include "content/fetch/md5_hex.h"
+#include "content/fetch/picture_fetch.h"
 #include "content/http/http_client.h"
 
 namespace xh {
-namespace {
-
-// An empty address is no picture; there is nothing to ask the network for.
-std::string fetch_picture(const std::string& address) {
-  return address.empty() ? std::string() : http_fetch_bytes(address);
-}
-
-}  // namespace
 
 std::string fetch_enciphered_feed(const std::string& address) {
   return decode_feed(http_fetch_text(address), FEED_KEY, md5_hex);
@@ -28,7 +21,7 @@ void fetch_activity_feed(const ActivityFeedSink& sink) {
   if (sink.rows) sink.rows(std::move(records));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t p = 0; p < rows[r].picture_addresses.size(); ++p) {
-      std::string bytes = fetch_picture(rows[r].picture_addresses[p]);
+      std::string bytes = fetch_picture(rows[r].picture_addresses[p], kActivityPicture);
       if (sink.picture) sink.picture(static_cast<int>(r + 1), static_cast<int>(p + 1), std::move(bytes));
     }
   }
@@ -37,7 +30,7 @@ void fetch_activity_feed(const ActivityFeedSink& sink) {
 std::vector<Banner> fetch_banners() {
   std::vector<Banner> banners;
   for (BannerEntry& entry : banner_entries(fetch_enciphered_feed(banner_feed_address()))) {
-    banners.push_back({fetch_picture(entry.picture_address), std::move(entry.link_record)});
+    banners.push_back({fetch_picture(entry.picture_address, kBannerPicture), std::move(entry.link_record)});
   }
   return banners;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/endpoints.h"
+#include "content/fetch/picture_fetch.h"
 #include "content/http/http_client.h"
 
 namespace xh {
@@ -74,7 +75,7 @@ void parse_live_results() {
 void download_live_picture(int task) {
   const auto slot = static_cast<std::size_t>(task - 1);
   if (slot >= search.pictures.size() || slot >= search.results.picture_urls.size()) return;
-  search.pictures[slot] = http_fetch_bytes(search.results.picture_urls[slot]);
+  search.pictures[slot] = fetch_picture(search.results.picture_urls[slot], kCardPicture);
 }
 
 const LiveResults& live_results() { return search.results; }

@@ -179,18 +179,6 @@ TEST(ProgramUpdate, OfferAnsweredYesOpensTheDownloadAddress) {
 
 // --- Faults ------------------------------------------------------------------------------------------
 
-// The overlay as it looks while the activity feed is held back by a slow server.
-const Capture& overlay_reference() {
-  static const Capture reference = [] {
-    Session s("slow", "--showcase --delay-ms 4000", false);
-    if (!s.serverStarted() || !s.start() || !s.composed()) return Capture{};
-    s.click(kActivityTab);
-    Sleep(1500);
-    return s.grab(kOverlayPicture);
-  }();
-  return reference;
-}
-
 // The home page below the banner (news lists and hero strip) as composed, before anything
 // arrives: the server is down for the whole run.
 const Capture& composed_home_reference() {

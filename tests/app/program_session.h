@@ -320,4 +320,18 @@ class ProgramSession {
   HWND window_ = nullptr;
 };
 
+// The loading overlay as it looks while the activity feed is held back by a slow server (the
+// live page shows the same overlay while its search runs). Taken once, from a program of its
+// own: only one may run at a time.
+inline const Capture& overlay_reference() {
+  static const Capture reference = [] {
+    ProgramSession s("slow", "--showcase --delay-ms 4000", false);
+    if (!s.serverStarted() || !s.start() || !s.composed()) return Capture{};
+    s.click(kActivityTab);
+    Sleep(1500);
+    return s.grab(kOverlayPicture);
+  }();
+  return reference;
+}
+
 }  // namespace xh::test

@@ -10,6 +10,7 @@ xh_neutral_test(
   latency_test.cpp
   fixture_files_test.cpp
   robustness_test.cpp
+  picture_check_test.cpp
 )
 
 # The feed tool, as a shell would use it (native build only).

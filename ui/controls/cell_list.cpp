@@ -478,11 +478,7 @@ GpImage* CellList::cellPicture(Cell& cell, const RectF& at) {
   if (imageWidth(image) == w && imageHeight(image) == h) return image;
   if (!cell.scaled || imageWidth(cell.scaled.get()) != w || imageHeight(cell.scaled.get()) != h) {
     cell.scaled.reset();
-    BitmapPtr scaled = createSurface(w, h);
-    GraphicsPtr g = graphicsFor(scaled.get());
-    if (!g) return nullptr;
-    drawImage(g.get(), image, rectF(0, 0, w, h));
-    cell.scaled = std::move(scaled);
+    cell.scaled = scaledPicture(image, w, h);
   }
   return cell.scaled.get();
 }

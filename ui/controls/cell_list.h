@@ -50,9 +50,10 @@ struct Cell {
   std::string image;   // image cells: encoded picture bytes
   ColourWord colour = 0;
   std::intptr_t data = 0;
-  OwnedImage decoded;  // the image, decoded on first paint
+  // The image, decoded on first paint, or given decoded (at the cell's size, it is drawn as it is).
+  OwnedImage decoded;
   bool decodeTried = false;
-  BitmapPtr scaled;  // the image stretched to the cell's size once
+  OwnedImage scaled;  // the image stretched to the cell's size once
 };
 
 struct CellRow {

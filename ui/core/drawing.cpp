@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace xh {
@@ -332,8 +333,9 @@ OwnedImage opaquePicture(const PlainBmp& read) {
 
 }  // namespace
 
-OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded) {
-  if (bytes.empty()) return {};
+namespace {
+
+OwnedImage decodeBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded) {
   if (!addPngSignature && !keepDecoded) {
     if (std::optional<PlainBmp> read = readPlainBmp(bytes)) return opaquePicture(*read);
   }
@@ -374,6 +376,40 @@ OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature, bool kee
   stream->Release();
   GlobalFree(block);
   return OwnedImage(copy, nullptr, nullptr);
+}
+
+}  // namespace
+
+OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded) {
+  if (bytes.empty()) return {};
+  // Memory that runs out while a picture is read is a picture that does not decode (GDI+ says
+  // so with its status; our own copies would throw).
+  try {
+    return decodeBytes(bytes, addPngSignature, keepDecoded);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+SharedImage shareImage(OwnedImage image) {
+  if (!image) return nullptr;
+  try {
+    return std::make_shared<OwnedImage>(std::move(image));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+SharedImage sharedPicture(std::string_view bytes) { return shareImage(imageFromBytes(bytes, false, true)); }
+
+OwnedImage scaledPicture(GpImage* image, int width, int height) {
+  if (!image || width < 1 || height < 1) return {};
+  BitmapPtr scaled = createSurface(width, height);
+  GraphicsPtr g = graphicsFor(scaled.get());
+  if (!scaled || !g) return {};
+  drawImage(g.get(), image, rectF(0, 0, width, height));
+  g.reset();
+  return OwnedImage(scaled.release(), nullptr, nullptr);
 }
 
 std::string_view resourceBytes(int id) {

@@ -17,6 +17,7 @@
 #include "ui/core/geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,9 @@ class OwnedImage {
   IStream* stream_ = nullptr;
 };
 
+// A decoded picture shared by whoever shows it: made once (on any thread), shown many times.
+using SharedImage = std::shared_ptr<OwnedImage>;
+
 // Dispose the image, release the stream, free the block (each if present) and empty them.
 void releaseImage(GpImage*& image, HGLOBAL& memoryBlock, IStream*& stream);
 
@@ -95,6 +99,14 @@ inline constexpr unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D,
 // same pixels).
 OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature = false,
                           bool keepDecoded = false);
+// The image shared; nothing for an empty image or when memory for it runs out.
+SharedImage shareImage(OwnedImage image);
+// imageFromBytes kept decoded (its frames available), shared; nothing when the bytes do not
+// decode.
+SharedImage sharedPicture(std::string_view bytes);
+// The picture stretched to width x height in a fresh PARGB copy, as drawImage stretches it;
+// nothing when that much memory is not to be had.
+OwnedImage scaledPicture(GpImage* image, int width, int height);
 // The bytes of an embedded RCDATA resource of this module (empty when there is none).
 std::string_view resourceBytes(int id);
 // An embedded picture decoded into a PARGB copy.

@@ -132,11 +132,13 @@ Control* ImageBox::createFromIcon(ControlParent parent, const RectF& rect, HICON
 
 // --- Picture ---------------------------------------------------------------------------------
 
-void ImageBox::decode(std::string_view bytes) {
-  image_ = imageFromBytes(bytes, false, true);
-  frameTotal_ = image_ ? std::max(1, frameCount(image_.get())) : 0;
+void ImageBox::decode(std::string_view bytes) { takeDecoded(sharedPicture(bytes)); }
+
+void ImageBox::takeDecoded(SharedImage decoded) {
+  image_ = decoded && *decoded ? std::move(decoded) : nullptr;
+  frameTotal_ = image_ ? std::max(1, frameCount(image())) : 0;
   currentFrame_ = frameTotal_ > 0 ? 1 : 0;
-  delays_ = image_ ? frameDelays(image_.get()) : std::vector<int>{};
+  delays_ = image_ ? frameDelays(image()) : std::vector<int>{};
   if (delays_.empty()) delays_.assign(1, kDefaultDelay);
   if (fixZeroDelays_) std::replace(delays_.begin(), delays_.end(), 0, kDefaultDelay);
 }
@@ -144,7 +146,7 @@ void ImageBox::decode(std::string_view bytes) {
 void ImageBox::takeIcon(HICON icon) {
   playing_ = false;
   imageBytes_.clear();
-  image_ = pictureFromIcon(icon);
+  image_ = shareImage(pictureFromIcon(icon));
   frameTotal_ = image_ ? 1 : 0;
   currentFrame_ = frameTotal_;
   delays_.assign(1, kDefaultDelay);
@@ -159,11 +161,17 @@ void ImageBox::releasePicture() {
 
 const std::string& ImageBox::picture(std::string_view bytes, std::optional<int> direction, int frames,
                                      int interval, bool repaint) {
+  releasePicture();  // before the new one is decoded: never two pictures at once
+  return picture(bytes, sharedPicture(bytes), direction, frames, interval, repaint);
+}
+
+const std::string& ImageBox::picture(std::string_view bytes, SharedImage decoded, std::optional<int> direction,
+                                     int frames, int interval, bool repaint) {
   changeDirection_ = -1;
   transitionDirection(direction.value_or(-1));
   releasePicture();
   imageBytes_.assign(bytes);
-  decode(bytes);
+  takeDecoded(std::move(decoded));
   if (!repaint) return imageBytes_;
   // A change without a direction shows the new picture at once, even while an earlier
   // change is still sliding in: left with its frames, the repaint would start a transition
@@ -266,7 +274,7 @@ void ImageBox::stopFrameTimer() {
 }
 
 void ImageBox::drawPicture(GpGraphics* g, const RectF& whole, GpBitmap* clearSurface) {
-  GpImage* image = image_.get();
+  GpImage* image = this->image();
   // At its own size over nothing, the picture's pixels are written straight.
   const auto atOwnSize = [&](bool centred) {
     if (clearSurface) {
@@ -299,12 +307,12 @@ void ImageBox::drawPicture(GpGraphics* g, const RectF& whole, GpBitmap* clearSur
 bool ImageBox::surfaceAsLastPainted() const {
   GpBitmap* surface = this->surface();
   if (!surface || surface != wholePainted_ || imageWidth(surface) != wholePaintedSize_.cx ||
-      imageHeight(surface) != wholePaintedSize_.cy || image_.get() != wholePaintedImage_ ||
+      imageHeight(surface) != wholePaintedSize_.cy || image() != wholePaintedImage_ ||
       backgroundColour_ != wholePaintedFill_ || focusFrameShown_ != showsFocusFrame() || hasTransition()) {
     return false;
   }
-  return !image_ || (imageWidth(image_.get()) == wholePaintedImageSize_.cx &&
-                     imageHeight(image_.get()) == wholePaintedImageSize_.cy);
+  return !image_ || (imageWidth(image()) == wholePaintedImageSize_.cx &&
+                     imageHeight(image()) == wholePaintedImageSize_.cy);
 }
 
 std::optional<RectF> ImageBox::frameArea() const {
@@ -381,7 +389,7 @@ void ImageBox::paintArea(std::optional<RectF> area) {
         fillRectOnClear(g, paint.surface(), whole, backgroundColour_);
       }
       if (image_) {
-        if (frameTotal_ > 1) selectFrame(image_.get(), currentFrame_ - 1);
+        if (frameTotal_ > 1) selectFrame(image(), currentFrame_ - 1);
         drawPicture(g, whole, !area && !backgroundColour_ ? paint.surface() : nullptr);
       }
       if (area) keepFrame(paint.surface(), *area);
@@ -392,8 +400,8 @@ void ImageBox::paintArea(std::optional<RectF> area) {
       focusFrameShown_ = paint.focusFrame();
       wholePainted_ = paint.surface();
       wholePaintedSize_ = {static_cast<LONG>(whole.width), static_cast<LONG>(whole.height)};
-      wholePaintedImage_ = image_.get();
-      if (image_) wholePaintedImageSize_ = {imageWidth(image_.get()), imageHeight(image_.get())};
+      wholePaintedImage_ = image();
+      if (image_) wholePaintedImageSize_ = {imageWidth(image()), imageHeight(image())};
       wholePaintedFill_ = backgroundColour_;
     }
   }

@@ -63,6 +63,11 @@ class ImageBox : public Control {
   // transition from the old picture to the new one over `frames` frames `interval` ms apart.
   const std::string& picture(std::string_view bytes, std::optional<int> direction = std::nullopt,
                              int frames = 5, int interval = 60, bool repaint = true);
+  // The same with the picture already decoded (kept decoded, as imageFromBytes keeps it): decoded
+  // away from the UI thread, or once for a picture shown again and again. `bytes` are what
+  // picture() answers; an empty `decoded` is a picture that did not decode.
+  const std::string& picture(std::string_view bytes, SharedImage decoded, std::optional<int> direction = std::nullopt,
+                             int frames = 5, int interval = 60, bool repaint = true);
   ColourWord backgroundColour() const { return backgroundColour_; }
   ColourWord backgroundColour(ColourWord colour);
   void paint();
@@ -87,6 +92,8 @@ class ImageBox : public Control {
   // The base's create once the picture is in place; without a host the picture goes again.
   Control* createWithPicture(ControlParent parent, const RectF& rect, const ImageBoxOptions& options);
   void decode(std::string_view bytes);
+  void takeDecoded(SharedImage decoded);
+  GpImage* image() const { return image_ ? image_->get() : nullptr; }
   void takeIcon(HICON icon);
   void releasePicture();
   // `clearSurface`: the surface g draws on, when it is all transparent and unclipped.
@@ -108,7 +115,7 @@ class ImageBox : public Control {
   bool showsFocusFrame() const;
 
   std::string imageBytes_;
-  OwnedImage image_;  // kept decoded so that its frames stay available
+  SharedImage image_;  // kept decoded so that its frames stay available; may be shared with its giver
   bool playing_ = false;
   std::int64_t frameStyle_ = kFrameNone;
   int currentFrame_ = 0;

@@ -15,6 +15,7 @@
 #include "content/fetch/news_fetch.h"
 #include "content/http/url_parts.h"
 #include "content/news.h"
+#include "content/picture_check.h"
 #include "content/text/text.h"
 #include "tests/content/http/content_server_process.h"
 #include "ui/core/drawing.h"
@@ -299,6 +300,30 @@ TEST_F(ContentEndToEnd, BrokenPicturesLeaveTheTextsIntact) {
   const std::vector<Banner> banners = fetch_banners();
   ASSERT_EQ(banners.size(), 3u);
   EXPECT_EQ(picture_size(banners[0].picture), std::make_pair(0, 0));
+}
+
+// Pictures that declare 30000 x 30000 pixels (each kind in every format) are dropped as they
+// arrive; GIFs of 4000 frames arrive cut to the frames a picture may play.
+TEST_F(ContentEndToEnd, OversizedPicturesAreDroppedAndLongAnimationsCut) {
+  ASSERT_TRUE(server_->set_fault("huge-dimensions"));
+  const LiveOutcome huge = run_live_search();
+  ASSERT_TRUE(huge.finished);
+  EXPECT_EQ(huge.results.titles.size(), 100u) << "the texts are as usual";
+  for (const std::string& picture : huge.pictures) EXPECT_TRUE(picture.empty());
+  const std::vector<Banner> banners = fetch_banners();
+  ASSERT_EQ(banners.size(), 3u);
+  for (const Banner& b : banners) EXPECT_TRUE(b.picture.empty());
+  for (const FreeHeroPicture& h : fetch_free_heroes()) EXPECT_TRUE(h.picture.empty());
+  for (const std::string& item : run_activity_feed().pictures) EXPECT_TRUE(item.empty());
+
+  ASSERT_TRUE(server_->set_fault("many-frames"));
+  const std::vector<FreeHeroPicture> heroes = fetch_free_heroes();
+  ASSERT_EQ(heroes.size(), 7u);
+  for (const FreeHeroPicture& h : heroes) {
+    OwnedImage gif = imageFromBytes(h.picture, false, true);
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(frameCount(gif.get()), static_cast<int>(kMostGifFrames));
+  }
 }
 
 TEST_F(ContentEndToEnd, SlowResponsesAreWaitedFor) {

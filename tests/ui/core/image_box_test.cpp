@@ -312,6 +312,31 @@ TEST(ImageBoxPictureChange, UndecodableBytesLeaveBackgroundAndFrame) {
   EXPECT_GT(blueOf(edge), 100) << describeColour(edge);
 }
 
+// A picture decoded elsewhere (once, on another thread) is shown as given, plays its frames,
+// and stays with its giver when the box moves on to another picture.
+TEST(ImageBoxPictureChange, APictureDecodedElsewhereIsShownAndStaysWithItsGiver) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  ImageBox box;
+  ImageBoxOptions o;
+  o.playing = true;
+  ASSERT_TRUE(box.create(w.hwnd(), rectF(10, 10, 64, 48), solidPicture(64, 48, rgb(255, 0, 0)), o));
+  SharedImage gif = sharedPicture(threeFrames());
+  ASSERT_TRUE(gif);
+  box.picture("the bytes it came from", gif);
+  EXPECT_EQ(box.picture(), "the bytes it came from");
+  EXPECT_EQ(box.frameTotal(), 3);
+  EXPECT_TRUE(w.ui().pumpUntil([&] { return gifFrameAt(w, 14, 12) == 1; }, 1000));
+  EXPECT_TRUE(w.ui().pumpUntil([&] { return gifFrameAt(w, 14, 12) == 3; }, 2000));
+  box.picture(solidPicture(64, 48, rgb(0, 0, 255)));
+  EXPECT_EQ(gif.use_count(), 1) << "the box let go of the shared picture";
+  EXPECT_TRUE(*gif) << "and it is still whole for the next showing";
+  box.picture("again", gif);
+  EXPECT_TRUE(w.ui().pumpUntil([&] { return gifFrameAt(w, 14, 12) == 1; }, 1000));
+  // An empty decoded picture is a picture that did not decode.
+  box.picture("broken", nullptr);
+  EXPECT_EQ(box.frameTotal(), 0);
+}
+
 // --- Drawing ---------------------------------------------------------------------------------
 
 TEST(ImageBoxDrawing, DrawModesPlaceThePicture) {
