@@ -89,17 +89,16 @@ def png(width, height, seed):
     c1 = [rnd.randrange(40, 230) for _ in range(3)]
     c2 = [rnd.randrange(40, 230) for _ in range(3)]
     band = rnd.randrange(0, max(1, height))
+    # Every row is a window on one gradient line along x + y: the line is worked out once.
+    line = bytearray()
+    for d in range(width + height):
+        t = d / float(width + height)
+        line += bytes(int(c1[i] + (c2[i] - c1[i]) * t) for i in range(3))
+    white = b"\xff\xff\xff" * width
     raw = bytearray()
     for y in range(height):
         raw.append(0)  # filter: none
-        row = bytearray(width * 3)
-        for x in range(width):
-            t = (x + y) / float(width + height)
-            for i in range(3):
-                row[x * 3 + i] = int(c1[i] + (c2[i] - c1[i]) * t)
-        if abs(y - band) < 3:
-            row = bytearray(b"\xff\xff\xff" * width)
-        raw += row
+        raw += white if abs(y - band) < 3 else line[y * 3:(y + width) * 3]
 
     def chunk(kind, data):
         body = kind + data
