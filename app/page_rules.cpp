@@ -8,29 +8,6 @@ bool ClickWindow::click() {
   return true;
 }
 
-std::string activity_action(std::string_view record) {
-  static constexpr std::string_view kSeparator = "丨";
-  std::size_t from = 0;
-  for (int field = 1; field < 3; ++field) {
-    const std::size_t at = record.find(kSeparator, from);
-    if (at == std::string_view::npos) return {};
-    from = at + kSeparator.size();
-  }
-  const std::size_t end = record.find(kSeparator, from);
-  return std::string(record.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
-}
-
-bool looks_like_chinese_text(std::string_view text) {
-  std::size_t non_space = 0;
-  for (char c : text) {
-    if (c != ' ') ++non_space;
-  }
-  if (non_space <= 1 || text.size() < 2) return false;
-  const auto first = static_cast<unsigned char>(text[0]);
-  const auto second = static_cast<unsigned char>(text[1]);
-  return first >= 176 && first <= 247 && second > 160 && second != 255;
-}
-
 BannerRotation::Step BannerRotation::tick(bool home_showing, int banner_count) {
   if (!home_showing) return {};
   ++position_;

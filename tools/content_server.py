@@ -30,7 +30,9 @@ page, whose link is a local program (NON_WEB_LINK) that must never be opened, an
 unless --update is given too.
 
 Fault modes: none, down (start-up only: reserve a port and never listen), empty, garbage,
-wrong-tag, truncated, slow, broken-pictures. Faults apply to the content paths above, not to
+wrong-tag, truncated, slow, broken-pictures; and two that deliver the same content another way:
+redirect (every content path first answers 302 to itself with "moved=1" added to its query) and
+chunked (bodies sent with chunked transfer encoding). Faults apply to the content paths above, not to
 /__ and /http/ paths.
 
 The server stops on /__quit, when its --port-file is deleted, after --idle-exit seconds
@@ -55,7 +57,8 @@ import urllib.parse
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FAULTS = ("none", "down", "empty", "garbage", "wrong-tag", "truncated", "slow", "broken-pictures")
+FAULTS = ("none", "down", "empty", "garbage", "wrong-tag", "truncated", "slow", "broken-pictures",
+          "redirect", "chunked")
 MAX_DELAY_MS = 10000
 TRUNCATE_FRACTION = 0.4
 SEP = "丨"  # field separator of row text
@@ -502,6 +505,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             fault, delay_ms = server.state.fault, server.state.delay_ms
         path = target.path
         query = urllib.parse.parse_qs(target.query)
+        if fault == "redirect" and "moved" not in query:
+            moved = path + "?" + (target.query + "&" if target.query else "") + "moved=1"
+            return self.reply(302, [("Location", moved), ("Content-Type", "text/plain")], b"moved")
         picture = None
         ctype = "text/html"
         m = re.fullmatch(r"/(live|feed|heroes)/pic/(?:(item|banner)_)?(\d+)\.png", path)
@@ -545,6 +551,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             cut_at = int(len(payload) * TRUNCATE_FRACTION)
         elif fault == "broken-pictures" and picture is not None:
             payload = picture[:len(picture) // 3]  # a PNG that ends inside its image data
+        elif fault == "chunked":
+            return self.reply_chunked([("Content-Type", ctype)], payload)
         return self.reply(200, [("Content-Type", ctype)], payload, cut_at)
 
     def reply(self, status, headers, payload, cut_at=None):
@@ -565,6 +573,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.connection.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
+        return None
+
+
+    def reply_chunked(self, headers, payload, chunk=1000):
+        """Sends a 200 response whose body goes in chunks of at most `chunk` bytes."""
+        self.send_response(200)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        for at in range(0, len(payload), chunk):
+            piece = payload[at:at + chunk]
+            self.wfile.write(b"%X\r\n%s\r\n" % (len(piece), piece))
+        self.wfile.write(b"0\r\n\r\n")
+        self.wfile.flush()
         return None
 
 
