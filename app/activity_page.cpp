@@ -1,6 +1,7 @@
 #include "app/activity_page.h"
 
 #include "app/main_window.h"
+#include "app/navigation.h"
 #include "app/page_rules.h"
 #include "app/shell.h"
 #include "app/shell_open.h"
@@ -24,6 +25,7 @@ static_assert(kActivityPicture.shown_width == kPictureSide && kActivityPicture.s
 struct ActivityState {
   std::vector<std::string> rows;
   int row_count = 0;
+  bool arrived = false;
   ClickWindow clicks;
 };
 
@@ -47,6 +49,7 @@ void finish_activity_feed() {
 }  // namespace
 
 const std::vector<std::string>& activity_rows() { return activity().rows; }
+bool activity_rows_arrived() { return activity().arrived; }
 
 void show_activity_rows(std::vector<std::string> records) {
   MainWindow& w = main_window();
@@ -66,7 +69,8 @@ void show_activity_rows(std::vector<std::string> records) {
   s.rows = std::move(records);
   s.row_count = static_cast<int>(s.rows.size());
   list.setClickHandler(on_activity_cell_clicked);
-  w.page_panels[0].visible(false);
+  s.arrived = true;
+  show_page_loading_state();
 }
 
 void add_activity_picture(int row, int picture, ReadyPicture ready) {
@@ -114,7 +118,7 @@ void on_activity_cell_clicked(CellList&, int row, int kind, std::intptr_t) {
   start_named_timer(window, kActivityClickTimerName, ACTIVITY_CLICK_WINDOW_MS, end_activity_click_window);
   if (!s.clicks.click()) return;
   if (s.row_count == 0 || row < 1 || row > static_cast<int>(s.rows.size())) return;
-  const std::string action = activity_action(s.rows[static_cast<std::size_t>(row - 1)]);
+  const std::string action = activity_row(s.rows[static_cast<std::size_t>(row - 1)]).action;
   if (looks_like_chinese_text(action)) {
     MessageBoxW(window, widen(message_box_text(action)).c_str(), kNoticeCaption, MB_ICONINFORMATION | MB_OK);
   } else {

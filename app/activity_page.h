@@ -18,7 +18,7 @@ inline constexpr char kActivityClickTimerName[] = "列表框";
 inline constexpr wchar_t kNoticeCaption[] = L"zu";
 
 // Puts the records into the list (UI thread): tag picture and two texts per row, the click
-// handler, the overlay hidden.
+// handler, the overlay hidden if the activity page shows.
 void show_activity_rows(std::vector<std::string> records);
 // Adds item picture `picture` (1..5) to row `row` (UI thread), decoded at the cell's size by
 // the feed's thread.
@@ -28,5 +28,7 @@ int paint_activity_row_background(CellList& list, int row, int scroll_offset, Gp
 void on_activity_cell_clicked(CellList& list, int row, int kind, std::intptr_t data);
 
 const std::vector<std::string>& activity_rows();
+// Whether the feed's rows, or the word that none came, reached the list.
+bool activity_rows_arrived();
 
 }  // namespace xh

@@ -103,18 +103,16 @@ void removeAroundLinks(const std::wstring& folder) {
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
-bool runHiddenAndWait(const std::wstring& file) {
-  SHELLEXECUTEINFOW info{sizeof info};
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-  info.lpVerb = L"open";
-  info.lpFile = file.c_str();
-  info.nShow = SW_HIDE;
-  if (!ShellExecuteExW(&info)) return false;
-  if (info.hProcess) {
-    WaitForSingleObject(info.hProcess, INFINITE);
-    CloseHandle(info.hProcess);
+// Opening for deletion asks the same rights a removal needs without removing anything;
+// a file in use answers a sharing violation instead and does not count.
+bool deletionDenied(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return false;
   }
-  return true;
+  return GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 bool writeFile(const std::wstring& path, const std::string& bytes) {
@@ -167,7 +165,38 @@ std::string cleaning_batch_text(const std::wstring& folderWithBackslash, const s
   return "Rd /s /q \"" + folder + "\"\r\nDel /f /q \"" + batch + "\"";
 }
 
-CacheCleaning clean_cache_folder(const std::wstring& folder, const std::wstring& tempFolder) {
+bool is_folder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool removal_denied_below(const std::wstring& folder) {
+  if (!is_folder(folder)) return false;
+  bool denied = deletionDenied(withoutTrailingBackslash(folder));
+  walkFolder(folder, [&](const std::wstring& path, const WIN32_FIND_DATAW&) {
+    if (!denied) denied = deletionDenied(path);
+  });
+  return denied;
+}
+
+// False when the batch could not be started, which for an elevated run includes the user
+// declining the consent prompt.
+bool run_cleaning_batch(const std::wstring& file, bool elevated) {
+  SHELLEXECUTEINFOW info{sizeof info};
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = elevated ? L"runas" : L"open";
+  info.lpFile = file.c_str();
+  info.nShow = SW_HIDE;
+  if (!ShellExecuteExW(&info)) return false;
+  if (info.hProcess) {
+    WaitForSingleObject(info.hProcess, INFINITE);
+    CloseHandle(info.hProcess);
+  }
+  return true;
+}
+
+CacheCleaning clean_cache_folder(const std::wstring& folder, const std::wstring& tempFolder,
+                                 const CleaningSteps& steps) {
   CacheCleaning result;
   result.sizeBefore = folder_size(folder);
   const std::wstring folderWithBackslash = withoutTrailingBackslash(folder) + L"\\";
@@ -180,17 +209,29 @@ CacheCleaning clean_cache_folder(const std::wstring& folder, const std::wstring&
   if (!unlinkLinks(folder)) {
     removeAroundLinks(folder);
   } else if (!text.empty() && writeFile(batchPath, text)) {
-    result.batchRan = runHiddenAndWait(batchPath);
+    result.batchRan = steps.run(batchPath, false);
+    // The program runs with the user's own rights; a folder only an administrator may change
+    // (one under Program Files) is cleaned elevated, asking the user at that moment only. The
+    // batch deleted itself: it is written again.
+    if (result.batchRan && steps.removalDenied(folder) && writeFile(batchPath, text)) {
+      result.elevationAsked = true;
+      result.elevationDeclined = !steps.run(batchPath, true);
+    }
   }
   createFolderLevels(folder);
   result.sizeAfter = folder_size(folder);
   return result;
 }
 
+std::string cleaning_message(const CacheCleaning& cleaning) {
+  std::string message = "缓存清理完毕哦~\r\n共清理:" + format_size(cleaning.sizeBefore);
+  if (cleaning.elevationDeclined) message += "\r\n未获管理员权限，部分文件未能清理";
+  return message;
+}
+
 void clean_cache(HWND owner, const std::function<void(const std::string&)>& showSize) {
   const CacheCleaning cleaning = clean_cache_folder(cache_folder_path(), temporaryFolder());
-  const std::string message = "缓存清理完毕哦~\r\n共清理:" + format_size(cleaning.sizeBefore);
-  MessageBoxW(owner, reinterpret_cast<const wchar_t*>(gbk_to_utf16(message).data()), L"zu", MB_OK);
+  MessageBoxW(owner, reinterpret_cast<const wchar_t*>(gbk_to_utf16(cleaning_message(cleaning)).data()), L"zu", MB_OK);
   if (showSize) showSize(format_size(cleaning.sizeAfter));
 }
 

@@ -179,7 +179,7 @@ void show_latency(const LatencyDisplay& display) {
   if (display.icon == SignalIcon::kGreen) icon = IDR_LATENCY_GREEN;
   if (display.icon == SignalIcon::kYellow) icon = IDR_LATENCY_YELLOW;
   const std::string_view bytes = resourceBytes(icon);
-  if (w.latency_icon.picture() != bytes) w.latency_icon.picture(bytes);
+  if (w.latency_icon.picture() != bytes) w.latency_icon.picture(bytes, kCrossFade);
   w.latency_label.textColour(argb(display.colour));
   w.latency_label.labelText(display.text);
 }

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "app/main_window.h"
+#include "app/navigation.h"
 #include "app/page_rules.h"
 #include "app/page_state.h"
 #include "app/shell.h"
@@ -115,8 +116,8 @@ class CardPainter {
     fillRect(g, rectF(kTagLeft, 0, kCardWidth - kTagLeft, kTagBottom), argb(rgb(0, 0, 0), 255));
     drawImage(g, audience_icon_.get(), rectF(2, 56, 12, 12));
     const ColourWord white = argb(rgb(255, 255, 255), 255);
-    writeText(audience, rectF(16, 55, 44, 15), white);
-    writeText(card_anchor_name(anchor), rectF(60, 55, 70, 15), white);
+    writeText(audience, rectF(16, 56, 44, 14), white);
+    writeText(card_anchor_name(anchor), rectF(60, 56, 70, 14), white);
     const std::string tag = platform_short_name(platform);
     if (!tag.empty()) {
       writeText(tag, rectF(88, 1, 28, 15), white);
@@ -198,10 +199,9 @@ void hand_over_cards(std::shared_ptr<FinishedSearch> done) {
   s.anchors = std::move(done->results.anchors);
   s.audiences = std::move(done->results.audiences);
   w.live_canvas.items(std::move(done->cards));
-  w.page_panels[0].visible(false);
   s.state = 0;
   if (!live_page_showing(w)) return;
-  w.live_canvas.visible(true);
+  show_page_loading_state();
   const int x = static_cast<int>(w.live_canvas.width()) + 138;
   const int y = static_cast<int>(w.live_canvas.top()) + 20;
   post_mouse_input(w.window, x, y, kWheelDown);
@@ -223,6 +223,7 @@ void draw_and_hand_over(const std::string& font_family, const TileDrawer& tiles)
     // Out of memory for the cards: the search ends without them rather than never.
     *done = FinishedSearch{};
   }
+  empty_drawn_live_results();
   post_to_ui([done] { hand_over_cards(done); });
 }
 
@@ -236,10 +237,7 @@ const std::string& hovered_live_link() { return live().hovered_link; }
 void start_live_search() {
   MainWindow& w = main_window();
   LiveState& s = live();
-  if (s.state == 2) w.page_panels[0].visible(true);
   if (s.started) return;
-  w.page_panels[0].visible(true);
-  w.live_canvas.visible(false);
   s.started = true;
   s.state = 2;
   if (s.font_family.empty()) s.font_family = fontFamilyName(engine().defaultFont.get());
@@ -251,7 +249,6 @@ void start_live_search() {
     // A pool of the previous search is still winding down: nothing started, try again later.
     s.state = 0;
     s.started = false;
-    w.page_panels[0].visible(false);
   }
 }
 

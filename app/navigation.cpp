@@ -1,5 +1,6 @@
 #include "app/navigation.h"
 
+#include "app/activity_page.h"
 #include "app/content_on_screen.h"
 #include "app/main_window.h"
 #include "assets/picture_ids.h"
@@ -20,11 +21,9 @@ constexpr TabPictureIds kTabPictureIds[kTabCount] = {
     {IDR_TAB_MORE_NORMAL, IDR_TAB_MORE_HOVER, IDR_TAB_MORE_SELECTED},
 };
 
-// The activity feed is started once, on the first visit; later visits only look at whether
-// its thread still runs.
+// The activity feed is started once, on the first visit.
 struct ActivityFeed {
   bool loaded = false;
-  HANDLE thread = nullptr;
 };
 ActivityFeed& activity_feed() {
   static ActivityFeed feed;
@@ -80,6 +79,7 @@ void show_live_page() {
   // A click on the canvas, posted like a real one, gives it the keyboard and wheel focus.
   post_mouse_input(w.window, static_cast<int>(w.live_canvas.left()), static_cast<int>(w.live_canvas.top()));
   start_live_search();
+  show_page_loading_state();
 }
 
 void refresh_live_page() {
@@ -88,13 +88,7 @@ void refresh_live_page() {
   if (!liveShowing || live_search_state() != 0) return;
   clear_live_search_started();
   start_live_search();
-}
-
-int activity_thread_state() {
-  DWORD code = 0;
-  HANDLE thread = activity_feed().thread;
-  if (!thread || !GetExitCodeThread(thread, &code)) return 0;
-  return code == STILL_ACTIVE ? 2 : 1;
+  show_page_loading_state();
 }
 
 void show_activity_page() {
@@ -102,14 +96,30 @@ void show_activity_page() {
   ActivityFeed& feed = activity_feed();
   select_tab(kTabActivity);
   show_only({&w.activity_list}, {&w.page_panels[0], &w.page_panels[1], &w.live_canvas});
-  if (activity_thread_state() == 2) w.page_panels[0].visible(true);
-  if (feed.loaded) return;
-  w.page_panels[0].visible(true);
-  feed.loaded = true;
-  while (w.activity_list.rowCount() > 0) w.activity_list.deleteRow(1);
-  w.activity_list.repaint();
-  // Kept for the state check above; a feed that cannot start leaves the overlay up.
-  feed.thread = CreateThread(nullptr, 0, load_activity_feed, nullptr, 0, nullptr);
+  if (!feed.loaded) {
+    feed.loaded = true;
+    while (w.activity_list.rowCount() > 0) w.activity_list.deleteRow(1);
+    w.activity_list.repaint();
+    // A feed that cannot start leaves the overlay up.
+    HANDLE thread = CreateThread(nullptr, 0, load_activity_feed, nullptr, 0, nullptr);
+    if (thread) CloseHandle(thread);
+  }
+  show_page_loading_state();
+}
+
+// The overlay follows the page on screen, not whichever load finished last: the live page
+// waits while its search runs, the activity page until its rows (or the word that none came)
+// arrived. The item pictures that follow the rows keep nobody waiting.
+void show_page_loading_state() {
+  MainWindow& w = main_window();
+  bool waiting = false;
+  if (selected_tab() == kTabLive) {
+    waiting = live_search_state() == 2;
+    w.live_canvas.visible(!waiting);
+  } else if (selected_tab() == kTabActivity) {
+    waiting = !activity_rows_arrived();
+  }
+  w.page_panels[0].visible(waiting);
 }
 
 void minimise_main_window() { ShowWindow(main_window().window, SW_MINIMIZE); }

@@ -5,8 +5,8 @@
 //
 //   page       shown                                           hidden
 //   home       page_panels[1]                                  activity_list, page_panels[0], live_canvas
-//   live       live_canvas (page_panels[0] while searching)    activity_list, page_panels[1]
-//   activity   activity_list (page_panels[0] while loading)    page_panels[1], live_canvas
+//   live       live_canvas, or page_panels[0] while searching  activity_list, page_panels[1]
+//   activity   activity_list (page_panels[0] until its rows)   page_panels[1], live_canvas
 #include <windows.h>
 
 #include <string_view>
@@ -36,8 +36,9 @@ void show_home_page();
 void show_live_page();
 void refresh_live_page();
 void show_activity_page();
-// 0 no feed thread yet, 2 still running, 1 finished.
-int activity_thread_state();
+// Shows the loading overlay exactly while the page on screen waits for its first results, and
+// the live grid only when it does not; called on every page change and when a load finishes.
+void show_page_loading_state();
 
 void minimise_main_window();
 // Screen point where the main menu opens: below-left of the menu button.

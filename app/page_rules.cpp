@@ -10,18 +10,6 @@ bool ClickWindow::click() {
   return true;
 }
 
-std::string activity_action(std::string_view record) {
-  static constexpr std::string_view kSeparator = "丨";
-  std::size_t from = 0;
-  for (int field = 1; field < 3; ++field) {
-    const std::size_t at = record.find(kSeparator, from);
-    if (at == std::string_view::npos) return {};
-    from = at + kSeparator.size();
-  }
-  const std::size_t end = record.find(kSeparator, from);
-  return std::string(record.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
-}
-
 std::string message_box_text(std::string_view text) {
   // The line break that ends the last line a box shows, if more lines follow.
   std::size_t cut = std::string_view::npos;
@@ -38,17 +26,6 @@ std::string message_box_text(std::string_view text) {
   if (cut == std::string_view::npos) return cut_chars(text, kMaxMessageChars, ELLIPSIS);
   const std::size_t keep = cut > 0 && text[cut - 1] == '\r' ? cut - 1 : cut;
   return cut_chars(text.substr(0, keep), kMaxMessageChars - 1) + ELLIPSIS;
-}
-
-bool looks_like_chinese_text(std::string_view text) {
-  std::size_t non_space = 0;
-  for (char c : text) {
-    if (c != ' ') ++non_space;
-  }
-  if (non_space <= 1 || text.size() < 2) return false;
-  const auto first = static_cast<unsigned char>(text[0]);
-  const auto second = static_cast<unsigned char>(text[1]);
-  return first >= 176 && first <= 247 && second > 160 && second != 255;
 }
 
 BannerRotation::Step BannerRotation::tick(bool home_showing, int banner_count) {

@@ -24,13 +24,6 @@ class ClickWindow {
   int count_ = 0;
 };
 
-// Field 3 of a feed record (its action): a link or a notice; empty when the record has fewer
-// than three fields.
-std::string activity_action(std::string_view record);
-
-// Whether a text starts with a GB2312 Chinese character (then it is a notice to show, not a
-// link to open). Texts of at most one byte once spaces are removed are not.
-bool looks_like_chinese_text(std::string_view text);
 
 // --- Message boxes ------------------------------------------------------------------------------
 

@@ -15,6 +15,17 @@ ActivityRow activity_row(std::string_view record) {
   return row;
 }
 
+bool looks_like_chinese_text(std::string_view text) {
+  std::size_t non_space = 0;
+  for (char c : text) {
+    if (c != ' ') ++non_space;
+  }
+  if (non_space <= 1 || text.size() < 2) return false;
+  const auto first = static_cast<unsigned char>(text[0]);
+  const auto second = static_cast<unsigned char>(text[1]);
+  return first >= 176 && first <= 247 && second > 160 && second != 255;
+}
+
 std::vector<ActivityRow> activity_rows_of(std::string_view plain) {
   std::vector<ActivityRow> rows;
   for (const std::string& record : feed_records(plain)) rows.push_back(activity_row(record));

@@ -28,4 +28,8 @@ std::vector<ActivityRow> activity_rows_of(std::string_view plain);
 // empty.
 std::vector<std::string> bounded_activity_records(std::string_view plain);
 
+// Whether a text starts with a GB2312 Chinese character: then an action is a notice to show,
+// not a link to open. Texts of at most one byte once spaces are removed are not.
+bool looks_like_chinese_text(std::string_view text);
+
 }  // namespace xh

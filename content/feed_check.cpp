@@ -102,7 +102,8 @@ std::optional<std::string> row_problem(std::string_view row, FeedKind kind) {
       return where + " is empty";
     }
     if (!rule.web_address || is_web_address(field)) continue;
-    if (rule.or_notice && is_gbk_lead(static_cast<unsigned char>(field[0]))) continue;
+    // The same test the program makes before it shows a notice.
+    if (rule.or_notice && looks_like_chinese_text(field)) continue;
     return where + " is not an http:// or https:// address: " + field;
   }
   return std::nullopt;

@@ -56,7 +56,15 @@ std::string feed_tag(std::string_view key, Md5HexFunction md5) {
   return tag;
 }
 
+std::string_view without_trailing_white_space(std::string_view feed) {
+  while (!feed.empty() && (feed.back() == '\r' || feed.back() == '\n' || feed.back() == ' ' || feed.back() == '\t')) {
+    feed.remove_suffix(1);
+  }
+  return feed;
+}
+
 std::string decode_feed(std::string_view feed, std::string_view key, Md5HexFunction md5) {
+  feed = without_trailing_white_space(feed);
   const auto tag_length = static_cast<std::size_t>(FEED_TAG_LENGTH);
   if (feed.size() < tag_length) return {};
   const std::string tag = feed_tag(key, md5);

@@ -24,7 +24,10 @@ bool is_strict_hex(std::string_view text);
 // The tag for a key; empty when the digest is unavailable.
 std::string feed_tag(std::string_view key, Md5HexFunction md5 = md5_hex_portable);
 
+// The feed without the white space an editor may leave at its end (line breaks, spaces, tabs).
+std::string_view without_trailing_white_space(std::string_view feed);
 // The plain text, or the empty text when the tag does not match or the body is not hex.
+// White space after the tag is ignored.
 std::string decode_feed(std::string_view feed, std::string_view key,
                         Md5HexFunction md5 = md5_hex_portable);
 // The served form of a plain text (upper-case digits).

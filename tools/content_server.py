@@ -30,11 +30,13 @@ page, whose link is a local program (NON_WEB_LINK) that must never be opened, an
 unless --update is given too.
 
 Fault modes: none, down (start-up only: reserve a port and never listen), empty, garbage,
-wrong-tag, truncated, slow, broken-pictures; the hostile sources (see HOSTILE_SOURCE_FAULTS):
-hostile-links, bad-results, long-texts, many-rows, redirect-loop, held-open, silent; and the
-hostile pictures and transports (see their block below): huge-dimensions, huge-bytes,
-many-frames, endless, trickle, gzip-bomb, bad-chunked, status-500. Faults apply to the content
-paths above, not to /__ and /http/ paths.
+wrong-tag, truncated, slow, broken-pictures; two that deliver the same content another way:
+redirect (every content path first answers 302 to itself with "moved=1" added to its query) and
+chunked (bodies sent with chunked transfer encoding); the hostile sources (see
+HOSTILE_SOURCE_FAULTS): hostile-links, bad-results, long-texts, many-rows, redirect-loop,
+held-open, silent; and the hostile pictures and transports (see their block below):
+huge-dimensions, huge-bytes, many-frames, endless, trickle, gzip-bomb, bad-chunked, status-500.
+Faults apply to the content paths above, not to /__ and /http/ paths.
 
 The server stops on /__quit, when its --port-file is deleted, after --idle-exit seconds
 without a request, or on SIGTERM/SIGINT. Python 3 standard library only.
@@ -58,7 +60,8 @@ import urllib.parse
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FAULTS = ("none", "down", "empty", "garbage", "wrong-tag", "truncated", "slow", "broken-pictures")
+FAULTS = ("none", "down", "empty", "garbage", "wrong-tag", "truncated", "slow", "broken-pictures",
+          "redirect", "chunked")
 MAX_DELAY_MS = 10000
 TRUNCATE_FRACTION = 0.4
 SEP = "丨"  # field separator of row text
@@ -92,17 +95,16 @@ def png(width, height, seed):
     c1 = [rnd.randrange(40, 230) for _ in range(3)]
     c2 = [rnd.randrange(40, 230) for _ in range(3)]
     band = rnd.randrange(0, max(1, height))
+    # Every row is a window on one gradient line along x + y: the line is worked out once.
+    line = bytearray()
+    for d in range(width + height):
+        t = d / float(width + height)
+        line += bytes(int(c1[i] + (c2[i] - c1[i]) * t) for i in range(3))
+    white = b"\xff\xff\xff" * width
     raw = bytearray()
     for y in range(height):
         raw.append(0)  # filter: none
-        row = bytearray(width * 3)
-        for x in range(width):
-            t = (x + y) / float(width + height)
-            for i in range(3):
-                row[x * 3 + i] = int(c1[i] + (c2[i] - c1[i]) * t)
-        if abs(y - band) < 3:
-            row = bytearray(b"\xff\xff\xff" * width)
-        raw += row
+        raw += white if abs(y - band) < 3 else line[y * 3:(y + width) * 3]
 
     def chunk(kind, data):
         body = kind + data
@@ -971,6 +973,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(target.query)
         if fault in HOSTILE_SOURCE_FAULTS and serve_hostile_source(self, fault, path, query):
             return None
+        if fault == "redirect" and "moved" not in query:
+            moved = path + "?" + (target.query + "&" if target.query else "") + "moved=1"
+            return self.reply(302, [("Location", moved), ("Content-Type", "text/plain")], b"moved")
         picture = place = None
         ctype = "text/html"
         m = re.fullmatch(r"/(live|feed|heroes)/pic/(?:(item|banner)_)?(\d+)\.png", path)
@@ -1017,6 +1022,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             cut_at = int(len(payload) * TRUNCATE_FRACTION)
         elif fault == "broken-pictures" and picture is not None:
             payload = picture[:len(picture) // 3]  # a PNG that ends inside its image data
+        elif fault == "chunked":
+            return self.reply_chunked([("Content-Type", ctype)], payload)
         return self.reply(200, [("Content-Type", ctype)], payload, cut_at)
 
     def reply(self, status, headers, payload, cut_at=None):
@@ -1037,6 +1044,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.connection.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
+        return None
+
+
+    def reply_chunked(self, headers, payload, chunk=1000):
+        """Sends a 200 response whose body goes in chunks of at most `chunk` bytes."""
+        self.send_response(200)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        for at in range(0, len(payload), chunk):
+            piece = payload[at:at + chunk]
+            self.wfile.write(b"%X\r\n%s\r\n" % (len(piece), piece))
+        self.wfile.write(b"0\r\n\r\n")
+        self.wfile.flush()
         return None
 
 

@@ -81,6 +81,12 @@ void download_live_picture(int task) {
 const LiveResults& live_results() { return search.results; }
 int live_result_count() { return search.result_count; }
 
+void empty_drawn_live_results() {
+  for (auto* list : {&search.pictures, &search.results.picture_urls, &search.results.titles}) {
+    for (std::string& entry : *list) std::string().swap(entry);
+  }
+}
+
 const std::string& live_picture(int k) {
   static const std::string none;
   if (k < 1 || k > static_cast<int>(search.pictures.size())) return none;

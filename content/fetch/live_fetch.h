@@ -37,5 +37,9 @@ void download_live_picture(int task);
 const LiveResults& live_results();
 int live_result_count();
 const std::string& live_picture(int k);
+// Once the cards are drawn: every picture, picture address and title emptied (up to a thousand
+// pictures held for nothing otherwise); the lists keep their lengths, and the links, sources,
+// anchors, audiences and the result count stay for the cards' details.
+void empty_drawn_live_results();
 
 }  // namespace xh

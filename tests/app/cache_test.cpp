@@ -7,6 +7,7 @@
 #include <winioctl.h>
 
 #include <string>
+#include <vector>
 
 namespace xh {
 namespace {
@@ -101,9 +102,67 @@ TEST(CacheCleaning, AbsentFolderIsCreatedAndReportsNothingCleaned) {
   ScratchFolder scratch;
   const CacheCleaning result = clean_cache_folder(scratch.cache(), scratch.temp());
   EXPECT_EQ(result.sizeBefore, 0u);
-  EXPECT_TRUE(GetFileAttributesW(scratch.cache().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_TRUE(ScratchFolder::exists(scratch.cache()));
+  EXPECT_TRUE(is_folder(scratch.cache()));
   EXPECT_EQ(result.sizeAfter, 0u);
+}
+
+TEST(CacheCleaning, IsFolderIsFalseForAMissingPathAndAFile) {
+  ScratchFolder scratch;
+  ScratchFolder::write(scratch.path(L"file.bin"), 3);
+  EXPECT_TRUE(is_folder(scratch.path(L"temp")));
+  EXPECT_FALSE(is_folder(scratch.path(L"missing")));
+  EXPECT_FALSE(is_folder(scratch.path(L"file.bin")));
+}
+
+// The batch runs with the user's rights, and elevated only when what it left may not be
+// removed for lack of rights; the user may decline. Wine checks no rights: the check and the
+// runs are stand-ins that record what was asked.
+TEST(CacheCleaning, RunsElevatedOnlyWhenRemovalIsDeniedAndSaysSoWhenDeclined) {
+  struct Case {
+    const char* name;
+    bool denied, accept_elevation;
+    std::vector<bool> runs;  // elevated or not, in order
+    bool declined;
+  };
+  const Case cases[] = {
+      {"rights enough", false, true, {false}, false},
+      {"elevation accepted", true, true, {false, true}, false},
+      {"elevation declined", true, false, {false, true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder scratch;
+    CreateDirectoryW(scratch.path(L"app").c_str(), nullptr);
+    CreateDirectoryW(scratch.cache().c_str(), nullptr);
+    ScratchFolder::write(scratch.cache() + L"\\a.bin", 2048);
+    std::vector<bool> runs;
+    bool batchWritten = true;
+    CleaningSteps steps;
+    steps.run = [&](const std::wstring& batch, bool elevated) {
+      runs.push_back(elevated);
+      batchWritten = batchWritten && ScratchFolder::exists(batch);
+      DeleteFileW(batch.c_str());  // as the batch's last line does
+      return !elevated || c.accept_elevation;
+    };
+    steps.removalDenied = [&](const std::wstring&) { return c.denied; };
+    const CacheCleaning result = clean_cache_folder(scratch.cache(), scratch.temp(), steps);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_TRUE(batchWritten) << "every run finds the batch written";
+    EXPECT_EQ(result.elevationDeclined, c.declined);
+    const std::string message = cleaning_message(result);
+    EXPECT_EQ(message.rfind("缓存清理完毕哦~\r\n共清理:2 KB", 0), 0u);
+    EXPECT_EQ(message.find("管理员权限") != std::string::npos, c.declined) << message;
+  }
+}
+
+TEST(CacheCleaning, RemovalIsNotDeniedInAFolderOfTheUsersOwn) {
+  ScratchFolder scratch;
+  CreateDirectoryW(scratch.path(L"app").c_str(), nullptr);
+  CreateDirectoryW(scratch.cache().c_str(), nullptr);
+  CreateDirectoryW((scratch.cache() + L"\\deep").c_str(), nullptr);
+  ScratchFolder::write(scratch.cache() + L"\\deep\\b.bin", 10);
+  EXPECT_FALSE(removal_denied_below(scratch.cache()));
+  EXPECT_FALSE(removal_denied_below(scratch.path(L"missing")));
 }
 
 TEST(CacheCleaning, EmptiesAFullFolderAndTheBatchRemovesOnlyItself) {

@@ -72,6 +72,45 @@ TEST(LiveCards, StripsTagAndCaption) {
   }
 }
 
+// The first row from the top with a light pixel between x0 and x1, or -1.
+int top_of_text(GpImage* image, int x0, int x1, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (((pixelAt(image, x, y) >> 8) & 255) > 128) return y;
+    }
+  }
+  return -1;
+}
+
+// The audience is written at (16, 56) and the anchor at (60, 56): their text lies where the same
+// text written at those points lies.
+TEST(LiveCards, StripTextsAreWrittenAtTheirPoints) {
+  LiveResults r = results_of(1, "http://tv.unknown-live.example/1");
+  r.audiences = {"8"};
+  r.anchors = {"H"};
+  const std::vector<TileItem> cards = draw_live_cards(r, {}, "");
+  ASSERT_EQ(cards.size(), 1u);
+  OwnedImage card = imageFromBytes(cards[0].picture);
+  ASSERT_TRUE(card);
+
+  BitmapPtr reference = createSurface(kCardWidth, kCardHeight);
+  GraphicsPtr g = graphicsFor(reference.get());
+  fillRect(g.get(), rectF(0, 0, kCardWidth, kCardHeight), argb(rgb(0, 0, 0), 255));
+  FontPtr font = createFont("", 12);
+  TextFormat format;
+  format.create(Gdiplus::StringFormatFlagsNoWrap);
+  const ColourWord white = argb(rgb(255, 255, 255), 255);
+  drawText(g.get(), rectF(16, 56, 44, 14), "8", font.get(), white, format.nativeFormat());
+  drawText(g.get(), rectF(60, 56, 70, 14), "H", font.get(), white, format.nativeFormat());
+
+  for (const int x0 : {16, 60}) {
+    SCOPED_TRACE(x0);
+    const int expected = top_of_text(reference.get(), x0, x0 + 20, 54, 70);
+    ASSERT_GE(expected, 56);
+    EXPECT_EQ(top_of_text(card.get(), x0, x0 + 20, 54, 70), expected);
+  }
+}
+
 TEST(LiveCards, ResultsWithShortListsGetEmptyTexts) {
   LiveResults r = results_of(3);
   r.titles.resize(1);

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "app/activity_page.h"
 #include "app/cache.h"
 #include "app/content_on_screen.h"
+#include "app/home_content.h"
 #include "app/navigation.h"
 #include "app/skins_about.h"
 #include "support/menu_script.h"
 #include "support/ui_driver.h"
+#include "assets/picture_ids.h"
+#include "ui/core/drawing.h"
 #include "ui/controls/menu_item_control.h"
 
 namespace xh {
@@ -177,7 +181,7 @@ TEST_F(MainWindowTest, EachTabShowsItsPageAndSelectsOnlyItself) {
     EXPECT_EQ(w->page_panels[1].visible(), c.home);
     EXPECT_EQ(w->activity_list.visible(), c.activity);
     if (c.live) {
-      EXPECT_TRUE(w->live_canvas.visible() || w->page_panels[0].visible());
+      EXPECT_NE(w->live_canvas.visible(), w->page_panels[0].visible()) << "the grid or the overlay";
     } else {
       EXPECT_FALSE(w->live_canvas.visible());
     }
@@ -226,6 +230,14 @@ TEST_F(MainWindowTest, RightClickOnTheLiveTabReloadsOnlyWhileTheLivePageShows) {
   clickCentre(w->nav_tabs[kTabLive - 1]);
   ui.pump();
   EXPECT_TRUE(live_search_started());
+  // No content server answers here: the search ends with no cards, and a right click while the
+  // live page shows starts it again.
+  ASSERT_TRUE(ui.pumpUntil([] { return live_search_state() == 0; }, 30000));
+  clear_live_search_started();
+  ui.rightClick(60, 150);
+  ui.pump();
+  EXPECT_TRUE(live_search_started());
+  EXPECT_EQ(selected_tab(), kTabLive);
 }
 
 // --- Menus -----------------------------------------------------------------------------------
@@ -282,7 +294,10 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsAccentAndTheFirstSkinChecked) {
   EXPECT_EQ(w->menus[1].itemState(1), kMenuItemDisabled);
   EXPECT_EQ(w->menus[1].itemText(3), "清理缓存");
   ASSERT_EQ(w->menus[2].itemCount(), kSkinCount);
-  for (int n = 1; n <= kSkinCount; ++n) EXPECT_EQ(w->menus[2].itemText(n), kSkinNames[n - 1]);
+  for (int n = 1; n <= kSkinCount; ++n) {
+    EXPECT_EQ(w->menus[2].itemText(n), kSkinNames[n - 1]);
+    EXPECT_EQ(w->menus[2].itemState(n), n == 1 ? kMenuItemChecked : kMenuItemNormal) << "skin " << n;
+  }
   for (const PopupMenu& m : w->menus) EXPECT_EQ(m.accentColour(), kMenuAccent);
 }
 
@@ -404,6 +419,71 @@ void CALLBACK answerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
       static_cast<LPARAM>(timer));
 }
 
+// --- Content put on screen ---------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ALatencyReadingSetsTheLabelsTextAndColourAndCrossFadesTheIcon) {
+  struct Case {
+    int echo_ms;
+    const char* text;
+    RgbValue colour;
+    int icon;
+  };
+  // Each reading changes the icon of the one before.
+  const Case cases[] = {
+      {50, "100ms", rgb(255, 128, 0), IDR_LATENCY_YELLOW},
+      {120, "240ms", rgb(255, 0, 0), IDR_LATENCY_RED},
+      {40, "80ms", rgb(0, 255, 0), IDR_LATENCY_GREEN},
+      {-1, "460ms", rgb(255, 0, 0), IDR_LATENCY_RED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    show_latency(latency_display(c.echo_ms));
+    EXPECT_EQ(w->latency_label.labelText(), c.text);
+    EXPECT_EQ(w->latency_label.textColour(), argb(c.colour));
+    EXPECT_EQ(w->latency_icon.picture(), resourceBytes(c.icon));
+    EXPECT_EQ(w->latency_icon.changeDirection(), kCrossFade);
+    ui.pump();
+  }
+}
+
+TEST_F(MainWindowTest, FreeHeroesGetTheirPicturesAndNamesAsTooltipsOnlyAllSevenTogether) {
+  std::vector<FreeHeroPicture> heroes;
+  for (int k = 1; k <= FREE_HERO_COUNT; ++k) {
+    heroes.push_back({"英雄" + std::to_string(k), std::string(resourceBytes(k % 2 ? IDR_LATENCY_RED : IDR_LATENCY_GREEN))});
+  }
+  const std::string before = w->hero_pictures[1].picture();
+  show_free_heroes(std::vector<FreeHeroPicture>(heroes.begin(), heroes.end() - 1));
+  EXPECT_EQ(w->hero_pictures[1].picture(), before) << "six heroes change nothing";
+  show_free_heroes(heroes);
+  for (int k = 1; k <= FREE_HERO_COUNT; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(w->hero_pictures[k].picture(), heroes[k - 1].picture);
+    EXPECT_EQ(w->hero_pictures[k].tipText(), heroes[k - 1].name);
+  }
+  ui.pump();
+}
+
+TEST_F(MainWindowTest, TwoClicksOnAnActivityTextFurtherApartThanTheClickWindowDoNothing) {
+  show_activity_rows({"公会争霸赛丨报名中丨请在游戏内公会界面报名。"});
+  struct Case {
+    const char* name;
+    DWORD apart_ms;
+    bool shown;
+  };
+  const Case cases[] = {{"400 ms apart", 400, false}, {"50 ms apart", 50, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_box = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, answerMessageBox);
+    on_activity_cell_clicked(w->activity_list, 1, kCellText, 0);
+    ui.pumpUntil([] { return false; }, static_cast<int>(c.apart_ms));
+    on_activity_cell_clicked(w->activity_list, 1, kCellText, 0);
+    ui.pumpUntil([] { return false; }, 600);  // the box is answered by then; the window has run out
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(!g_box.caption.empty(), c.shown);
+  }
+}
+
 TEST_F(MainWindowTest, CleaningTheCacheFromItsMenuReportsTheAmountAndRefreshesTheSizeLine) {
   const std::wstring cache = cache_folder_path();
   struct Case {
@@ -439,7 +519,7 @@ TEST_F(MainWindowTest, CleaningTheCacheFromItsMenuReportsTheAmountAndRefreshesTh
     KillTimer(nullptr, timer);
     EXPECT_EQ(g_box.caption, L"zu");
     EXPECT_EQ(g_box.text, std::wstring(L"缓存清理完毕哦~\r\n共清理:") + c.amount);
-    EXPECT_TRUE(GetFileAttributesW(cache.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(is_folder(cache));
     EXPECT_EQ(folder_size(cache), 0u);
     EXPECT_EQ(w->menus[1].itemText(1), "0 B");
   }

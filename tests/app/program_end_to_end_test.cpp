@@ -5,7 +5,9 @@
 //   Live page ....... card to browser or viewer, a local-program link, status line
 //   Activity page ... link, notice box
 //   Update .......... the offer and Yes
+//   Loading ......... the overlay follows the page on screen during both loads
 //   Faults .......... every server fault mode: alive, answering, no overlay left
+//   Start and end ... the manifest's rights, the close button
 //   Look ............ screenshots for a person
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -36,11 +38,27 @@ bool open_card_when_ready(Session& s, int n, std::size_t before) {
       40000, 500);
 }
 
-// A build whose main window is not composed yet has no pages to drive.
 #define START_SESSION(s)                                                     \
   ASSERT_TRUE((s).serverStarted()) << "content server on the program's port"; \
   ASSERT_TRUE((s).start()) << "the program's window did not show";          \
-  if (!(s).composed()) GTEST_SKIP() << "the main window is not composed in this build"
+  ASSERT_TRUE((s).composed()) << "the program's window carries no host"
+
+// Where the first activity row and the first card lie.
+constexpr RECT kActivityRow1{147, 45, 440, 92};
+inline RECT card1_area() {
+  const POINT c = card_centre(1);
+  return {c.x - 60, c.y - 30, c.x + 60, c.y + 30};
+}
+constexpr RECT kWholeWindow{0, 0, 742, 547};
+
+// The overlay's picture, and where the first row and the first card would be, as the overlay
+// covers a page; a page shows its content where these differ.
+struct WaitingLook {
+  Capture picture, activity_row, card;
+};
+WaitingLook grab_waiting_look(const Session& s) {
+  return {s.grab(kOverlayPicture), s.grab(kActivityRow1), s.grab(card1_area())};
+}
 
 // --- Home page -----------------------------------------------------------------------------------
 
@@ -177,7 +195,74 @@ TEST(ProgramUpdate, OfferAnsweredYesOpensTheDownloadAddress) {
   EXPECT_EQ(s.opened(), std::vector<std::string>{browser(s.base() + "/download/xinghe-1.2.0901.zip")});
 }
 
+// --- Loading ------------------------------------------------------------------------------------
+
+// What a page shows: the overlay, its own content, or (a fault) both or neither.
+struct PageLook {
+  bool overlay, content;
+};
+
+TEST(ProgramLoadingOverlay, EachPageShowsItsOwnStateDuringBothLoads) {
+  // Every answer takes two seconds: the activity rows come after one, the item pictures after
+  // them one by one; the live search's five pages and hundred pictures take far longer.
+  Session s("slow", "--showcase --delay-ms 2000", false);
+  START_SESSION(s);
+  const Capture home = s.grab(kOverlayPicture);
+  s.click(kActivityTab);
+  Sleep(400);
+  // The feed is on its way: what the overlay looks like.
+  const WaitingLook waiting = grab_waiting_look(s);
+  ASSERT_FALSE(waiting.picture == home) << "the overlay shows";
+  int shot = 0;
+  auto look = [&](const RECT& area, const Capture& waiting_area) {
+    save_capture(s.grab(kWholeWindow), L"loading_" + std::to_wstring(++shot));
+    return PageLook{s.grab(kOverlayPicture) == waiting.picture, !(s.grab(area) == waiting_area)};
+  };
+  const RECT card_area = card1_area();
+  auto expect_waiting = [&](const char* what) {
+    const PageLook l = look(card_area, waiting.card);
+    EXPECT_TRUE(l.overlay && !l.content) << what << " (shot " << shot << ")";
+  };
+  auto expect_filled = [&](const RECT& area, const Capture& waiting_area, const char* what, int timeout_ms) {
+    PageLook l{};
+    eventually([&] { return l = look(area, waiting_area), !l.overlay && l.content; }, timeout_ms, 500);
+    EXPECT_TRUE(!l.overlay && l.content) << what << " (shot " << shot << ")";
+  };
+
+  s.click(kLiveTab);
+  Sleep(300);
+  expect_waiting("the live page waits for its search");
+  Sleep(4500);  // the activity rows arrive meanwhile
+  expect_waiting("rows of the other page leave the live page waiting");
+  s.click(kActivityTab);
+  expect_filled(kActivityRow1, waiting.activity_row, "the activity rows show while their pictures download", 15000);
+  s.click(kLiveTab);
+  Sleep(300);
+  expect_waiting("back on the live page during its search");
+  ASSERT_TRUE(s.server().set_fault("none"));
+  expect_filled(card_area, waiting.card, "the cards show once the search is done", 60000);
+  s.click(kActivityTab);
+  Sleep(300);
+  expect_filled(kActivityRow1, waiting.activity_row, "the activity rows show again", 5000);
+  s.click(kLiveTab);
+  Sleep(300);
+  expect_filled(card_area, waiting.card, "the cards show again", 5000);
+  EXPECT_TRUE(s.answering());
+}
+
 // --- Faults ------------------------------------------------------------------------------------------
+
+// The overlay as it looks while the activity feed is held back by a slow server.
+const WaitingLook& overlay_reference() {
+  static const WaitingLook reference = [] {
+    Session s("slow", "--showcase --delay-ms 4000", false);
+    if (!s.serverStarted() || !s.start() || !s.composed()) return WaitingLook{};
+    s.click(kActivityTab);
+    Sleep(1500);
+    return grab_waiting_look(s);
+  }();
+  return reference;
+}
 
 // The home page below the banner (news lists and hero strip) as composed, before anything
 // arrives: the server is down for the whole run.
@@ -194,7 +279,7 @@ const Capture& composed_home_reference() {
 class ProgramFaults : public testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramFaults, StaysAliveAnswersAndLeavesNoOverlay) {
-  const Capture& overlay = overlay_reference();
+  const Capture& overlay = overlay_reference().picture;
   // Where every answer is empty or unreadable nothing may land on the home page: the news lists
   // stay empty and the heroes keep their placeholders. (The reference runs a program of its own
   // first: only one may run at a time.)
@@ -239,27 +324,60 @@ INSTANTIATE_TEST_SUITE_P(EndlessLoad, ProgramFaults, testing::Values("redirect-l
                            return name;
                          });
 
+// --- Start and end -------------------------------------------------------------------------------
+
+TEST(ProgramStart, TheManifestAsksForTheUsersOwnRights) {
+  HMODULE program = LoadLibraryExW(windows_path(XH_PROGRAM_PATH).c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(program, nullptr);
+  HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(found, nullptr);
+  const char* text = static_cast<const char*>(LockResource(LoadResource(program, found)));
+  const std::string manifest(text, SizeofResource(program, found));
+  FreeLibrary(program);
+  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+  EXPECT_EQ(manifest.find("requireAdministrator"), std::string::npos);
+}
+
+TEST(ProgramEnd, TheCloseButtonEndsTheProcess) {
+  Session s("none", "--showcase", false);
+  START_SESSION(s);
+  s.click({720, 18});
+  ASSERT_EQ(WaitForSingleObject(s.processHandle(), 10000), WAIT_OBJECT_0) << "the process still runs";
+  DWORD code = 1;
+  GetExitCodeProcess(s.processHandle(), &code);
+  EXPECT_EQ(code, 0u);
+}
+
 // --- Look --------------------------------------------------------------------------------------------
 
 TEST(ProgramLook, ScreenshotsOfEveryPage) {
+  // The references run programs of their own first: only one may run at a time.
+  const Capture& home_before = composed_home_reference();
+  const WaitingLook& overlay = overlay_reference();
+  ASSERT_FALSE(home_before.pixels.empty() || overlay.picture.pixels.empty());
   Session s("none", "--showcase", false);
   START_SESSION(s);
   Sleep(7000);  // news, heroes and the first banner
   s.click({300, 470});  // over a hero: its name as a tooltip
   Sleep(1500);
-  save_capture(s.grab({0, 0, 742, 547}), L"home");
+  save_capture(s.grab(kWholeWindow), L"home");
+  EXPECT_FALSE(s.grab(kHomeBelowBanner) == home_before) << "the news arrived";
   s.click(kLiveTab);
   ASSERT_TRUE(open_card_when_ready(s, 1, 0));
   Sleep(3500);
   s.click(card_centre(6));
   test::UiDriver(s.window()).moveTo(card_centre(6).x, card_centre(6).y);
   Sleep(800);
-  save_capture(s.grab({0, 0, 742, 547}), L"live");
+  save_capture(s.grab(kWholeWindow), L"live");
+  EXPECT_FALSE(s.grab(card1_area()) == overlay.card) << "cards show";
   s.click(kActivityTab);
   Sleep(4000);
   s.click(activity_title(3));
   Sleep(800);
-  save_capture(s.grab({0, 0, 742, 547}), L"activity");
+  save_capture(s.grab(kWholeWindow), L"activity");
+  EXPECT_FALSE(s.grab(kActivityRow1) == overlay.activity_row) << "rows show";
+  EXPECT_FALSE(s.grab(kOverlayPicture) == overlay.picture) << "no overlay is left";
   EXPECT_TRUE(s.answering());
 }
 

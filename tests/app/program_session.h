@@ -191,8 +191,9 @@ inline void save_capture(const Capture& c, const std::wstring& name) {
 inline constexpr POINT kHomeTab{75, 105}, kLiveTab{75, 149}, kActivityTab{75, 193};
 inline constexpr POINT kBanner{442, 166};
 inline constexpr POINT kAnnouncementRow1{244, 300}, kNewsRow1{543, 300};
-// The middle of the loading overlay's picture.
-inline constexpr RECT kOverlayPicture{442 - 32, 277 - 32, 442 + 32, 277 + 32};
+// The middle of the loading overlay's face: opaque, so it looks the same over whatever the page
+// shows beneath the overlay.
+inline constexpr RECT kOverlayPicture{442 - 10, 262 - 12, 442 + 10, 262 + 8};
 inline constexpr RECT kStatusLine{300, 515, 738, 545};
 // The news lists and the hero strip (the banner above them animates while it loads).
 inline constexpr RECT kHomeBelowBanner{143, 292, 741, 512};

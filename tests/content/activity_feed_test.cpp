@@ -32,6 +32,47 @@ TEST(ActivityFeed, MissingFieldsReadAsEmpty) {
   EXPECT_EQ(activity_row("").title, "");
 }
 
+// The action is found by the same GBK-aware split as the other cells: bytes D8 AD that straddle
+// two characters (the second byte of one, the first of the next) are not a separator.
+TEST(ActivityFeed, ActionIsTheThirdFieldOfTheRecord) {
+  const struct {
+    const char* record;
+    const char* action;
+  } cases[] = {
+      {"标题丨副标题丨http://127.0.0.1/act/1.html丨a丨b丨c丨d丨e", "http://127.0.0.1/act/1.html"},
+      {"标题丨副标题丨活动说明", "活动说明"},
+      {"标题丨副标题丨", ""},
+      {"标题丨副标题", ""},
+      {"标题", ""},
+      {"", ""},
+      {"a丨b丨c丨d丨e丨f丨g丨h丨i丨j", "c"},
+      {"\xB0\xD8\xAD\x40丨副标题丨活动说明", "活动说明"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(activity_row(c.record).action, c.action) << c.record;
+}
+
+TEST(LooksLikeChineseText, FirstCharacterIsAGb2312Hanzi) {
+  const struct {
+    const char* text;
+    bool chinese;
+  } cases[] = {
+      {"活动说明：请在游戏内报名", true},
+      {"请", true},
+      {"http://127.0.0.1/act/1.html", false},
+      {"", false},
+      {"   ", false},
+      {" 请", false},              // the bytes before the spaces are stripped decide
+      {"\xB0", false},             // one byte
+      {"\xB0\xA0", false},         // second byte not above 160
+      {"\xB0\xFF", false},         // second byte 255
+      {"\xF8\xA1", false},         // lead byte above 247
+      {"\xAF\xA1", false},         // lead byte below 176
+      {"\xF7\xFE", true},
+      {"，逗号开头", false},        // a punctuation mark (A3 AC) is not a hanzi
+  };
+  for (const auto& c : cases) EXPECT_EQ(looks_like_chinese_text(c.text), c.chinese) << c.text;
+}
+
 TEST(ActivityFeed, RecordSplitting) {
   EXPECT_EQ(feed_records("").size(), 0u);
   EXPECT_EQ(feed_records("a\r\n").size(), 1u);

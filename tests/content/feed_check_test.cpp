@@ -32,6 +32,9 @@ TEST(FeedCheck, NamesTheFirstBadRow) {
       {"活动丨副标题丨javascript:alert(1)丨丨丨丨丨", FeedKind::activity,
        "row 1: field 3 (action) is not an http:// or https:// address: javascript:alert(1)"},
       {"活动丨副标题丨丨丨丨丨丨", FeedKind::activity, "row 1: field 3 (action) is empty"},
+      // The program shows a notice only when it starts with a Chinese character.
+      {"活动丨副标题丨，请在游戏内报名丨丨丨丨丨", FeedKind::activity,
+       "row 1: field 3 (action) is not an http:// or https:// address: ，请在游戏内报名"},
       {"活动丨副标题丨http://a.example/1丨丨file:///c:/p.png丨丨丨", FeedKind::activity,
        "row 1: field 5 (item picture 2) is not an http:// or https:// address: file:///c:/p.png"},
       {"星河丨b.png丨https://a.example/x", FeedKind::banner,

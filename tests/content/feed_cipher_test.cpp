@@ -40,12 +40,20 @@ TEST(FeedCipher, RejectedFeedsGiveNoText) {
       {"tag in lower case", good.substr(0, good.size() - 9) + lower(tag)},
       {"shorter than a tag", tag.substr(1)},
       {"empty", ""},
-      {"trailing line break", good + "\r\n"},
       {"body not hex", "0G" + tag},
       {"body with a space", "41 42" + tag},
   };
   for (const Case& c : cases) EXPECT_EQ(decode_feed(c.feed, FEED_KEY), "") << c.what;
   EXPECT_EQ(decode_feed(good, FEED_KEY, no_digest), "") << "crypto provider unavailable";
+}
+
+// What an editor leaves at the end of a saved feed; the feed tool ignores it too.
+TEST(FeedCipher, WhiteSpaceAfterTheTagIsIgnored) {
+  const std::string good = encode_feed("abc", FEED_KEY);
+  for (const char* tail : {"\r\n", "\n", "  ", "\t", " \r\n\r\n"}) {
+    EXPECT_EQ(decode_feed(good + tail, FEED_KEY), "abc") << testing::PrintToString(std::string(tail));
+  }
+  EXPECT_EQ(decode_feed(good + "x", FEED_KEY), "") << "anything else after the tag";
 }
 
 TEST(FeedCipher, TagAloneIsAnEmptyFeed) {

@@ -19,6 +19,8 @@ check "served form is hex digits and a tag" grep -qE '^[0-9A-F]+$' "$work/served
 check "decode gives the plain bytes back" cmp -s "$work/plain" "$work/back"
 { cat "$work/served"; printf '\r\n'; } | "$tool" decode > "$work/back2"
 check "a line break at the end is ignored" cmp -s "$work/plain" "$work/back2"
+{ cat "$work/served"; printf ' \t\r\n  \n'; } | "$tool" decode > "$work/back4"
+check "spaces and tabs at the end are ignored too" cmp -s "$work/plain" "$work/back4"
 tr 'A-F' 'a-f' < "$work/served" | head -c -9 > "$work/lower"
 tail -c 9 "$work/served" >> "$work/lower"
 "$tool" decode < "$work/lower" > "$work/back3"

@@ -50,6 +50,7 @@ all_sources() {  # verdict pattern for every source
 }
 mapfile -t every_unreachable < <(all_sources 'unreachable: ')
 mapfile -t every_marker_or_tag < <(all_sources '(markers missing: |tag check failed)')
+mapfile -t every_status_404 < <(all_sources '(markers missing: |tag check failed).* \(HTTP 404\)$')
 
 set_fault "mode=none"
 run_probe none 0 "live search page 1=ok, 20 rows$" "official news page=ok, 5 rows$" "guide page=ok, 7 rows$" \
@@ -57,6 +58,17 @@ run_probe none 0 "live search page 1=ok, 20 rows$" "official news page=ok, 5 row
 
 set_fault "mode=broken-pictures"
 run_probe broken-pictures 0 "live search page 1=ok, 20 rows$" "activity feed=ok, 6 rows$"
+
+# The same content behind a redirect or in chunks reads as the program's client reads it.
+for mode in redirect chunked; do
+  set_fault "mode=$mode"
+  run_probe "$mode" 0 "live search page 1=ok, 20 rows$" "official news page=ok, 5 rows$" "guide page=ok, 7 rows$" \
+    "activity feed=ok, 6 rows$" "banner feed=ok, 3 rows$" "version feed=ok, [0-9]+ rows$"
+done
+set_fault "mode=none"
+
+# An error page is read like any other body, and its status is named.
+PROBE_ORIGIN="$origin/nowhere" run_probe "not found" 1 "${every_status_404[@]}"
 
 set_fault "mode=wrong-tag"
 run_probe wrong-tag 1 "live search page 1=ok, 20 rows$" "activity feed=^activity feed +tag check failed$" \

@@ -6,7 +6,8 @@
 // Bytes are passed through unchanged (the plain feed is GBK). encode first checks the plain
 // rows (GBK text, the feed's field count, http(s) addresses) and names the first bad row; the
 // feed's kind is taken from the first row's field count unless --feed says it. decode ignores
-// line breaks at the end of its input, so a file saved by an editor still decodes.
+// white space at the end of its input, as the program does, so a file saved by an editor still
+// decodes.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -52,8 +53,8 @@ std::string first_non_hex(const std::string& body) {
   return "an odd number of digits (" + std::to_string(body.size()) + ")";
 }
 
-int decode(std::string feed, const std::string& key) {
-  while (!feed.empty() && (feed.back() == '\n' || feed.back() == '\r')) feed.pop_back();
+int decode(const std::string& input, const std::string& key) {
+  const std::string feed(xh::without_trailing_white_space(input));
   const std::size_t tag_length = xh::FEED_TAG_LENGTH;
   const std::string tag = xh::feed_tag(key);
   if (feed.size() < tag_length) return fail("input is shorter than the 9-character tag");

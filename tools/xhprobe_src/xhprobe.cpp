@@ -7,13 +7,16 @@
 // not ok, 2 for a usage error. With --origin every source is read from that one origin
 // (scheme, host and port) under the program's own paths, as the bundled content server serves
 // them. Plain HTTP only; a request that gets no complete answer within the time-out (default
-// 10 s) counts as unreachable.
+// 10 s) counts as unreachable. Like the program's client, the probe follows redirects, joins a
+// chunked body and reads an error page like any other body; a status other than 200 is named
+// after the verdict.
 #include <iconv.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +74,35 @@ int milliseconds_left(Clock::time_point deadline) {
 bool wait_for(int fd, short events, Clock::time_point deadline) {
   pollfd p{fd, events, 0};
   return poll(&p, 1, milliseconds_left(deadline)) == 1;
+}
+
+// The value of the first header line that starts with `name` (with its colon, any case).
+std::string header(const Answer& answer, const char* name) {
+  for (const std::string& line : xh::split_text(answer.headers, xh::CRLF)) {
+    if (xh::find_marker(line, name, 0, false) == 0) return xh::header_value(line);
+  }
+  return {};
+}
+
+// Joins a chunked body in place; false when it ends before its last, empty chunk.
+bool join_chunks(std::string& body) {
+  std::string joined;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t line_end = body.find("\r\n", at);
+    if (line_end == std::string::npos) break;
+    const std::size_t size = std::strtoull(body.c_str() + at, nullptr, 16);
+    at = line_end + 2;
+    if (size == 0) {
+      body = std::move(joined);
+      return true;
+    }
+    joined.append(body, at, std::min(size, body.size() - at));
+    if (body.size() < at + size + 2) break;
+    at += size + 2;
+  }
+  body = std::move(joined);
+  return false;
 }
 
 Answer http_get(const std::string& url, int timeout_seconds) {
@@ -149,12 +181,39 @@ Answer http_get(const std::string& url, int timeout_seconds) {
   answer.headers = raw.substr(0, head_end);
   answer.body = raw.substr(head_end + 4);
   answer.status = std::atoi(raw.c_str() + raw.find(' ') + 1);
-  for (const std::string& line : xh::split_text(answer.headers, xh::CRLF)) {
-    if (xh::find_marker(line, "content-length:", 0, false) == 0) {
-      answer.cut_short = answer.body.size() < std::strtoull(xh::header_value(line).c_str(), nullptr, 10);
-    }
+  if (xh::find_marker(header(answer, "transfer-encoding:"), "chunked", 0, false) != std::string::npos) {
+    answer.cut_short = !join_chunks(answer.body);
+  } else if (const std::string length = header(answer, "content-length:"); !length.empty()) {
+    answer.cut_short = answer.body.size() < std::strtoull(length.c_str(), nullptr, 10);
   }
   return answer;
+}
+
+bool is_redirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// A Location against the address that answered with it: absolute, from the root, or beside it.
+std::string resolved(const std::string& url, const std::string& location) {
+  if (xh::find_marker(location, "://", 0, false) != std::string::npos) return location;
+  const std::string origin = "http://" + xh::url_host(url) + ":" + std::to_string(xh::url_port(url));
+  if (!location.empty() && location[0] == '/') return origin + location;
+  std::string path = xh::url_path(url);
+  path = path.substr(0, path.find('?'));
+  return origin + path.substr(0, path.rfind('/') + 1) + location;
+}
+
+// What the program's client hands over: redirects followed, as its HTTP stack does.
+Answer fetch_like_the_program(std::string url, int timeout_seconds) {
+  constexpr int kMostRedirects = 10;
+  for (int hops = 0;; ++hops) {
+    Answer answer = http_get(url, timeout_seconds);
+    const std::string location = header(answer, "location:");
+    if (!answer.failure.empty() || !is_redirect(answer.status) || location.empty()) return answer;
+    if (hops == kMostRedirects) {
+      answer.failure = "more than " + std::to_string(kMostRedirects) + " redirects";
+      return answer;
+    }
+    url = resolved(url, location);
+  }
 }
 
 // --- Text as the program reads it --------------------------------------------------------------
@@ -284,14 +343,13 @@ int main(int argc, char** argv) {
   };
   bool all_ok = true;
   for (const Source& source : sources) {
-    const Answer answer = http_get(source.address, timeout_seconds);
+    const Answer answer = fetch_like_the_program(source.address, timeout_seconds);
     Verdict verdict;
     if (!answer.failure.empty()) {
       verdict = {false, "unreachable: " + answer.failure};
-    } else if (answer.status != 200) {
-      verdict = {false, "unreachable: answered HTTP " + std::to_string(answer.status)};
     } else {
       verdict = source.check(program_text(answer));
+      if (answer.status != 200) verdict.text += " (HTTP " + std::to_string(answer.status) + ")";
       if (answer.cut_short) verdict.text += " (answer cut short)";
     }
     all_ok = all_ok && verdict.ok;

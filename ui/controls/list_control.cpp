@@ -194,7 +194,8 @@ int ListControl::insertRow(std::optional<int> index, std::string_view text, std:
   const int at = model_.insertRow(index, text, image, data, indent, colour);
   if (!at) return 0;
   if (!scrollUpdatePosted_) scrollUpdatePosted_ = postEvent(kEventUpdateScrollBars);
-  if (redraw && model_.isVisibleRow(at)) sendEvent(kEventRowChanged, 1, at);
+  // A row above the view moves every shown row down one: that redraws the whole view too.
+  if (redraw) sendEvent(kEventRowChanged, 1, at);
   return at;
 }
 
@@ -492,6 +493,9 @@ void ListControl::createScrollBars() {
   verticalBar_.create(this, left(), top(), kScrollBarThickness, kScrollBarThickness, vertical);
   horizontalBar_.handler([this](Control*, int value) { setScrollX(value); });
   verticalBar_.handler([this](Control*, int value) { setScrollY(value); });
+  // A pressed bar keeps the focus; the wheel it gets still scrolls the rows.
+  for (ScrollBar* bar : {&horizontalBar_, &verticalBar_})
+    bar->bindEvent(kEventMouseWheel, [this](Control*, int, WPARAM wparam, LPARAM) { onWheel(wparam); });
   model_.setVisibleRows(1, 1);
 }
 

@@ -144,8 +144,10 @@ int ListModel::insertRow(std::optional<int> index, std::string_view text, std::o
   r.indent = indent;
   r.colour = colour.value_or(textColour_);
   rows_.insert(rows_.begin() + (at - 1), std::move(r));
-  for (int& s : selection_) {
-    if (s >= at) ++s;
+  // Row numbers at and below the new row move down one: the selection, the current and the
+  // hovered row stay on the rows they were on.
+  for (int* s : rowNumbersKept()) {
+    if (*s >= at) ++*s;
   }
   recomputeContentHeight();
   return at;
@@ -154,14 +156,22 @@ int ListModel::insertRow(std::optional<int> index, std::string_view text, std::o
 bool ListModel::deleteRow(int index) {
   if (!validRow(index)) return false;
   std::erase(selection_, index);
-  for (int& s : selection_) {
-    if (s > index) --s;
+  if (currentRow_ == index) currentRow_ = 0;
+  if (hoverRow_ == index) hoverRow_ = 0;
+  for (int* s : rowNumbersKept()) {
+    if (*s > index) --*s;
   }
   rows_.erase(rows_.begin() + (index - 1));
   if (viewMode_ == kIconView) contentWidth_ = viewport_.width;
   // Icon view too: the tiles left may need fewer lines.
   recomputeContentHeight();
   return true;
+}
+
+std::vector<int*> ListModel::rowNumbersKept() {
+  std::vector<int*> numbers{&currentRow_, &hoverRow_};
+  for (int& s : selection_) numbers.push_back(&s);
+  return numbers;
 }
 
 void ListModel::deleteAllRows() {

@@ -257,6 +257,9 @@ class ListModel {
   RectF clientRect_, rowsArea_, viewport_, headerRect_;
   int scrollX_ = 0, scrollY_ = 0;
   int firstVisibleRow_ = 0, lastVisibleRow_ = 0;
+  // Every field that holds a row number: renumbered when rows are inserted or deleted.
+  std::vector<int*> rowNumbersKept();
+
   int hoverRow_ = 0, hoverColumn_ = 0;
   int currentRow_ = 0;
   int itemWidth_ = 0;

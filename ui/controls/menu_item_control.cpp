@@ -3,6 +3,7 @@
 
 #include "ui/core/host_window.h"
 
+#include <cmath>
 #include <utility>
 
 namespace xh {
@@ -61,16 +62,33 @@ bool cursorInCascadeOf(HWND menu) {
   return false;
 }
 
+void makeItemFormat(TextFormat& format) {
+  format.create(Gdiplus::StringFormatFlagsNoWrap);
+  format.alignment(Gdiplus::StringAlignmentNear);
+  format.trimming(Gdiplus::StringTrimmingEllipsisCharacter);
+  format.hotkeyPrefix(Gdiplus::HotkeyPrefixShow);
+}
+
 }  // namespace
 
 void setMenuCheckPicture(std::string_view encoded) { checkPicture() = imageFromBytes(encoded); }
 
+int menuItemTextWidth(std::wstring_view text) {
+  BitmapPtr surface = createSurface(1, 1);
+  GraphicsPtr g = graphicsFor(surface.get());
+  TextFormat format;
+  makeItemFormat(format);
+  RectF bounds{};
+  if (!g || !measureText(g.get(), text, engine().defaultFont.get(), rectF(0, 0, 10000, 100), format.nativeFormat(),
+                         &bounds)) {
+    return 0;
+  }
+  return static_cast<int>(std::ceil(bounds.width));
+}
+
 Control* MenuItemControl::create(HWND menuWindow, const RectF& rect, const MenuItem& item, bool visible) {
   item_ = item;
-  format_.create(Gdiplus::StringFormatFlagsNoWrap);
-  format_.alignment(Gdiplus::StringAlignmentNear);
-  format_.trimming(Gdiplus::StringTrimmingEllipsisCharacter);
-  format_.hotkeyPrefix(Gdiplus::HotkeyPrefixShow);
+  makeItemFormat(format_);
   ControlOptions options;
   options.visible = visible;
   Control* made = Control::create(menuWindow, rect, kKindMenuItem, options);

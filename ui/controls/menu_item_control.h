@@ -17,6 +17,9 @@ namespace xh {
 // The check-mark picture (encoded), handed over by the program at start; without it a checked
 // item shows no mark.
 void setMenuCheckPicture(std::string_view encoded);
+// Width in pixels of an item's text as the item draws it: the engine's default font and the
+// item's own text format.
+int menuItemTextWidth(std::wstring_view text);
 
 enum MenuItemPaint : int { kItemNormal = 0, kItemHover = 1 };
 

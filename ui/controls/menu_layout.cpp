@@ -37,8 +37,8 @@ MenuSize menuSize(const std::vector<MenuItemExtent>& items, int minWidth) {
 
 MenuPlace rootMenuPlace(int cursorX, int cursorY, MenuSize size, const WorkArea& work) {
   MenuPlace place{cursorX, cursorY, false};
-  if (place.x + size.width - kOverlap > work.width - work.left) place.x -= size.width;
-  if (place.y + size.height > work.height - work.top) place.y = place.y - size.height + kOverlap;
+  if (place.x + size.width - kOverlap > work.right()) place.x -= size.width;
+  if (place.y + size.height > work.bottom()) place.y = place.y - size.height + kOverlap;
   return place;
 }
 
@@ -47,11 +47,11 @@ MenuPlace submenuPlace(const RectF& parent, const RectF& item, MenuSize size, co
   const int right = static_cast<int>(parent.right());
   const int itemY = static_cast<int>(item.y), itemHeight = static_cast<int>(item.height);
   MenuPlace place{right - 10, top + itemY - 7, false};
-  if (place.x + size.width - kOverlap > work.width - work.left) {
+  if (place.x + size.width - kOverlap > work.right()) {
     place.x = left - size.width + 10;
     place.leftwards = true;
   }
-  if (place.y + size.height > work.height - work.top) place.y = top + itemY + itemHeight - size.height + 7;
+  if (place.y + size.height > work.bottom()) place.y = top + itemY + itemHeight - size.height + 7;
   return place;
 }
 

@@ -43,6 +43,8 @@ MenuSize menuSize(const std::vector<MenuItemExtent>& items, int minWidth);
 // A work area as left, top, width, height.
 struct WorkArea {
   int left = 0, top = 0, width = 0, height = 0;
+  int right() const { return left + width; }
+  int bottom() const { return top + height; }
 };
 
 struct MenuPlace {

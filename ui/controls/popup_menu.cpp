@@ -38,17 +38,13 @@ WorkArea workArea() {
 std::vector<MenuItemExtent> extentsOf(const std::vector<MenuItem>& items, bool measureTexts) {
   std::vector<MenuItemExtent> extents;
   extents.reserve(items.size());
-  HDC screen = measureTexts ? GetDC(nullptr) : nullptr;
   for (const MenuItem& item : items) {
     MenuItemExtent e{item.kind, item.state, 0};
-    if (screen && item.kind != kMenuSeparator && item.state != kMenuItemHidden) {
-      SIZE size{};
-      GetTextExtentPoint32W(screen, item.text.c_str(), static_cast<int>(item.text.size()), &size);
-      e.textWidth = size.cx;
+    if (measureTexts && item.kind != kMenuSeparator && item.state != kMenuItemHidden) {
+      e.textWidth = menuItemTextWidth(item.text);
     }
     extents.push_back(e);
   }
-  if (screen) ReleaseDC(nullptr, screen);
   return extents;
 }
 

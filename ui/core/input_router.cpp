@@ -180,6 +180,9 @@ void InputRouter::onPressRelease(UINT message, WPARAM wparam, LPARAM lparam, flo
 
 void InputRouter::onMouseLeave() {
   mouseTracking_ = false;
+  // Wine reports a leave when the pointer crosses the window's edge during a press: the press
+  // keeps its capture, so its release, wherever it happens, still ends it.
+  if (pressing_) return;
   ReleaseCapture();
   Control* left = hovered_;
   hovered_ = nullptr;
@@ -191,14 +194,28 @@ void InputRouter::onMouseLeave() {
 void InputRouter::onActivate(bool active) {
   if (active) {
     if (pressed_) fireEvent(pressed_, kEventGotFocus);
+    hoverUnderResting();
     return;
   }
-  if (hovered_) fireEvent(hovered_, kEventMouseLeave);
+  // Hovered no more: the control under a resting pointer hears it entered once active again.
+  if (Control* left = hovered_) {
+    hovered_ = nullptr;
+    fireEvent(left, kEventMouseLeave);
+  }
   if (pressing_) {
     pressing_ = false;
     if (pressed_) fireEvent(pressed_, kEventLostFocus);
     ReleaseCapture();
   }
+}
+
+// No move may come while the pointer rests: one is posted where it is, as a move would come.
+void InputRouter::hoverUnderResting() {
+  HWND window = host_.window();
+  POINT p{};
+  if (!GetCursorPos(&p) || WindowFromPoint(p) != window) return;
+  ScreenToClient(window, &p);
+  PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
 }
 
 HCURSOR InputRouter::hoveredCursor() const { return hovered_ ? hovered_->cursor() : nullptr; }

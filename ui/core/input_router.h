@@ -70,6 +70,7 @@ class InputRouter {
   void toggleMaximise();
   void dragWindow(LPARAM lparam);
   void trackLeave();
+  void hoverUnderResting();
 
   HostWindow& host_;
   Control* focused_ = nullptr;

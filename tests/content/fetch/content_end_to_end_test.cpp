@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <set>
@@ -155,6 +156,18 @@ TEST_F(ContentEndToEnd, LiveSearchFindsEveryPageAndPicture) {
   }
   EXPECT_TRUE(live_picture(0).empty());
   EXPECT_TRUE(live_picture(101).empty());
+  // Once the cards are drawn, pictures, their addresses and the titles go; what the cards'
+  // details need stays.
+  empty_drawn_live_results();
+  const LiveResults& kept = live_results();
+  for (int k = 1; k <= 100; ++k) EXPECT_TRUE(live_picture(k).empty()) << k;
+  for (const auto* list : {&kept.picture_urls, &kept.titles}) {
+    EXPECT_EQ(list->size(), 100u);
+    EXPECT_TRUE(std::all_of(list->begin(), list->end(), [](const std::string& e) { return e.empty(); }));
+  }
+  EXPECT_EQ(kept.links, r.links);
+  EXPECT_EQ(kept.anchors, r.anchors);
+  EXPECT_EQ(live_result_count(), 100);
 }
 
 TEST_F(ContentEndToEnd, ActivityFeedGivesRowsThenPicturesInOrder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,11 +184,29 @@ TEST_F(ListFixture, EnsureVisibleScrollsTheRowIntoView) {
   EXPECT_LE(r.bottom(), list.top() + viewport.bottom() + 0.5f);
   EXPECT_EQ(-list.scrollY(), list.verticalBar().value());
   EXPECT_EQ(0, list.ensureVisible(41));
-  // A row above the view: never scrolled to a negative offset.
+  // A row above the view: scrolled back to the top, never past it.
+  ASSERT_LT(list.scrollY(), 0);
   list.ensureVisible(1);
   w.ui().pump();
-  EXPECT_LE(list.scrollY(), 0);
+  EXPECT_EQ(list.scrollY(), 0);
   EXPECT_GE(list.rowBounds(1).y, list.top() + viewport.y);
+}
+
+TEST_F(ListFixture, WheelAfterAPressOnTheBarStillScrollsTheRows) {
+  ListOptions o = plainOptions();
+  make(o, 40);
+  ScrollBar& bar = list.verticalBar();
+  ASSERT_TRUE(bar.visible());
+  const RectF b = bar.bounds();
+  const int x = static_cast<int>(b.x + b.width / 2), y = static_cast<int>(b.y + b.height / 2);
+  w.ui().moveTo(x, y);
+  w.ui().click(x, y);
+  w.ui().pump();
+  const int before = list.scrollY();
+  w.ui().post(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<std::uint16_t>(-120)) << 16, 0);
+  w.ui().pump();
+  EXPECT_LT(list.scrollY(), before);
+  EXPECT_EQ(-list.scrollY(), bar.value());
 }
 
 // --- Mouse -----------------------------------------------------------------------------------
@@ -211,6 +230,65 @@ TEST_F(ListFixture, HoverAndSelectionArePaintedAndLeavingClearsOnlyTheHover) {
   w.ui().pump();
   EXPECT_COLOUR(kSelectedFill, rowFill(w, list, 2));
   EXPECT_COLOUR(kBack, rowFill(w, list, 3));
+}
+
+// Rows inserted or deleted above keep the selected and the hovered row on the rows the user
+// chose, painted where those rows now are.
+TEST_F(ListFixture, SelectionAndHoverStayOnTheirRowsAcrossInsertAndDelete) {
+  ListOptions o = plainOptions();
+  make(o, 5);
+  const Point p2 = inRow(list, 2), p3 = inRow(list, 3);
+  w.ui().moveTo(p2.x, p2.y);
+  w.ui().click(p2.x, p2.y);
+  w.ui().moveTo(p3.x, p3.y);
+  w.ui().pump();
+  ASSERT_EQ(list.currentRowOf(), 2);
+  ASSERT_EQ(list.model().hoverRow(), 3);
+  EXPECT_COLOUR(kSelectedFill, rowFill(w, list, 2));
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int current, hover;
+  };
+  const Step steps[] = {
+      {"insert above", [&] { list.insertRow(1, "new"); }, 3, 4},
+      {"insert between", [&] { list.insertRow(4, "new"); }, 3, 5},
+      {"delete above", [&] { list.deleteRow(1); }, 2, 4},
+      {"delete the selected row", [&] { list.deleteRow(2); }, 0, 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.change();
+    w.ui().pump();
+    EXPECT_EQ(list.currentRowOf(), s.current);
+    EXPECT_EQ(list.model().hoverRow(), s.hover);
+    if (s.current) EXPECT_COLOUR(kSelectedFill, rowFill(w, list, s.current));
+    EXPECT_COLOUR(kHoverFill, rowFill(w, list, s.hover));
+    for (int row = 1; row <= list.rowCount(); ++row) {
+      if (row != s.current && row != s.hover) EXPECT_COLOUR(kBack, rowFill(w, list, row)) << "row " << row;
+    }
+  }
+}
+
+TEST_F(ListFixture, ARowInsertedAboveTheViewRedrawsTheRowsShown) {
+  ListOptions o = plainOptions();
+  make(o, 40);
+  list.ensureVisible(30);
+  w.ui().pump();
+  const int first = list.model().firstVisibleRow();
+  ASSERT_GT(first, 1);
+  // The row shown first is painted selected; one inserted above moves it down a row.
+  list.currentRowOf(first);
+  w.ui().pump();
+  const RectF shown = list.rowBounds(first);
+  const int x = static_cast<int>(shown.x) + 150, y = static_cast<int>(shown.y + shown.height / 2);
+  EXPECT_COLOUR(kSelectedFill, w.framePixel(x, y));
+  list.insertRow(1, "new");
+  w.ui().pump();
+  EXPECT_EQ(list.currentRowOf(), first + 1);
+  EXPECT_COLOUR(kSelectedFill, rowFill(w, list, first + 1));
+  EXPECT_NE(list.rowBounds(first + 1).y, shown.y);
+  EXPECT_COLOUR(kBack, w.framePixel(x, y)) << "the frame shows the rows where they are now";
 }
 
 TEST_F(ListFixture, DoubleClickMakesTheRowCurrentBeforeTheOwnerHearsIt) {

@@ -53,6 +53,24 @@ TEST(MenuLayout, RootMenuStaysOnTheWorkArea) {
   }
 }
 
+// A taskbar at the left or the top moves the work area's origin: the edges a menu keeps to are
+// where the work area ends, not its size less its origin.
+TEST(MenuLayout, AWorkAreaAwayFromTheOriginKeepsItsOwnEdges) {
+  const WorkArea work{60, 40, 1220, 860};  // right edge 1280, bottom edge 900
+  const MenuSize size{150, 85};
+  const MenuPlace fits = rootMenuPlace(1100, 780, size, work);
+  EXPECT_EQ(1100, fits.x) << "room on the right";
+  EXPECT_EQ(780, fits.y) << "room below";
+  const MenuPlace flipped = rootMenuPlace(1200, 850, size, work);
+  EXPECT_EQ(1050, flipped.x);
+  EXPECT_EQ(770, flipped.y);
+  const RectF item = rectF(8, 30, 134, 22);
+  const MenuPlace beside = submenuPlace(rectF(990, 700, 150, 120), item, size, work);
+  EXPECT_EQ(1130, beside.x);
+  EXPECT_FALSE(beside.leftwards);
+  EXPECT_EQ(723, beside.y);
+}
+
 TEST(MenuLayout, SubmenuBesideItsParent) {
   const WorkArea work{0, 0, 1280, 900};
   const MenuSize size{150, 85};

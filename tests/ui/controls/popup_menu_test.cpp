@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "support/menu_script.h"
 #include "support/ui_driver.h"
 #include "ui/controls/menu_item_control.h"
+#include "ui/core/drawing.h"
 #include "ui/core/host_window.h"
 
 namespace xh {
@@ -20,12 +22,15 @@ using test::TestWindow;
 
 constexpr RgbValue kOwnerColour = rgb(40, 60, 120);
 
-int textWidth(const std::wstring& text) {
-  HDC screen = GetDC(nullptr);
-  SIZE size{};
-  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-  ReleaseDC(nullptr, screen);
-  return size.cx;
+// The width a text takes in the font the items are drawn with.
+int drawnTextWidth(const std::wstring& text) {
+  BitmapPtr surface = createSurface(1, 1);
+  GraphicsPtr g = graphicsFor(surface.get());
+  TextFormat format;
+  format.create(Gdiplus::StringFormatFlagsNoWrap);
+  RectF bounds{};
+  measureText(g.get(), text, engine().defaultFont.get(), rectF(0, 0, 10000, 100), format.nativeFormat(), &bounds);
+  return static_cast<int>(std::ceil(bounds.width));
 }
 
 RECT windowRect(HWND window) {
@@ -81,7 +86,7 @@ TEST_F(MenuFixture, SizedFromTheWidestTextWithRoomForTheSubmenuArrow) {
   menu.addCommand("打开", 1);
   menu.addSubmenu("更换皮肤 and a longer text", sub);
   menu.addCommand("关于", 2);
-  const int widest = textWidth(L"更换皮肤 and a longer text");
+  const int widest = drawnTextWidth(L"更换皮肤 and a longer text");
   const RECT shown = shownAt(menu, 100, 100);
   EXPECT_EQ(widest + 50 + 15, shown.right - shown.left);
   EXPECT_EQ(3 * 22 + 16, shown.bottom - shown.top);

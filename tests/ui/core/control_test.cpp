@@ -171,12 +171,13 @@ TEST(ControlMove, AnUnchangedMoveSendsNothingToTheHost) {
   EventLog log;
   TestWindow w;
   RecordingControl a(log);
-  a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
+  a.create(w.hwnd(), rectF(0, 20, 60, 40), kKindPlain);
   w.ui().pump();
   w.host().resetComposeTallyForTesting();
   log.clear();
-  a.move(20, 20, 60, 40);
-  a.left(20.00000001f);
+  a.move(0, 20, 60, 40);
+  // Less than the rectangles' tolerance away: not a move either.
+  a.left(5e-8f);
   w.ui().pump();
   EXPECT_EQ(log.count(&a, kEventMoved), 0);
   EXPECT_EQ(w.host().composeTallyForTesting().areas, 0);

@@ -293,7 +293,53 @@ TEST(HostMouse, DeactivationEndsHoverAndPress) {
   EXPECT_EQ(s.log.count(&s.a, kEventClick), 0);
   s.log.clear();
   s.w.ui().send(WM_ACTIVATE, WA_ACTIVE, 0);
-  EXPECT_EQ(s.log.of(&s.a), (Events{kEventGotFocus}));
+  EXPECT_EQ(s.log.of(&s.a, {kEventGotFocus}), (Events{kEventGotFocus}));
+}
+
+TEST(HostMouse, ActiveAgainWithThePointerRestingOnAControlItIsHoveredAgain) {
+  TwoControls s;
+  s.w.ui().moveTo(30, 30);
+  ASSERT_EQ(s.w.host().hovered(), &s.a);
+  s.w.ui().send(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_EQ(s.w.host().hovered(), nullptr);
+  s.log.clear();
+  s.w.ui().send(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(s.log.count(&s.a, kEventMouseEnter), 1);
+  EXPECT_EQ(s.w.host().hovered(), &s.a);
+}
+
+// Wine sends a leave when the pointer crosses the window's edge during a press.
+TEST(HostMouse, ALeaveDuringAPressKeepsThePressUntilTheReleaseWhereverItHappens) {
+  struct Case {
+    const char* name;
+    POINT release;
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"released back over the control", {30, 30}, true},
+      {"released over the other control", {150, 30}, false},
+      {"released outside the window", {-40, -40}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoControls s;
+    s.w.ui().moveTo(30, 30);
+    s.w.ui().press(30, 30);
+    s.w.ui().post(WM_MOUSELEAVE);
+    EXPECT_TRUE(s.w.host().pressing());
+    EXPECT_EQ(GetCapture(), s.w.hwnd());
+    s.w.ui().post(WM_MOUSEMOVE, MK_LBUTTON, test::pointParam(c.release.x, c.release.y));
+    s.w.ui().release(c.release.x, c.release.y);
+    EXPECT_FALSE(s.w.host().pressing());
+    EXPECT_NE(GetCapture(), s.w.hwnd());
+    EXPECT_EQ(s.log.count(&s.a, kEventClick), c.clicked ? 1 : 0);
+    // The press is over: the other control hovers and takes the next click.
+    s.w.ui().moveTo(150, 30);
+    s.w.ui().click(150, 30);
+    EXPECT_EQ(s.w.host().hovered(), &s.b);
+    EXPECT_EQ(s.log.count(&s.b, kEventClick), 1);
+    EXPECT_EQ(s.log.count(&s.a, kEventClick), c.clicked ? 1 : 0);
+  }
 }
 
 TEST(HostMouse, APressOnTheBackgroundOrOnAControlThatDeclinesDragsTheWindow) {
