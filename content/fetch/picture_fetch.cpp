@@ -10,7 +10,11 @@ std::string fetch_picture(const std::string& address, const PictureLimits& limit
   // An empty address is no picture; there is nothing to ask the network for.
   if (address.empty()) return {};
   try {
-    return checked_picture(http_fetch_bytes(address), limits);
+    // One byte past what the place allows is enough to refuse the picture: the rest of a large
+    // body is never read.
+    HttpRequestOptions options;
+    options.limits.max_body_bytes = most_bytes(limits) + 1;
+    return checked_picture(http_fetch_bytes(address, &options), limits);
   } catch (const std::bad_alloc&) {
     return {};
   }

@@ -447,17 +447,18 @@ TEST_F(MainWindowTest, ALatencyReadingSetsTheLabelsTextAndColourAndCrossFadesThe
 }
 
 TEST_F(MainWindowTest, FreeHeroesGetTheirPicturesAndNamesAsTooltipsOnlyAllSevenTogether) {
-  std::vector<FreeHeroPicture> heroes;
+  std::vector<ShownHero> heroes;
   for (int k = 1; k <= FREE_HERO_COUNT; ++k) {
-    heroes.push_back({"英雄" + std::to_string(k), std::string(resourceBytes(k % 2 ? IDR_LATENCY_RED : IDR_LATENCY_GREEN))});
+    std::string bytes(resourceBytes(k % 2 ? IDR_LATENCY_RED : IDR_LATENCY_GREEN));
+    heroes.push_back({ready_for_box(std::move(bytes), kHeroPicture, true), "英雄" + std::to_string(k)});
   }
   const std::string before = w->hero_pictures[1].picture();
-  show_free_heroes(std::vector<FreeHeroPicture>(heroes.begin(), heroes.end() - 1));
+  show_free_heroes(std::vector<ShownHero>(heroes.begin(), heroes.end() - 1));
   EXPECT_EQ(w->hero_pictures[1].picture(), before) << "six heroes change nothing";
   show_free_heroes(heroes);
   for (int k = 1; k <= FREE_HERO_COUNT; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(w->hero_pictures[k].picture(), heroes[k - 1].picture);
+    EXPECT_EQ(w->hero_pictures[k].picture(), heroes[k - 1].picture.bytes);
     EXPECT_EQ(w->hero_pictures[k].tipText(), heroes[k - 1].name);
   }
   ui.pump();

@@ -213,8 +213,7 @@ struct HostileCase {
   bool pages_complete;
   // Every picture is refused: the pages look as they do with every picture broken.
   bool all_placeholders;
-  // The memory bound holds through this mode with this program's own checks; false where it
-  // rests on the HTTP client's cap on a body's length (a body that never ends, 20 MB ones).
+  // The memory bound holds through this mode.
   bool memory_bound_here;
   // Nothing the mode sent stays on screen once normal content comes again. The banners and
   // heroes are read once a start: animations of many frames stay and play.
@@ -255,9 +254,9 @@ TEST_P(ProgramHostile, AliveAnsweringAndBoundedAndBackToUsualMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Mode, ProgramHostile,
                          testing::Values(HostileCase{"huge-dimensions", true, true, true, true},
-                                         HostileCase{"huge-bytes", true, false, false, true},
+                                         HostileCase{"huge-bytes", true, false, true, true},
                                          HostileCase{"many-frames", true, false, true, false},
-                                         HostileCase{"endless", false, false, false, true},
+                                         HostileCase{"endless", false, false, true, true},
                                          HostileCase{"trickle", false, false, true, true},
                                          HostileCase{"gzip-bomb", true, false, true, true},
                                          HostileCase{"bad-chunked", true, false, true, true},
