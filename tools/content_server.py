@@ -752,14 +752,7 @@ def serve_hostile_source(handler, fault, path, query):
         handler.close_connection = True
         return True
     if fault == "held-open":
-        handler.send_response(200)
-        handler.send_header("Content-Type", "text/html")
-        handler.send_header("Content-Length", "100000")
-        handler.end_headers()
-        handler.wfile.write(b"<html>")
-        handler.wfile.flush()
-        time.sleep(HOLD_SECONDS)
-        handler.close_connection = True
+        hold_open(handler, "text/html", b"<html>", HOLD_SECONDS)
         return True
     payload, ctype = None, "text/plain"
     if path == "/":
@@ -783,6 +776,17 @@ def serve_hostile_source(handler, fault, path, query):
         return False
     handler.reply(200, [("Content-Type", ctype)], payload)
     return True
+
+def hold_open(handler, ctype, first_bytes, seconds):
+    """Announces 100000 bytes, sends the first few, holds the connection, then closes it."""
+    handler.send_response(200)
+    handler.send_header("Content-Type", ctype)
+    handler.send_header("Content-Length", "100000")
+    handler.end_headers()
+    handler.wfile.write(first_bytes)
+    handler.wfile.flush()
+    time.sleep(seconds)
+    handler.close_connection = True
 
 def serve_hostile_http_route(handler, name, query):
     """/http/ routes for the client's limits; False when the name is not one of them.
@@ -812,14 +816,10 @@ def serve_hostile_http_route(handler, name, query):
     if name in ("held-open", "silent"):
         ms = number("ms", HOLD_SECONDS * 1000, HOLD_SECONDS * 1000)
         if name == "held-open":
-            handler.send_response(200)
-            handler.send_header("Content-Type", "text/plain")
-            handler.send_header("Content-Length", "100000")
-            handler.end_headers()
-            handler.wfile.write(b"begins")
-            handler.wfile.flush()
-        time.sleep(ms / 1000.0)
-        handler.close_connection = True
+            hold_open(handler, "text/plain", b"begins", ms / 1000.0)
+        else:
+            time.sleep(ms / 1000.0)
+            handler.close_connection = True
         return True
     if name == "big":
         size = number("bytes", 0, 64 << 20)
