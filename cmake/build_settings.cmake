@@ -3,18 +3,25 @@ set(XH_CONTENT_ORIGIN "" CACHE STRING "one origin (http://host:port) for every c
 set(XH_GAME_SERVER "" CACHE STRING "IPv4 address the latency test pings")
 set(XH_FEED_KEY "xh" CACHE STRING "key of the feed cipher")
 
+set(xh_address_settings "")
 if(XH_CONTENT_ORIGIN)
   if(NOT XH_CONTENT_ORIGIN MATCHES "^https?://[A-Za-z0-9.:-]+$")
     message(FATAL_ERROR "XH_CONTENT_ORIGIN must be scheme://host[:port] without a path: ${XH_CONTENT_ORIGIN}")
   endif()
-  add_compile_definitions("XH_CONTENT_ORIGIN=\"${XH_CONTENT_ORIGIN}\"")
+  string(APPEND xh_address_settings "#define XH_CONTENT_ORIGIN \"${XH_CONTENT_ORIGIN}\"\n")
 endif()
 if(XH_GAME_SERVER)
   if(NOT XH_GAME_SERVER MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
     message(FATAL_ERROR "XH_GAME_SERVER must be a dotted IPv4 address: ${XH_GAME_SERVER}")
   endif()
-  add_compile_definitions("XH_GAME_SERVER=\"${XH_GAME_SERVER}\"")
+  string(APPEND xh_address_settings "#define XH_GAME_SERVER \"${XH_GAME_SERVER}\"\n")
 endif()
+# The addresses reach the code through a generated header rather than the command line, so a
+# build pointed at another local port recompiles only what reads them (and a compiler cache
+# keeps serving the rest).
+set(xh_settings_header "${CMAKE_BINARY_DIR}/generated/xh_build_settings.h")
+file(CONFIGURE OUTPUT "${xh_settings_header}" CONTENT "#pragma once\n${xh_address_settings}" @ONLY)
+include_directories("${CMAKE_BINARY_DIR}/generated")
 if(NOT XH_FEED_KEY MATCHES "^[!-~]+$" OR XH_FEED_KEY MATCHES "[\"\\\\]")
   message(FATAL_ERROR "XH_FEED_KEY must be printable ASCII without quotes or backslashes")
 endif()
