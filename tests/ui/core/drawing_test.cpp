@@ -253,8 +253,7 @@ TEST(Pictures, NineGridWrittenIntoAClearFrameIsWhatGdiPlusDraws) {
                     << " written, " << *at.second << " drawn";
     }
   }
-  // A window frame picture (translucent edges, an opaque corner) at a window's size and one a
-  // little larger.
+  // An opaque window frame picture at a window's size and one a little larger.
   OwnedImage frame = imageFromBytes(test::readFixture("pictures/frame.png"));
   ASSERT_TRUE(frame);
   for (const SIZE size : {SIZE{742, 547}, SIZE{801, 603}}) {
