@@ -195,7 +195,8 @@ enum FontStyleBits { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4, kFontSt
 FontPtr createFont(std::string_view familyName, float emSize, int style = 0);
 std::string fontFamilyName(GpFont* font);
 
-// A GDI+ string format; each property is read back from the format, and 0 without one.
+// A GDI+ string format. A property read asks the format and a write answers the value written;
+// both answer 0 without a format.
 class TextFormat {
  public:
   TextFormat() = default;
