@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "app/size_text.h"
 #include "content/text/encoding.h"
+#include "text/utf16.h"
 
 #include <shellapi.h>
 
@@ -44,15 +45,8 @@ void walkFolder(const std::wstring& folder, Visit&& visit) {
 }
 
 std::string toGbk(const std::wstring& text, bool& lossy) {
-  if (text.empty()) return {};
-  BOOL usedDefault = FALSE;
-  const int size = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, &usedDefault);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      &usedDefault);
-  lossy = lossy || usedDefault || size == 0;
-  return out;
+  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), kGbkCodePage,
+                   &lossy);
 }
 
 // The batch reader expands "%name%" even inside quotes.

@@ -171,7 +171,7 @@ void createNewsLists(MainWindow& w) {
   o.textColour = kWhite;
   o.hoverFill = o.selectedFill = argb(rgb(27, 39, 51), 50);
   o.backColour = kHomeBlue;
-  o.fontName = "微软雅黑";
+  o.fontFamily = "微软雅黑";
   o.fontSize = 12;
   o.border = 0;
   static constexpr int kListX[2] = {144, 443};

@@ -15,7 +15,10 @@ inline constexpr unsigned kUtf8CodePage = 65001;
 // character of it including zero characters. Bytes the code page cannot read become U+FFFD on
 // POSIX and what the system's converter makes of them on Windows.
 std::u16string toUtf16(std::string_view text, unsigned codePage = 0);
+// The whole of `utf16` in the code page (0 is GBK); characters the code page lacks become "?"
+// and set `*lossy` when it is given (it is never cleared).
+std::string fromUtf16(std::u16string_view utf16, unsigned codePage = 0, bool* lossy = nullptr);
 // The whole of `utf16` as GBK; characters GBK lacks become "?".
-std::string utf16ToGbk(std::u16string_view utf16);
+inline std::string utf16ToGbk(std::u16string_view utf16) { return fromUtf16(utf16, kGbkCodePage); }
 
 }  // namespace xh

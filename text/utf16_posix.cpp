@@ -20,7 +20,7 @@ const char* charsetOf(unsigned codePage) {
 // Converts with iconv; a byte sequence the source charset cannot read becomes `replacement`,
 // consuming `skipBytes` of input, so the conversion always runs to the end.
 std::string convert(std::string_view input, const char* from, const char* to, std::string_view replacement,
-                    std::size_t skipBytes) {
+                    std::size_t skipBytes, bool* replaced = nullptr) {
   std::string out;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;
@@ -36,6 +36,7 @@ std::string convert(std::string_view input, const char* from, const char* to, st
     if (errno == E2BIG) continue;
     // EILSEQ or EINVAL (a character cut off at the end): replace and step over it.
     out.append(replacement);
+    if (replaced) *replaced = true;
     const std::size_t step = inLeft < skipBytes ? inLeft : skipBytes;
     in += step;
     inLeft -= step;
@@ -58,14 +59,19 @@ std::u16string toUtf16(std::string_view text, unsigned codePage) {
   return wide;
 }
 
-std::string utf16ToGbk(std::u16string_view utf16) {
+std::string fromUtf16(std::u16string_view utf16, unsigned codePage, bool* lossy) {
+  const char* charset = charsetOf(codePage);
+  if (!charset) {
+    if (lossy && !utf16.empty()) *lossy = true;
+    return {};
+  }
   std::string bytes;
   bytes.reserve(utf16.size() * 2);
   for (char16_t c : utf16) {
     bytes += static_cast<char>(c & 0xFF);
     bytes += static_cast<char>(c >> 8);
   }
-  return convert(bytes, "UTF-16LE", "CP936", "?", 2);
+  return convert(bytes, "UTF-16LE", charset, "?", 2, lossy);
 }
 
 }  // namespace xh

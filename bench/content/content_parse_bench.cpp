@@ -8,7 +8,7 @@
 #include "content/feed_cipher.h"
 #include "content/live_search.h"
 #include "harness.h"
-#include "tests/content/content_fixtures.h"
+#include "tests/support/content_fixtures.h"
 
 using namespace xh;
 

@@ -28,7 +28,7 @@ ListOptions newsOptions() {
   o.textColour = argb(rgb(255, 255, 255));
   o.hoverFill = o.selectedFill = argb(rgb(27, 39, 51), 50);
   o.backColour = argb(rgb(53, 137, 221), 50);
-  o.fontName = "微软雅黑";
+  o.fontFamily = "微软雅黑";
   o.fontSize = 12;
   o.border = 0;
   return o;

@@ -19,8 +19,8 @@
 #include "content/endpoints.h"
 #include "content/fetch/live_fetch.h"
 #include "harness.h"
-#include "tests/app/program_session.h"
-#include "tests/content/http/content_server_process.h"
+#include "tests/support/program_session.h"
+#include "tests/support/content_server_process.h"
 #include "tests/support/ui_driver.h"
 #include "ui/core/tile_grid.h"
 

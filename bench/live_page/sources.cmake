@@ -1,4 +1,4 @@
-xh_bench(live_page live_page_bench.cpp ../../tests/content/http/content_server_process.cpp)
+xh_bench(live_page live_page_bench.cpp ../../tests/support/content_server_process.cpp)
 if(WIN32)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL target_link_libraries bench_live_page PRIVATE xh_test_support)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL target_compile_definitions bench_live_page PRIVATE

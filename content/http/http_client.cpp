@@ -10,6 +10,7 @@
 
 #include "content/http/http_headers.h"
 #include "content/http/url_parts.h"
+#include "text/utf16.h"
 
 namespace xh {
 namespace {
@@ -175,7 +176,7 @@ UINT code_page_of(std::string_view name) {
     UINT code_page;
   };
   static constexpr Entry kTable[] = {
-      {"utf-8", CP_UTF8},   {"gbk", 936},          {"gb2312", 936},       {"gb18030", 54936},
+      {"utf-8", CP_UTF8},   {"gbk", kGbkCodePage}, {"gb2312", kGbkCodePage}, {"gb18030", 54936},
       {"big5", 950},        {"unicode", 1200},     {"utf-16", 1200},      {"utf-16le", 1200},
       {"us-ascii", 20127},  {"iso-8859-1", 28591}, {"windows-1252", 1252},
   };
@@ -193,12 +194,8 @@ std::wstring decode(std::string_view bytes, UINT code_page) {
     return wide;
   }
   if (code_page == CP_UTF8 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (bytes.empty()) return {};
-  const int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
-  return wide;
+  const std::u16string wide = toUtf16(bytes, code_page);
+  return std::wstring(reinterpret_cast<const wchar_t*>(wide.data()), wide.size());
 }
 
 std::string encode(const std::wstring& wide, UINT code_page) {
@@ -207,16 +204,9 @@ std::string encode(const std::wstring& wide, UINT code_page) {
     out.append(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
     return out;
   }
-  std::string out = code_page == CP_UTF8 ? "\xEF\xBB\xBF" : "";
-  if (wide.empty()) return out;
-  const int n = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  if (n <= 0) return out;
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(n));
-  WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), out.data() + at, n,
-                      nullptr, nullptr);
-  return out;
+  const std::string bom = code_page == CP_UTF8 ? "\xEF\xBB\xBF" : "";
+  return bom + fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()),
+                         code_page);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::string to_utf16(std::string_view text, unsigned code_page) {
 
 std::string gbk_to_utf16(std::string_view text, bool drop_terminator) {
   if (text.empty()) return {};
-  std::string bytes = to_utf16(text, GBK_CODE_PAGE);
+  std::string bytes = to_utf16(text, kGbkCodePage);
   if (drop_terminator) bytes.resize(bytes.size() - 2);
   return bytes;
 }

@@ -1,13 +1,11 @@
 #pragma once
 // GBK to UTF-16LE, as the bytes GDI+ and windows take for wide text. The program's narrow text
-// is always GBK, so code page 0 means GBK (936) here whatever the system's ANSI code page is.
+// is always GBK, so code page 0 means GBK here whatever the system's ANSI code page is.
 // Built on the shared conversions (text/utf16.h), as bytes.
 #include <string>
 #include <string_view>
 
 namespace xh {
-
-inline constexpr unsigned GBK_CODE_PAGE = 936;
 
 // The converted text followed by the zero character (two zero bytes), so the empty text gives
 // two bytes. code_page 0 is GBK; 65001 is UTF-8.

@@ -15,17 +15,7 @@
 namespace xh {
 namespace {
 
-std::wstring shotPath(const char* name) {
-  const char* folder = std::getenv("XH_SHELL_SHOTS");
-  return folder ? widen(folder) + L"\\" + widen(name) + L".png" : std::wstring();
-}
-
-void writeShot(const DibSurface& surface, const char* name) {
-  const std::wstring path = shotPath(name);
-  if (path.empty()) return;
-  GdiFlush();
-  EXPECT_TRUE(test::savePng(surface.pixelBitmap(), path)) << name;
-}
+void writeShot(const DibSurface& surface, const char* name) { test::writeShot(surface, "XH_SHELL_SHOTS", name); }
 
 TEST(MainWindowLooks, EveryPageSkinAndTheAboutDialog) {
   HWND window = create_main_window();

@@ -1,5 +1,5 @@
 // The real xinghe.exe, started against tools/content_server.py on the origin it was built with
-// (tests/app/program_session.h), driven from outside with posted mouse input.
+// (tests/support/program_session.h), driven from outside with posted mouse input.
 //
 //   Home page ....... news rows, banner, no update offer
 //   Live page ....... card to browser or viewer, a local-program link, status line
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program_session.h"
+#include "support/program_session.h"
 
 namespace xh {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program_session.h"
+#include "support/program_session.h"
 
 namespace xh {
 namespace {

@@ -1,4 +1,4 @@
-// The real xinghe.exe against the content server's hostile modes (tests/app/program_session.h):
+// The real xinghe.exe against the content server's hostile modes (tests/support/program_session.h):
 // pictures that declare 30000 x 30000 pixels, weigh 20 MB or hold 4000 frames, and answers that
 // never end, trickle, inflate, break their framing or carry an error status. Through every mode
 // the program stays alive, its window answers a WM_NULL sent every 20 ms within the bound, its
@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/app/program_session.h"
+#include "support/program_session.h"
 
 namespace xh {
 namespace {

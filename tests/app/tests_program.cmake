@@ -7,10 +7,9 @@ if(WIN32)
   target_link_options(xh_open_recorder PRIVATE -municode)
 endif()
 if(XH_PROGRAM_TESTS)
-  xh_win_test(program program_end_to_end_test.cpp program_hostile_sources_test.cpp
-              ../content/http/content_server_process.cpp)
+  xh_win_test(program program_end_to_end_test.cpp program_hostile_sources_test.cpp)
   # The hostile modes of the content server, about seven minutes: a program of their own.
-  xh_win_test(program_hostile program_hostile_test.cpp ../content/http/content_server_process.cpp)
+  xh_win_test(program_hostile program_hostile_test.cpp)
   if(WIN32)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL add_dependencies xh_program_tests xh_open_recorder)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL add_dependencies xh_program_hostile_tests xh_open_recorder)

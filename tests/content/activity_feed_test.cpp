@@ -6,7 +6,7 @@
 #include "content/feed_cipher.h"
 #include "content/limits.h"
 #include "content/text/text.h"
-#include "content_fixtures.h"
+#include "support/content_fixtures.h"
 
 namespace xh {
 namespace {

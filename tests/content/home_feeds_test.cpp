@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "content/limits.h"
-#include "content_fixtures.h"
+#include "support/content_fixtures.h"
 
 namespace xh {
 namespace {

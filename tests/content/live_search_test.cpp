@@ -4,7 +4,7 @@
 
 #include "content/limits.h"
 #include "content/live_card_text.h"
-#include "content_fixtures.h"
+#include "support/content_fixtures.h"
 
 namespace xh {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/text/text.h"
-#include "content_fixtures.h"
+#include "support/content_fixtures.h"
 
 namespace xh {
 namespace {

@@ -16,7 +16,7 @@
 #include "content/live_search.h"
 #include "content/news.h"
 #include "content/text/text.h"
-#include "content_fixtures.h"
+#include "support/content_fixtures.h"
 
 namespace xh {
 namespace {

@@ -18,6 +18,7 @@
 #include "app/crash_report.h"
 #include "app/diagnostics.h"
 #include "content/version.h"
+#include "text/utf16.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersi
 constexpr wchar_t kMainWindowClass[] = L"XingheMainWindow";
 
 std::wstring widen(const char* text) {
-  std::wstring out;
-  for (; *text; ++text) out += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-  return out;
+  const std::u16string wide = xh::toUtf16(text);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 std::wstring environment(const wchar_t* name) {

@@ -4,7 +4,7 @@
 # removed by the cleanup test.
 if(WIN32 AND XH_PROGRAM_TESTS)
   add_executable(xh_package_check ${CMAKE_CURRENT_LIST_DIR}/package_check.cpp)
-  target_link_libraries(xh_package_check PRIVATE gtest shell32 ole32 uuid version advapi32)
+  target_link_libraries(xh_package_check PRIVATE xh_neutral gtest shell32 ole32 uuid version advapi32)
   target_include_directories(xh_package_check PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(xh_package_check PRIVATE ${XH_TEST_OPTIONS})
   add_dependencies(xh_package_check xinghe)

@@ -2,9 +2,11 @@
 // Small encoded pictures made in the test itself: enough to tell pictures apart by colour.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bmp_bytes.h"  // beside this header, whichever include path found it
 #include "ui/core/geometry.h"
@@ -26,6 +28,30 @@ inline std::string solidPicture(int width, int height, RgbValue colour) {
 // Columns left of `split` in one colour, the rest in another.
 inline std::string twoTonePicture(int width, int height, int split, RgbValue left, RgbValue right) {
   return encodedBmp(width, height, [=](int x, int) { return x < split ? left : right; });
+}
+
+// Rows in equal bands, one colour each, top first: a strip of state skins.
+inline std::string bandedPicture(int width, int height, const std::vector<RgbValue>& bands) {
+  const auto count = static_cast<int>(bands.size());
+  return encodedBmp(width, height, [&](int, int y) { return bands[static_cast<std::size_t>(y * count / height)]; });
+}
+
+// From `top` to `bottom` down the rows: a window skin or a strip behind a panel.
+inline std::string gradientPicture(int width, int height, RgbValue top, RgbValue bottom) {
+  return encodedBmp(width, height, [=](int, int y) {
+    const auto mix = [&](int shift) {
+      const int a = static_cast<int>((top >> shift) & 255), b = static_cast<int>((bottom >> shift) & 255);
+      return static_cast<RgbValue>(a + (b - a) * y / std::max(1, height - 1)) << shift;
+    };
+    return mix(0) | mix(8) | mix(16);
+  });
+}
+
+// `fill` inside a one-pixel `edge`: a button face, a tab or a placeholder in one look.
+inline std::string facePicture(int width, int height, RgbValue fill, RgbValue edge) {
+  return encodedBmp(width, height, [=](int x, int y) {
+    return x == 0 || y == 0 || x == width - 1 || y == height - 1 ? edge : fill;
+  });
 }
 
 }  // namespace xh::test

@@ -1,24 +1,27 @@
 #pragma once
-// Saves a picture (a surface, a host's frame) as a PNG file for a person to look at.
+// Pictures for a person to look at: a surface or a host's frame saved as PNG, where an
+// environment variable names a folder, and what the screen shows in a rectangle.
+#include <windows.h>
+
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "ui/core/drawing.h"
+#include "ui/core/gdi_handles.h"
 
 namespace xh::test {
 
-inline bool savePng(GpImage* image, const std::wstring& path) {
-  using namespace Gdiplus::DllExports;
-  UINT count = 0, size = 0;
-  GdipGetImageEncodersSize(&count, &size);
-  std::vector<unsigned char> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (!image || !size || GdipGetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (std::wstring_view(codecs[i].MimeType) != L"image/png") continue;
-    return GdipSaveImageToFile(image, path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-  }
-  return false;
-}
+bool savePng(GpImage* image, const std::wstring& path);
+
+// Writes the surface as <folder>\<name>.png when the environment variable names a folder, and
+// expects the file to be written; does nothing without the variable.
+void writeShot(const DibSurface& surface, const char* folderVariable, const char* name);
+
+// A copy of width x height pixels (0x00RRGGBB or premultiplied, rows top-down) with every
+// pixel made opaque, as the screen or a PNG viewer shows them.
+DibSurface opaqueCopy(const std::uint32_t* pixels, int width, int height);
+
+// What the screen shows in a rectangle (screen coordinates), every pixel opaque.
+DibSurface screenShot(const RECT& rect);
 
 }  // namespace xh::test

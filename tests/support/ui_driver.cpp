@@ -184,7 +184,7 @@ ColourWord TestWindow::screenPixel(int x, int y) const {
   HDC dc = GetDC(hwnd_);
   const COLORREF c = GetPixel(dc, x, y);
   ReleaseDC(hwnd_, dc);
-  return argb(c, 255) | 0xFF000000u;
+  return opaque(c);
 }
 
 bool sameColour(ColourWord a, ColourWord b, int tolerance) {

@@ -93,6 +93,8 @@ class TestWindow {
   UiDriver ui_{nullptr};
 };
 
+// A colour as the composed frame or the screen shows it: fully opaque.
+constexpr ColourWord opaque(RgbValue colour) { return argb(colour, 255) | 0xFF000000u; }
 // Colours compared channel by channel with a tolerance (surfaces are drawn with alpha 254).
 bool sameColour(ColourWord a, ColourWord b, int tolerance = 3);
 std::string describeColour(ColourWord c);

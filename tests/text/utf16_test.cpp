@@ -35,5 +35,27 @@ TEST(Utf16, ZeroCharactersAreKeptAndWhatGbkLacksIsMarked) {
   EXPECT_EQ(utf16ToGbk(u"\uAC00x"), "?x");  // a Hangul syllable
 }
 
+TEST(Utf16, LossIsReportedAndNeverCleared) {
+  struct Case {
+    std::u16string utf16;
+    unsigned codePage;
+    bool lossyBefore;
+    std::string narrow;
+    bool lossyAfter;
+  };
+  const Case cases[] = {
+      {u"\u661F\u6CB3", kGbkCodePage, false, "星河", false},
+      {u"\uAC00x", 0, false, "?x", true},
+      {u"ms", 0, true, "ms", true},
+      {u"", 0, false, "", false},
+      {u"\uAC00", kUtf8CodePage, false, "\xEA\xB0\x80", false},
+  };
+  for (const Case& c : cases) {
+    bool lossy = c.lossyBefore;
+    EXPECT_EQ(fromUtf16(c.utf16, c.codePage, &lossy), c.narrow);
+    EXPECT_EQ(lossy, c.lossyAfter);
+  }
+}
+
 }  // namespace
 }  // namespace xh

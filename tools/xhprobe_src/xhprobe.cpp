@@ -10,7 +10,6 @@
 // 10 s) counts as unreachable. Like the program's client, the probe follows redirects, joins a
 // chunked body and reads an error page like any other body; a status other than 200 is named
 // after the verdict.
-#include <iconv.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -35,8 +34,8 @@
 #include "content/http/url_parts.h"
 #include "content/live_search.h"
 #include "content/news.h"
-#include "content/text/encoding.h"
 #include "content/text/text.h"
+#include "text/utf16.h"
 
 namespace {
 
@@ -223,26 +222,10 @@ Answer fetch_like_the_program(std::string url, int timeout_seconds) {
 std::string program_text(const Answer& answer) {
   std::string body = answer.body.substr(0, answer.body.find('\0'));
   if (!xh::body_is_utf8(body, answer.headers)) return body;
-  constexpr unsigned kUtf8CodePage = 65001;
-  return xh::utf16_to_gbk(xh::to_utf16(body, kUtf8CodePage));
+  return xh::utf16ToGbk(xh::toUtf16(body, xh::kUtf8CodePage));
 }
 
-std::string gbk_to_terminal(const std::string& text) {
-  iconv_t cd = iconv_open("UTF-8", "GB18030");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string out(text.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char* to = out.data();
-  std::size_t out_left = out.size();
-  while (in_left > 0 && iconv(cd, &in, &in_left, &to, &out_left) == static_cast<std::size_t>(-1)) {
-    if (errno != EILSEQ && errno != EINVAL) break;
-    *to++ = '?', --out_left, ++in, --in_left;  // a byte GB18030 cannot read
-  }
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
-}
+std::string gbk_to_terminal(const std::string& text) { return xh::fromUtf16(xh::toUtf16(text), xh::kUtf8CodePage); }
 
 // --- Sources -----------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "ui/controls/caption_button.h"
 
 #include "ui/core/drawing.h"
+#include "ui/core/window_chrome.h"
 
 namespace xh {
 
@@ -14,7 +15,6 @@ constexpr int kHoverFrames = 3;
 constexpr int kLeaveFrames = 4;
 
 constexpr float kSpriteTop = 2, kSpriteHeight = 19;
-constexpr float kCloseWidth = 39, kButtonWidth = 28;
 
 struct SpriteRow {
   int kind;
@@ -52,7 +52,7 @@ RectF CaptionButton::spriteRect(int kind, int state, bool maximised) {
   const bool restore = kind == kCaptionMaximise && maximised;
   for (const SpriteRow& row : kSprites) {
     if (row.kind != kind || row.restore != restore) continue;
-    return {row.x[state], kSpriteTop, kind == kCaptionClose ? kCloseWidth : kButtonWidth, kSpriteHeight};
+    return {row.x[state], kSpriteTop, kind == kCaptionClose ? kCloseButtonWidth : kCaptionButtonStep, kSpriteHeight};
   }
   return {};
 }

@@ -57,17 +57,9 @@ BitmapPtr plainSkin(int width, int height, int alpha) {
 
 CellList::~CellList() { destroy(); }
 
-Control* CellList::create(HWND parent, float x, float y, float width, float height, const CellListOptions& options) {
-  return createOn(parent, {x, y, width, height}, options);
-}
-
-Control* CellList::create(Control* parent, float x, float y, float width, float height,
+Control* CellList::create(ControlParent parent, float x, float y, float width, float height,
                           const CellListOptions& options) {
-  return createOn(parent, {x, y, width, height}, options);
-}
-
-template <class Parent>
-Control* CellList::createOn(Parent parent, const RectF& rect, const CellListOptions& options) {
+  const RectF rect{x, y, width, height};
   metrics_.rowHeight = options.rowHeight > 0 ? options.rowHeight : 24;
   rowSkinPicture_ = options.rowSkinPicture;
   buttonSkinPicture_ = options.buttonSkinPicture;

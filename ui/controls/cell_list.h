@@ -84,8 +84,7 @@ class CellList : public Control {
   // and its going can reach the list's own procedure.
   ~CellList() override;
 
-  Control* create(HWND parent, float x, float y, float width, float height, const CellListOptions& options = {});
-  Control* create(Control* parent, float x, float y, float width, float height,
+  Control* create(ControlParent parent, float x, float y, float width, float height,
                   const CellListOptions& options = {});
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
@@ -155,8 +154,6 @@ class CellList : public Control {
   void paintHoverChange(int before, int after);
   enum SkinState { kSkinNormal = 0, kSkinHover = 1, kSkinSelected = 2 };
 
-  template <class Parent>
-  Control* createOn(Parent parent, const RectF& rect, const CellListOptions& options);
   void onCreated();
   void buildRowSkins();
   void cutButtonSkins(std::string_view picture);

@@ -4,7 +4,7 @@
 //   Creation ............... create
 //   Text ................... labelText, labelTextBytes, setText, measureLabel
 //   Accessors .............. colours, gradient, alignment, effect, border, autoContrast
-//   Font and format ........ fontName, fontStyle, fontSize, font, stringFormat, alignment,
+//   Font and format ........ fontFamily, fontStyle, fontSize, font, stringFormat, alignment,
 //                            trimming, formatFlags, multiLine
 //   Events and painting .... handleEvent, paint
 #include "ui/controls/label_control.h"
@@ -21,14 +21,12 @@ namespace {
 
 constexpr int kTextInset = 2;
 
-GdipPtr<GpStringFormat> newFormat(bool multiLine) {
-  GpStringFormat* f = nullptr;
-  if (GdipCreateStringFormat(multiLine ? LabelControl::kMultiLineFlags : LabelControl::kSingleLineFlags,
-                             LANG_NEUTRAL, &f) != Gdiplus::Ok) {
-    return nullptr;
+void makeFormat(TextFormat& format, bool multiLine) {
+  if (!format.create(multiLine ? LabelControl::kMultiLineFlags : LabelControl::kSingleLineFlags, LANG_NEUTRAL)) {
+    format.release();
+    return;
   }
-  GdipSetStringFormatHotkeyPrefix(f, Gdiplus::HotkeyPrefixNone);
-  return GdipPtr<GpStringFormat>(f);
+  format.hotkeyPrefix(Gdiplus::HotkeyPrefixNone);
 }
 
 }  // namespace
@@ -51,17 +49,17 @@ Control* LabelControl::create(ControlParent parent, const RectF& rect, std::stri
   verticalAlign_ = kAlignMiddle;
   transitionPending_ = false;
   pendingInterval_ = pendingFrames_ = 0;
-  font_.choose(o.fontName, o.fontSize, o.fontStyle);
-  format_ = newFormat(multiLine_);
-  if (format_ && o.alignment) GdipSetStringFormatAlign(format_.get(), static_cast<Gdiplus::StringAlignment>(*o.alignment));
-  if (format_ && o.trimming) GdipSetStringFormatTrimming(format_.get(), static_cast<Gdiplus::StringTrimming>(*o.trimming));
+  font_.choose(o.fontFamily, o.fontSize, o.fontStyle);
+  makeFormat(format_, multiLine_);
+  if (o.alignment) format_.alignment(*o.alignment);
+  if (o.trimming) format_.trimming(*o.trimming);
   ControlOptions base;
   base.visible = o.visible;
   base.focusable = false;
   Control* made = Control::create(parent, rect, kKindLabel, base);
   if (!made) {
     font_.release();
-    format_.reset();
+    format_.release();
   }
   return made;
 }
@@ -110,7 +108,7 @@ void LabelControl::measureLabel() {
   // without a box.
   const RectF layout = multiLine_ ? RectF{} : RectF{0, 0, width(), fontHeight()};
   RectF box;
-  if (!measureText(g, std::wstring_view(text_), font(), layout, format_.get(), &box)) return;
+  if (!measureText(g, std::wstring_view(text_), font(), layout, format_.nativeFormat(), &box)) return;
   textWidth_ = static_cast<int>(std::lround(box.width));
   textHeight_ = static_cast<int>(std::lround(box.height));
 }
@@ -165,7 +163,7 @@ bool LabelControl::autoContrast(bool value, bool redraw) {
 // --- Font and format -------------------------------------------------------------------------
 
 GpFont* LabelControl::font() const { return font_.get(); }
-std::string LabelControl::fontName() const { return font_.family(); }
+std::string LabelControl::fontFamily() const { return font_.family(); }
 int LabelControl::fontStyle() const { return font_.style(); }
 float LabelControl::fontSize() const { return font_.size(); }
 
@@ -175,9 +173,9 @@ void LabelControl::fontChanged(bool changed, bool redraw) {
   if (redraw) repaint();
 }
 
-std::string LabelControl::fontName(std::string_view name, bool redraw) {
+std::string LabelControl::fontFamily(std::string_view name, bool redraw) {
   fontChanged(font_.family(name), redraw);
-  return fontName();
+  return fontFamily();
 }
 
 int LabelControl::fontStyle(int style, bool redraw) {
@@ -201,50 +199,38 @@ void LabelControl::formatChanged(bool redraw) {
 }
 
 GpStringFormat* LabelControl::stringFormat(GdipPtr<GpStringFormat> format, bool redraw) {
-  if (!format || format.get() == format_.get()) {
+  if (!format || format.get() == format_.nativeFormat()) {
     if (format) (void)format.release();
-    return format_.get();
+    return format_.nativeFormat();
   }
-  format_ = std::move(format);
+  format_.adopt(format.release());
   formatChanged(redraw);
-  return format_.get();
+  return format_.nativeFormat();
 }
 
-int LabelControl::alignment() const {
-  Gdiplus::StringAlignment a = Gdiplus::StringAlignmentNear;
-  if (format_) GdipGetStringFormatAlign(format_.get(), &a);
-  return a;
-}
+int LabelControl::alignment() const { return format_.alignment(); }
 
 int LabelControl::alignment(int value, bool redraw) {
-  if (!format_ || value == alignment()) return alignment();
-  GdipSetStringFormatAlign(format_.get(), static_cast<Gdiplus::StringAlignment>(value));
+  if (!format_.nativeFormat() || value == alignment()) return alignment();
+  format_.alignment(value);
   formatChanged(redraw);
   return alignment();
 }
 
-int LabelControl::trimming() const {
-  Gdiplus::StringTrimming t = Gdiplus::StringTrimmingNone;
-  if (format_) GdipGetStringFormatTrimming(format_.get(), &t);
-  return t;
-}
+int LabelControl::trimming() const { return format_.trimming(); }
 
 int LabelControl::trimming(int value, bool redraw) {
-  if (!format_ || value == trimming()) return trimming();
-  GdipSetStringFormatTrimming(format_.get(), static_cast<Gdiplus::StringTrimming>(value));
+  if (!format_.nativeFormat() || value == trimming()) return trimming();
+  format_.trimming(value);
   formatChanged(redraw);
   return trimming();
 }
 
-int LabelControl::formatFlags() const {
-  INT flags = 0;
-  if (format_) GdipGetStringFormatFlags(format_.get(), &flags);
-  return flags;
-}
+int LabelControl::formatFlags() const { return format_.formatFlags(); }
 
 int LabelControl::formatFlags(int flags, bool redraw) {
-  if (!format_ || flags == formatFlags()) return formatFlags();
-  GdipSetStringFormatFlags(format_.get(), flags);
+  if (!format_.nativeFormat() || flags == formatFlags()) return formatFlags();
+  format_.formatFlags(flags);
   formatChanged(redraw);
   return formatFlags();
 }
@@ -252,7 +238,7 @@ int LabelControl::formatFlags(int flags, bool redraw) {
 bool LabelControl::multiLine(bool value, bool redraw) {
   if (value == multiLine_) return multiLine_;
   multiLine_ = value;
-  if (format_) GdipSetStringFormatFlags(format_.get(), value ? kMultiLineFlags : kSingleLineFlags);
+  format_.formatFlags(value ? kMultiLineFlags : kSingleLineFlags);
   formatChanged(redraw);
   return multiLine_;
 }
@@ -271,7 +257,7 @@ LRESULT LabelControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       text_.clear();
       effectColour_ = 0;
       font_.release();
-      format_.reset();
+      format_.release();
       break;
     case kEventPaint:
       paint();
@@ -322,7 +308,7 @@ void LabelControl::paint() {
     }
     beforeText(paint.record(), textRect);
     drawText(g, textRect, std::wstring_view(text_), font(), autoContrast_ ? contrastTextColour(*this, textColour_) : textColour_,
-             format_.get(), textEffect_, effectColour_ ? std::optional(effectColour_) : std::nullopt);
+             format_.nativeFormat(), textEffect_, effectColour_ ? std::optional(effectColour_) : std::nullopt);
     resetClip(g);
   }
   paint.focusFrame();

@@ -26,7 +26,7 @@ struct LabelOptions {
   bool autoContrast = false;  // white text on a dark background, black on a light one
   // The engine's default font unless one of these is given; then the family defaults to the
   // default font's and the size to 12 pixels.
-  std::optional<std::string> fontName;
+  std::optional<std::string> fontFamily;
   std::optional<float> fontSize;
   std::optional<int> fontStyle;
   std::optional<int> alignment;  // GDI+ string alignment: 0 near, 1 centre, 2 far
@@ -97,8 +97,8 @@ class LabelControl : public Control {
 
   // --- Font and format -------------------------------------------------------------------------
 
-  std::string fontName() const;
-  std::string fontName(std::string_view name, bool redraw = true);
+  std::string fontFamily() const;
+  std::string fontFamily(std::string_view name, bool redraw = true);
   int fontStyle() const;
   int fontStyle(int style, bool redraw = true);
   float fontSize() const;
@@ -107,7 +107,7 @@ class LabelControl : public Control {
   GpFont* font() const;
   // Takes the font over (nullptr returns to the default font).
   GpFont* font(FontPtr font, bool redraw = true);
-  GpStringFormat* stringFormat() const { return format_.get(); }
+  GpStringFormat* stringFormat() const { return format_.nativeFormat(); }
   // Takes the format over; the old one is deleted. nullptr is refused.
   GpStringFormat* stringFormat(GdipPtr<GpStringFormat> format, bool redraw = true);
   int alignment() const;
@@ -146,7 +146,7 @@ class LabelControl : public Control {
   std::int64_t border_ = kFrameNone;
   bool autoContrast_ = false;
   ColourWord effectColour_ = 0;
-  GdipPtr<GpStringFormat> format_;
+  TextFormat format_;
   int textWidth_ = 0, textHeight_ = 0;
   bool transitionPending_ = false;
   int pendingInterval_ = 0, pendingFrames_ = 0;

@@ -8,6 +8,7 @@
 #include "ui/controls/list_control.h"
 
 #include "ui/core/host_window.h"
+#include "ui/core/icon_text_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ namespace {
 constexpr ColourWord kGridColour = argb(0, 51);
 constexpr ColourWord kDefaultHeaderText = argb(0, 210);
 constexpr int kCheckFrameOn = 34;  // x of the checked box in the check-box strip
+constexpr int kIconAtLeft = 4;     // the icon-and-text placement: icon at the left, text after it
 
 // Handed in by the program at start (the engine reads none of the program's resources).
 OwnedImage& checkBoxPicture() {
@@ -60,15 +62,14 @@ int iconHeightOf(HIMAGELIST list) {
 }
 
 // Image at the left edge of the area (after `offset`), text right after it; both centred
-// vertically (the format's line alignment centres the text).
+// vertically (the format's line alignment centres the text). Answers the text's rectangle.
 RectF placeBeside(GpGraphics* g, GpImage* image, const RectF& area, float offset, float gap) {
-  float x = area.x + offset;
-  if (image) {
-    const auto iw = static_cast<float>(imageWidth(image)), ih = static_cast<float>(imageHeight(image));
-    drawImageNatural(g, image, {x, area.y + std::round((area.height - ih) / 2), iw, ih}, false);
-    x += iw + gap;
-  }
-  return {x, area.y, std::max(0.0f, area.right() - x), area.height};
+  const float iw = image ? static_cast<float>(imageWidth(image)) : 0.0f;
+  const float ih = image ? static_cast<float>(imageHeight(image)) : 0.0f;
+  const IconTextLayout layout{kIconAtLeft, offset, 0, image ? gap : 0.0f};
+  const IconTextPlaces places = placeIconAndText(layout, area, iw, ih, 0, area.height);
+  if (image) drawImageNatural(g, image, {places.icon.x, std::round(places.icon.y), iw, ih}, false);
+  return {places.text.x, area.y, std::max(0.0f, area.right() - places.text.x), area.height};
 }
 
 }  // namespace
@@ -88,15 +89,7 @@ void ListControl::Canvas::reset() {
 
 // --- Creation --------------------------------------------------------------------------------
 
-Control* ListControl::create(HWND parent, const RectF& rect, const ListOptions& options) {
-  if (created()) return handle();
-  prepare(options);
-  ControlOptions co;
-  co.visible = options.visible;
-  return finishCreate(Control::create(parent, rect, kKindListControl, co));
-}
-
-Control* ListControl::create(Control* parent, const RectF& rect, const ListOptions& options) {
+Control* ListControl::create(ControlParent parent, const RectF& rect, const ListOptions& options) {
   if (created()) return handle();
   prepare(options);
   ControlOptions co;
@@ -120,13 +113,7 @@ void ListControl::prepare(const ListOptions& options) {
   hoverText_ = options.hoverText;
   selectedText_ = options.selectedText;
   headerText_ = options.headerText;
-  ownFont_.reset();
-  font_ = engine().defaultFont.get();
-  if (options.fontName || options.fontSize || options.fontStyle) {
-    const std::string family = options.fontName.value_or(fontFamilyName(engine().defaultFont.get()));
-    ownFont_ = createFont(family, options.fontSize.value_or(12.0f), options.fontStyle.value_or(0));
-    if (ownFont_) font_ = ownFont_.get();
-  }
+  font_.choose(options.fontFamily, options.fontSize, options.fontStyle);
   format_.create(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
   format_.alignment(Gdiplus::StringAlignmentNear);
   format_.lineAlignment(Gdiplus::StringAlignmentCenter);
@@ -136,7 +123,7 @@ void ListControl::prepare(const ListOptions& options) {
 
 Control* ListControl::finishCreate(Control* made) {
   if (!made) {
-    ownFont_.reset();
+    font_.release();
     format_.release();
   }
   return made;
@@ -474,7 +461,7 @@ void ListControl::onWheel(WPARAM wparam) {
 
 void ListControl::computeLayout() {
   float fontHeight = 12;
-  if (font_) GdipGetFontHeight(font_, surfaceGraphics(), &fontHeight);
+  if (GpFont* font = font_.get()) GdipGetFontHeight(font, surfaceGraphics(), &fontHeight);
   model_.computeLayout(width(), height(), {fontHeight, iconHeightOf(smallImages_), iconHeightOf(largeImages_)});
   layoutHook(model_.clientRect(), model_.headerRect(), model_.rowsArea());
 }
@@ -586,7 +573,7 @@ void ListControl::buildHeader(bool forced) {
       BitmapPtr image = iconBitmap(smallImages_, column.image);
       const RectF textRect = placeBeside(g, image.get(), inner, 1, 0);
       format_.alignment(column.alignment);
-      if (!column.title.empty()) drawText(g, textRect, column.title, font_, titleColour, format_.nativeFormat());
+      if (!column.title.empty()) drawText(g, textRect, column.title, font_.get(), titleColour, format_.nativeFormat());
       resetClip(g);
       const float sx = inner.x + inner.width - 1;
       drawLine(g, kGridColour, sx, inner.y + 2, sx, inner.y + inner.height - 3);
@@ -640,15 +627,14 @@ void ListControl::drawRow(int row, bool present) {
   const RectF onSurface =
       intersectRects({r.x + canvasX, r.y + area.y, r.width, r.height}, model_.viewport());
   if (onSurface.width <= 0 || onSurface.height <= 0) return;
-  PaintRecord record;
-  if (!beginPaint(this, record, onSurface, false)) return;
-  GpGraphics* s = record.graphics;
-  clipToRect(s, onSurface);
-  fillExact(s, onSurface, 0);
-  drawBitmapAt(s, background_.bitmap.get(), 0, 0);
-  drawBitmapAt(s, canvas_.bitmap.get(), canvasX, area.y);
-  resetClip(s);
-  endPaint(this, record);
+  {
+    PaintScope paint(this, onSurface, false);
+    if (!paint) return;
+    GpGraphics* s = paint.graphics();
+    fillExact(s, onSurface, 0);
+    drawBitmapAt(s, background_.bitmap.get(), 0, 0);
+    drawBitmapAt(s, canvas_.bitmap.get(), canvasX, area.y);
+  }
   if (redrawEnabled()) {
     sendRedrawRequest(hostWindow(), {left() + onSurface.x, top() + onSurface.y, onSurface.width, onSurface.height},
                       kRedrawAppend);
@@ -687,7 +673,7 @@ void ListControl::drawReportCells(GpGraphics* g, int row, const RectF& r, Colour
       const std::string& text = data->cells[column - 1];
       if (!text.empty()) {
         format_.alignment(c.alignment);
-        drawText(g, textRect, text, font_, textColour, format_.nativeFormat());
+        drawText(g, textRect, text, font_.get(), textColour, format_.nativeFormat());
       }
       clipToRect(g, r);
       if (gridLines_ & kGridColumns) drawLine(g, kGridColour, x + cw - 1, r.y, x + cw - 1, r.bottom());
@@ -704,7 +690,7 @@ void ListControl::drawTile(GpGraphics* g, int row, const RectF& r, ColourWord te
   format_.alignment(first ? first->alignment : kAlignNear);
   if (model_.viewMode() == kListView) {
     const RectF textRect = placeBeside(g, image.get(), r, 2, 2);
-    if (!text.empty()) drawText(g, {textRect.x - 2, r.y, r.right() - textRect.x + 2, r.height}, text, font_, textColour, format_.nativeFormat());
+    if (!text.empty()) drawText(g, {textRect.x - 2, r.y, r.right() - textRect.x + 2, r.height}, text, font_.get(), textColour, format_.nativeFormat());
     return;
   }
   // Icon view: the picture at the top centre, the text centred below it.
@@ -717,19 +703,19 @@ void ListControl::drawTile(GpGraphics* g, int row, const RectF& r, ColourWord te
   }
   if (text.empty()) return;
   RectF measured{};
-  measureText(g, text, font_, {0, 0, tile.width, tile.height}, format_.nativeFormat(), &measured);
+  measureText(g, text, font_.get(), {0, 0, tile.width, tile.height}, format_.nativeFormat(), &measured);
   const float inset = std::max(0.0f, std::floor((tile.width - measured.width) / 2));
   const RectF textRect{tile.x + inset - 2, textTop, tile.width - inset, tile.bottom() - textTop};
   GpStringFormat* f = format_.nativeFormat();
   GdipSetStringFormatLineAlign(f, Gdiplus::StringAlignmentNear);
-  drawText(g, textRect, text, font_, textColour, f);
+  drawText(g, textRect, text, font_.get(), textColour, f);
   GdipSetStringFormatLineAlign(f, Gdiplus::StringAlignmentCenter);
 }
 
 void ListControl::presentList() {
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  GpGraphics* g = record.graphics;
+  PaintScope paint(this);
+  if (!paint) return;
+  GpGraphics* g = paint.graphics();
   drawBitmapAt(g, background_.bitmap.get(), 0, 0);
   const float sx = static_cast<float>(model_.scrollX());
   if (!model_.headerHidden()) {
@@ -742,7 +728,6 @@ void ListControl::presentList() {
   clipToRect(g, model_.viewport());
   drawBitmapAt(g, canvas_.bitmap.get(), area.x + sx, area.y);
   resetClip(g);
-  endPaint(this, record);
 }
 
 void ListControl::refreshList() {
@@ -777,8 +762,7 @@ void ListControl::releaseAll() {
   background_.reset();
   header_.reset();
   canvas_.reset();
-  ownFont_.reset();
-  font_ = nullptr;
+  font_.release();
   format_.release();
   model_ = ListModel{};
   onItemClick_ = onItemRightClick_ = onItemPress_ = onCheckChange_ = nullptr;

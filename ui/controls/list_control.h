@@ -26,6 +26,7 @@
 //   4 selected   selected fill, or theme colour alpha 102 selected text, or the row's colour
 #include "ui/controls/list_model.h"
 #include "ui/core/control.h"
+#include "ui/core/control_font.h"
 #include "ui/core/drawing.h"
 #include "ui/core/scroll_bar.h"
 
@@ -72,7 +73,7 @@ struct ListOptions {
   ColourWord headerText = 0;                               // 0: black alpha 210
   // The engine's default font unless one is given; family defaults to the default font's,
   // size to 12 pixels, style to regular.
-  std::optional<std::string> fontName;
+  std::optional<std::string> fontFamily;
   std::optional<float> fontSize;
   std::optional<int> fontStyle;
   std::int64_t border = argb(0, 80);  // 0 none, 1..4 a frame style, else a frame colour
@@ -84,8 +85,7 @@ class ListControl : public Control {
   ListControl() = default;
   ~ListControl() override { destroy(); }
 
-  Control* create(HWND parent, const RectF& rect, const ListOptions& options = {});
-  Control* create(Control* parent, const RectF& rect, const ListOptions& options = {});
+  Control* create(ControlParent parent, const RectF& rect, const ListOptions& options = {});
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
 
   // --- Hooks for subclasses --------------------------------------------------------------------
@@ -181,7 +181,7 @@ class ListControl : public Control {
   bool checkBoxes() const { return checkBoxes_; }
   ScrollBar& horizontalBar() { return horizontalBar_; }
   ScrollBar& verticalBar() { return verticalBar_; }
-  GpFont* font() const { return font_; }
+  GpFont* font() const { return font_.get(); }
   // The row's rectangle in host-window pixels (clipped by nothing).
   RectF rowBounds(int row) const;
 
@@ -214,8 +214,7 @@ class ListControl : public Control {
   int imageWidthOf(HIMAGELIST list) const;
 
   ListModel model_;
-  GpFont* font_ = nullptr;  // ownFont_ or the engine's default font
-  FontPtr ownFont_;
+  ControlFont font_;
   TextFormat format_;
   ColourWord backColour_ = argb(rgb(255, 255, 255), 210);
   std::int64_t border_ = 0;

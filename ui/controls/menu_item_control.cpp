@@ -86,12 +86,12 @@ int menuItemTextWidth(std::wstring_view text) {
   return static_cast<int>(std::ceil(bounds.width));
 }
 
-Control* MenuItemControl::create(HWND menuWindow, const RectF& rect, const MenuItem& item, bool visible) {
+Control* MenuItemControl::create(ControlParent parent, const RectF& rect, const MenuItem& item, bool visible) {
   item_ = item;
   makeItemFormat(format_);
   ControlOptions options;
   options.visible = visible;
-  Control* made = Control::create(menuWindow, rect, kKindMenuItem, options);
+  Control* made = Control::create(parent, rect, kKindMenuItem, options);
   if (made && item_.state == kMenuItemDisabled) disabled(true);
   return made;
 }

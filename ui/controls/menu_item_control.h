@@ -27,8 +27,8 @@ class MenuItemControl : public Control {
  public:
   MenuItemControl() = default;
 
-  // A top-level control on the menu window; a disabled item (state -1) is created disabled.
-  Control* create(HWND menuWindow, const RectF& rect, const MenuItem& item, bool visible = true);
+  // Made top level on the menu window; a disabled item (state -1) is created disabled.
+  Control* create(ControlParent parent, const RectF& rect, const MenuItem& item, bool visible = true);
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
 
   void paintItem(int state);

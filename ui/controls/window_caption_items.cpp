@@ -54,7 +54,7 @@ CaptionItems makeCaptionItems(HWND window, int styleFlags) {
   float right = width - kCreationRightMargin;
   for (int flag : kCaptionFlags) {
     if (!(styleFlags & flag)) continue;
-    const float w = flag == kStyleClose ? kCloseButtonWidth : kCaptionButtonWidth;
+    const float w = flag == kStyleClose ? kCloseButtonWidth : kCaptionButtonStep;
     auto button = std::make_unique<CaptionButton>();
     if (!button->create(window, right - w, kCaptionButtonTop, w, kCaptionButtonHeight, flag)) continue;
     right -= w;

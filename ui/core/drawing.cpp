@@ -950,59 +950,71 @@ bool TextFormat::create(int formatFlags, LANGID language, bool ownsFormat) {
   return GdipCreateStringFormat(formatFlags, language, &format_) == Ok;
 }
 
-int TextFormat::alignment(std::optional<int> value) {
-  if (!format_) return 0;
-  if (value) {
-    GdipSetStringFormatAlign(format_, static_cast<StringAlignment>(*value));
-    return *value;
-  }
+void TextFormat::adopt(GpStringFormat* format) {
+  if (format == format_) return;
+  if (ownsFormat_) release();
+  format_ = format;
+  ownsFormat_ = true;
+}
+
+int TextFormat::alignment() const {
   StringAlignment a = StringAlignmentNear;
-  GdipGetStringFormatAlign(format_, &a);
+  if (format_) GdipGetStringFormatAlign(format_, &a);
   return a;
 }
 
-int TextFormat::lineAlignment(std::optional<int> value) {
+int TextFormat::alignment(int value) {
   if (!format_) return 0;
-  if (value) {
-    GdipSetStringFormatLineAlign(format_, static_cast<StringAlignment>(*value));
-    return *value;
-  }
+  GdipSetStringFormatAlign(format_, static_cast<StringAlignment>(value));
+  return value;
+}
+
+int TextFormat::lineAlignment() const {
   StringAlignment a = StringAlignmentNear;
-  GdipGetStringFormatLineAlign(format_, &a);
+  if (format_) GdipGetStringFormatLineAlign(format_, &a);
   return a;
 }
 
-int TextFormat::trimming(std::optional<int> value) {
+int TextFormat::lineAlignment(int value) {
   if (!format_) return 0;
-  if (value) {
-    GdipSetStringFormatTrimming(format_, static_cast<StringTrimming>(*value));
-    return *value;
-  }
+  GdipSetStringFormatLineAlign(format_, static_cast<StringAlignment>(value));
+  return value;
+}
+
+int TextFormat::trimming() const {
   StringTrimming t = StringTrimmingNone;
-  GdipGetStringFormatTrimming(format_, &t);
+  if (format_) GdipGetStringFormatTrimming(format_, &t);
   return t;
 }
 
-int TextFormat::hotkeyPrefix(std::optional<int> value) {
+int TextFormat::trimming(int value) {
   if (!format_) return 0;
-  if (value) {
-    GdipSetStringFormatHotkeyPrefix(format_, *value);
-    return *value;
-  }
+  GdipSetStringFormatTrimming(format_, static_cast<StringTrimming>(value));
+  return value;
+}
+
+int TextFormat::hotkeyPrefix() const {
   INT h = 0;
-  GdipGetStringFormatHotkeyPrefix(format_, &h);
+  if (format_) GdipGetStringFormatHotkeyPrefix(format_, &h);
   return h;
 }
 
-int TextFormat::formatFlags(std::optional<int> value) {
+int TextFormat::hotkeyPrefix(int value) {
   if (!format_) return 0;
-  if (value) {
-    GdipSetStringFormatFlags(format_, *value);
-    return *value;
-  }
+  GdipSetStringFormatHotkeyPrefix(format_, value);
+  return value;
+}
+
+int TextFormat::formatFlags() const {
   INT f = 0;
-  GdipGetStringFormatFlags(format_, &f);
+  if (format_) GdipGetStringFormatFlags(format_, &f);
   return f;
+}
+
+int TextFormat::formatFlags(int value) {
+  if (!format_) return 0;
+  GdipSetStringFormatFlags(format_, value);
+  return value;
 }
 
 bool measureText(GpGraphics* g, std::string_view text, GpFont* font, const RectF& layout,

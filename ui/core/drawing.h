@@ -195,7 +195,8 @@ enum FontStyleBits { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4, kFontSt
 FontPtr createFont(std::string_view familyName, float emSize, int style = 0);
 std::string fontFamilyName(GpFont* font);
 
-// A GDI+ string format; properties read back from the format when no value is given.
+// A GDI+ string format. A property read asks the format and a write answers the value written;
+// both answer 0 without a format.
 class TextFormat {
  public:
   TextFormat() = default;
@@ -205,11 +206,18 @@ class TextFormat {
 
   void release();
   bool create(int formatFlags = 0, LANGID language = 0, bool ownsFormat = true);
-  int alignment(std::optional<int> value = std::nullopt);
-  int trimming(std::optional<int> value = std::nullopt);
-  int hotkeyPrefix(std::optional<int> value = std::nullopt);
-  int formatFlags(std::optional<int> value = std::nullopt);
-  int lineAlignment(std::optional<int> value = std::nullopt);
+  // Takes over a format made elsewhere; the old one goes as release() lets it.
+  void adopt(GpStringFormat* format);
+  int alignment() const;
+  int alignment(int value);
+  int trimming() const;
+  int trimming(int value);
+  int hotkeyPrefix() const;
+  int hotkeyPrefix(int value);
+  int formatFlags() const;
+  int formatFlags(int value);
+  int lineAlignment() const;
+  int lineAlignment(int value);
   GpStringFormat* nativeFormat() const { return format_; }
   bool ownsFormat() const { return ownsFormat_; }
 

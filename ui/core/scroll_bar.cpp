@@ -55,18 +55,9 @@ constexpr Point kRight[3] = {{6, 4.5f}, {3, 1}, {3, 8}};
 
 // --- Life ------------------------------------------------------------------------------------
 
-Control* ScrollBar::create(HWND parent, float x, float y, float width, float height,
+Control* ScrollBar::create(ControlParent parent, float x, float y, float width, float height,
                            const ScrollBarOptions& options) {
-  return createOn(parent, {x, y, width, height}, options);
-}
-
-Control* ScrollBar::create(Control* parent, float x, float y, float width, float height,
-                           const ScrollBarOptions& options) {
-  return createOn(parent, {x, y, width, height}, options);
-}
-
-template <class Parent>
-Control* ScrollBar::createOn(Parent parent, const RectF& rect, const ScrollBarOptions& options) {
+  const RectF rect{x, y, width, height};
   ControlOptions base;
   base.visible = options.visible;
   base.transitionInterval = kFadeInterval;

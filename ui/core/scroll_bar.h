@@ -56,8 +56,7 @@ class ScrollBar : public Control {
  public:
   ScrollBar() = default;
 
-  Control* create(HWND parent, float x, float y, float width, float height, const ScrollBarOptions& options = {});
-  Control* create(Control* parent, float x, float y, float width, float height,
+  Control* create(ControlParent parent, float x, float y, float width, float height,
                   const ScrollBarOptions& options = {});
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
@@ -112,8 +111,6 @@ class ScrollBar : public Control {
   int partAt(float x, float y) const;
 
  private:
-  template <class Parent>
-  Control* createOn(Parent parent, const RectF& rect, const ScrollBarOptions& options);
   Control* finishCreate(Control* created, const ScrollBarOptions& options);
   float trackStart() const;
   int trackLength() const;

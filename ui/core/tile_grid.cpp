@@ -130,17 +130,9 @@ void TileGrid::applyOptions(const TileGridOptions& o) {
   hoveredItem_ = pressState_ = scrollPosition_ = 0;
 }
 
-Control* TileGrid::create(HWND parent, float x, float y, float width, float height, const TileGridOptions& options) {
-  return createOn(parent, {x, y, width, height}, options);
-}
-
-Control* TileGrid::create(Control* parent, float x, float y, float width, float height,
+Control* TileGrid::create(ControlParent parent, float x, float y, float width, float height,
                           const TileGridOptions& options) {
-  return createOn(parent, {x, y, width, height}, options);
-}
-
-template <class Parent>
-Control* TileGrid::createOn(Parent parent, const RectF& rect, const TileGridOptions& options) {
+  const RectF rect{x, y, width, height};
   applyOptions(options);
   ControlOptions base;
   base.visible = options.visible;

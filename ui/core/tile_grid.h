@@ -113,8 +113,7 @@ class TileGrid : public Control {
   // and its going can reach the grid's own procedure.
   ~TileGrid() override { destroy(); }
 
-  Control* create(HWND parent, float x, float y, float width, float height, const TileGridOptions& options = {});
-  Control* create(Control* parent, float x, float y, float width, float height,
+  Control* create(ControlParent parent, float x, float y, float width, float height,
                   const TileGridOptions& options = {});
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
@@ -210,8 +209,6 @@ class TileGrid : public Control {
   TileDrawer tileDrawer() const;
 
  private:
-  template <class Parent>
-  Control* createOn(Parent parent, const RectF& rect, const TileGridOptions& options);
   void onCreated();
   void applyOptions(const TileGridOptions& options);
   void layoutGrid(float width, float height);

@@ -28,8 +28,6 @@ namespace {
 constexpr UINT kFadeInterval = 50;  // ms
 constexpr int kFadeStep = 51;       // alpha per tick: five ticks from the old frame to the new
 
-// Caption layout: buttons 28 pixels apart, right to left from the right edge.
-constexpr float kCaptionButtonStep = 28;
 constexpr float kCaptionRightMargin = 5, kCaptionRightMarginWithClose = 17;
 constexpr float kTitleLeft = 28, kTitleLeftWithoutIcon = 11, kTitleTop = 10, kTitleHeight = 20;
 

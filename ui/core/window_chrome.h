@@ -33,10 +33,11 @@ class HostWindow;
 class ImageBox;
 class LabelControl;
 
-// Caption geometry shared by the maker (creation) and the chrome (layout): buttons at y 7,
-// right to left.
+// Caption geometry shared by the maker (creation), the chrome (layout) and the buttons' sprites:
+// buttons at y 7, right to left. The step is an ordinary button's width, and the layout moves
+// every button, the close button too, by it.
 inline constexpr float kCaptionButtonTop = 7, kCaptionButtonHeight = 19;
-inline constexpr float kCloseButtonWidth = 39, kCaptionButtonWidth = 28;
+inline constexpr float kCaptionButtonStep = 28, kCloseButtonWidth = 39;
 
 // The caption items of one window, each as the control the chrome lays out and as its own
 // class for callers that want it.

@@ -18,7 +18,7 @@
 #include "content/news.h"
 #include "content/picture_check.h"
 #include "content/text/text.h"
-#include "tests/content/http/content_server_process.h"
+#include "support/content_server_process.h"
 #include "ui/core/drawing.h"
 
 namespace xh {

@@ -13,7 +13,7 @@
 
 #include "content/http/http_headers.h"
 #include "content/text/text.h"
-#include "tests/content/http/content_server_process.h"
+#include "support/content_server_process.h"
 
 namespace xh {
 namespace {

@@ -6,45 +6,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/bmp_bytes.h"
 #include "ui/core/drawing.h"
 
 namespace xh {
 namespace {
 
-void put16(std::string& s, std::uint16_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8);
-}
-void put32(std::string& s, std::uint32_t v) {
-  put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
-  put16(s, static_cast<std::uint16_t>(v >> 16));
-}
-
 // A 4 x 2 bottom-up 24-bit BMP, every pixel of one colour.
 std::string solid_bmp(unsigned char r, unsigned char g, unsigned char b) {
-  constexpr int kWidth = 4, kHeight = 2;
-  constexpr int kRowBytes = kWidth * 3;  // already a multiple of 4
-  std::string s = "BM";
-  put32(s, 54 + kRowBytes * kHeight);
-  put32(s, 0);
-  put32(s, 54);
-  put32(s, 40);
-  put32(s, kWidth);
-  put32(s, kHeight);
-  put16(s, 1);
-  put16(s, 24);
-  put32(s, 0);
-  put32(s, kRowBytes * kHeight);
-  put32(s, 2835);
-  put32(s, 2835);
-  put32(s, 0);
-  put32(s, 0);
-  for (int i = 0; i < kWidth * kHeight; ++i) {
-    s += static_cast<char>(b);
-    s += static_cast<char>(g);
-    s += static_cast<char>(r);
-  }
-  return s;
+  const std::uint32_t colour = static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+  return test::bmpBytes({4, 2, false}, [colour](int, int) { return colour; });
 }
 
 TEST(ReencodeImage, EachFormatWritesItsOwnSignature) {

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/pictures.h"
 #include "support/ui_driver.h"
 #include "ui/core/button.h"
-
-#if __has_include("assets/picture_ids.h")
-#include "assets/picture_ids.h"
-#endif
 
 namespace xh {
 namespace {
@@ -239,35 +236,28 @@ TEST(CaptionButtonCommands, MaximiseButtonShowsTheRestoreGlyphWhileTheWindowIsMa
 
 // --- Gallery ---------------------------------------------------------------------------------
 
-#ifdef IDR_TAB_HOME_NORMAL
-// The program's tab and title buttons and the caption buttons, at rest and in every state.
+// Tab and title buttons like the program's and the caption buttons, at rest and in every state.
 // XH_GALLERY_HOLD_MS keeps the window up that long with the cross-fade held mid-way.
 TEST(ButtonGallery, TabsTitleAndCaptionButtonsInEveryState) {
   HostOptions host = TestWindow::plainHost(rgb(34, 38, 70));
-  host.backgroundPicture = resourceBytes(IDR_NAV_STRIP);
+  const std::string strip = test::gradientPicture(142, 471, rgb(40, 64, 112), rgb(22, 30, 56));
+  host.backgroundPicture = strip;
   TestWindowOptions size;
   size.width = 480;
   size.height = 250;
   TestWindow w(host, size);
 
-  struct Tab {
-    const char* caption;
-    int normal, hover, selected;
-  };
-  const Tab tabs[] = {
-      {"首页", IDR_TAB_HOME_NORMAL, IDR_TAB_HOME_HOVER, IDR_TAB_HOME_SELECTED},
-      {"游戏直播", IDR_TAB_LIVE_NORMAL, IDR_TAB_LIVE_HOVER, IDR_TAB_LIVE_SELECTED},
-      {"活动礼包", IDR_TAB_ACTIVITY_NORMAL, IDR_TAB_ACTIVITY_HOVER, IDR_TAB_ACTIVITY_SELECTED},
-      {"更多数据", IDR_TAB_MORE_NORMAL, IDR_TAB_MORE_HOVER, IDR_TAB_MORE_SELECTED},
-  };
-  const auto makeTab = [&](Button& b, const Tab& t, float x, float y) {
+  const char* const tabs[] = {"首页", "游戏直播", "活动礼包", "更多数据"};
+  const std::string tabNormal = test::facePicture(124, 44, rgb(44, 70, 120), rgb(70, 100, 160));
+  const std::string tabHover = test::facePicture(124, 44, rgb(66, 104, 172), rgb(110, 150, 220));
+  const std::string tabSelected = test::facePicture(124, 44, rgb(53, 137, 221), rgb(200, 225, 250));
+  const auto makeTab = [&](Button& b, const char* caption, float x, float y) {
     ButtonOptions o;
     o.textColour = argb(0xFFFFFF);
     o.textEffect = kEffectOutline;
-    ASSERT_TRUE(b.create(w.hwnd(), x, y, 124, 44, t.caption, o));
+    ASSERT_TRUE(b.create(w.hwnd(), x, y, 124, 44, caption, o));
     b.iconGap(25);
-    b.stateImages(std::string(resourceBytes(t.normal)), std::string(resourceBytes(t.hover)),
-                  std::string(resourceBytes(t.selected)));
+    b.stateImages(tabNormal, tabHover, tabSelected);
   };
   // Left: at rest, on the navigation strip. Right: hovered, pressed, mid-fade, disabled.
   Button atRest[4], inState[4];
@@ -277,12 +267,12 @@ TEST(ButtonGallery, TabsTitleAndCaptionButtonsInEveryState) {
   }
 
   // Title buttons: one picture for every state.
-  const int titles[] = {IDR_TITLE_MENU, IDR_TITLE_MIN, IDR_TITLE_CLOSE};
+  const RgbValue titleFills[] = {rgb(60, 120, 200), rgb(90, 160, 90), rgb(200, 70, 60)};
   Button titleAtRest[3], titleDisabled[3];
   for (int i = 0; i < 3; ++i) {
     for (auto [row, y] : {std::pair{titleAtRest, 20.0f}, std::pair{titleDisabled, 56.0f}}) {
       ASSERT_TRUE(row[i].create(w.hwnd(), static_cast<float>(310 + 32 * i), y, 30, 27, ""));
-      const std::string face(resourceBytes(titles[i]));
+      const std::string face = test::facePicture(30, 27, titleFills[i], rgb(240, 240, 240));
       row[i].stateImages(face, face, face);
     }
   }
@@ -331,7 +321,6 @@ TEST(ButtonGallery, TabsTitleAndCaptionButtonsInEveryState) {
 
   if (const char* hold = std::getenv("XH_GALLERY_HOLD_MS")) w.ui().pumpFor(std::atoi(hold));
 }
-#endif
 
 }  // namespace
 }  // namespace xh

@@ -13,6 +13,7 @@
 namespace xh {
 namespace {
 
+using test::opaque;
 using test::TestWindow;
 
 constexpr RgbValue kHostColour = rgb(24, 28, 40);
@@ -21,17 +22,12 @@ constexpr RgbValue kNormalSkin = rgb(40, 120, 60), kHoverSkin = rgb(40, 80, 200)
 constexpr RgbValue kButtonNormal = rgb(90, 90, 90), kButtonHover = rgb(150, 150, 150),
                    kButtonPressed = rgb(250, 120, 0);
 
-std::string rowSkinPicture() {
-  return test::encodedBmp(9, 90, [](int, int y) { return y < 30 ? kNormalSkin : y < 60 ? kHoverSkin : kSelectedSkin; });
-}
+std::string rowSkinPicture() { return test::bandedPicture(9, 90, {kNormalSkin, kHoverSkin, kSelectedSkin}); }
 
 std::string buttonSkinPicture() {
-  return test::encodedBmp(12, 84, [](int, int y) {
-    return y < 21 ? rgb(0, 0, 0) : y < 42 ? kButtonNormal : y < 63 ? kButtonHover : kButtonPressed;
-  });
+  return test::bandedPicture(12, 84, {rgb(0, 0, 0), kButtonNormal, kButtonHover, kButtonPressed});
 }
 
-ColourWord opaque(RgbValue c) { return argb(c); }
 
 struct Click {
   int row, kind;

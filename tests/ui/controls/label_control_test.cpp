@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/picture_ids.h"
 #include "support/pictures.h"
 #include "support/fixtures.h"
 #include "support/ui_driver.h"
@@ -23,6 +22,7 @@ namespace {
 using test::twoTonePicture;
 
 using test::describeColour;
+using test::opaque;
 using test::sameColour;
 using test::TestWindow;
 
@@ -30,7 +30,6 @@ constexpr RgbValue kDark = rgb(24, 28, 40);
 constexpr RgbValue kLight = rgb(236, 236, 240);
 constexpr ColourWord kWhite = 0xFEFFFFFF;
 
-ColourWord opaque(RgbValue colour) { return argb(colour, 255) | 0xFF000000u; }
 
 int luminance(ColourWord c) { return (299 * redOf(c) + 587 * greenOf(c) + 114 * blueOf(c)) / 1000; }
 
@@ -401,10 +400,10 @@ TEST(LabelAccessors, FontsAreReplacedAndRemeasured) {
   EXPECT_NE(label.font(), shared);
   EXPECT_EQ(label.fontSize(), 24.0f);
   EXPECT_GT(label.textHeight(), smallHeight + 8);
-  EXPECT_EQ(label.fontName(), fontFamilyName(shared));
+  EXPECT_EQ(label.fontFamily(), fontFamilyName(shared));
 
   // An unknown family keeps the default font's family.
-  EXPECT_EQ(label.fontName("No Such Family"), fontFamilyName(shared));
+  EXPECT_EQ(label.fontFamily("No Such Family"), fontFamilyName(shared));
   EXPECT_EQ(label.fontSize(), 24.0f);
 
   FontPtr given = createFont(fontFamilyName(shared), 16, kFontItalic);
@@ -435,7 +434,7 @@ TEST(LabelAccessors, CreationOptionsChooseTheFont) {
   EXPECT_NE(sized.font(), engine().defaultFont.get());
   EXPECT_EQ(sized.fontSize(), 12.0f);
   EXPECT_EQ(sized.fontStyle(), kFontBold);
-  EXPECT_EQ(sized.fontName(), fontFamilyName(engine().defaultFont.get()));
+  EXPECT_EQ(sized.fontFamily(), fontFamilyName(engine().defaultFont.get()));
   EXPECT_EQ(plain.textColour(), argb(0, 210));
   EXPECT_EQ(plain.gradientMode(), -1);
   EXPECT_FALSE(plain.focusable());
@@ -490,7 +489,10 @@ TEST(LabelGallery, ImageBoxesAndLabelsTogether) {
   titles[0].create(win, rectF(12, 8, 440, 24), "图片框: 动画, 切换, 皮肤, 四种绘制方式", title);
   titles[1].create(win, rectF(12, 270, 440, 24), "标签: 描边, 光晕, 换行, 渐变, 自动对比", title);
 
-  // Row 1: an animated picture, a picture sliding in, a skin, the loading picture.
+  // Row 1: an animated picture, a picture sliding in, a skin, a loading picture.
+  const std::string placeholderPicture = test::facePicture(70, 70, rgb(90, 110, 150), rgb(220, 224, 235));
+  const std::string skinPicture = test::gradientPicture(272, 200, rgb(120, 80, 200), rgb(30, 40, 90));
+  const std::string loadingPicture = test::facePicture(128, 128, rgb(53, 137, 221), rgb(250, 250, 250));
   ImageBox gif, sliding, skin, loading;
   ImageBoxOptions anim;
   anim.playing = true;
@@ -502,11 +504,11 @@ TEST(LabelGallery, ImageBoxesAndLabelsTogether) {
   centred.backgroundColour = argb(rgb(53, 137, 221), 50);
   ImageBoxOptions framed;
   framed.frameStyle = static_cast<std::int64_t>(argb(0xFFFFFF, 160));
-  sliding.create(win, rectF(120, 40, 100, 100), resourceBytes(IDR_HERO_PLACEHOLDER), framed);
+  sliding.create(win, rectF(120, 40, 100, 100), placeholderPicture, framed);
   ImageBoxOptions stretched;
   stretched.frameStyle = kFrameRaised;
-  skin.create(win, rectF(232, 40, 136, 100), resourceBytes(IDR_SKIN_4), stretched);
-  loading.create(win, rectF(500, 40, 160, 140), resourceBytes(IDR_LOADING), centred);
+  skin.create(win, rectF(232, 40, 136, 100), skinPicture, stretched);
+  loading.create(win, rectF(500, 40, 160, 140), loadingPicture, centred);
   captions[0].create(win, rectF(12, 116, 96, 20), "GIF 三帧", caption);
   captions[1].create(win, rectF(120, 144, 100, 20), "方向 3 切换", caption);
   captions[2].create(win, rectF(232, 144, 136, 20), "皮肤 拉伸", caption);
@@ -521,7 +523,7 @@ TEST(LabelGallery, ImageBoxesAndLabelsTogether) {
     o.frameStyle = static_cast<std::int64_t>(argb(0xFFFFFF, 120));
     o.margins = {20, 20, 40, 40};
     const int x = 12 + m * 100;
-    modes[m].create(win, rectF(x, 180, 90, 56), resourceBytes(IDR_HERO_PLACEHOLDER), o);
+    modes[m].create(win, rectF(x, 180, 90, 56), placeholderPicture, o);
     captions[3 + m].create(win, rectF(x, 240, 90, 20), modeNames[m], caption);
   }
 
@@ -573,8 +575,8 @@ TEST(LabelGallery, ImageBoxesAndLabelsTogether) {
   EXPECT_GT(inkIn(w, rectF(224, 376, 220, 28), opaque(darkPart)).brightest, 180);
   EXPECT_LT(inkIn(w, rectF(484, 300, 200, 28), opaque(lightPart)).darkest, 60);
 
-  // The hero placeholder gives way to the loading picture, sliding in from the left.
-  sliding.picture(resourceBytes(IDR_LOADING), kSlideRight, 5, 60);
+  // The placeholder gives way to the loading picture, sliding in from the left.
+  sliding.picture(loadingPicture, kSlideRight, 5, 60);
   w.ui().pumpUntil([&] { return sliding.transitionFrames() == 0; });
   EXPECT_EQ(sliding.changeDirection(), -1);
 
@@ -583,7 +585,7 @@ TEST(LabelGallery, ImageBoxesAndLabelsTogether) {
   if (const char* hold = std::getenv("XH_UI_HOLD_MS")) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(std::atoi(hold));
     for (bool placeholder = true; GetTickCount() < end; placeholder = !placeholder) {
-      sliding.picture(resourceBytes(placeholder ? IDR_HERO_PLACEHOLDER : IDR_LOADING), kSlideRight, 5, 400);
+      sliding.picture(placeholder ? placeholderPicture : loadingPicture, kSlideRight, 5, 400);
       w.ui().pumpFor(3000);
     }
   }

@@ -14,9 +14,9 @@
 #include <vector>
 #include <string>
 
-#include "assets/picture_ids.h"
 #include "support/main_menu.h"
 #include "support/menu_script.h"
+#include "support/pictures.h"
 #include "support/screenshot.h"
 #include "support/ui_driver.h"
 #include "ui/controls/list_control.h"
@@ -31,13 +31,10 @@ using test::sameColour;
 
 // The main window's frame with each menu window's frame blended over it at its place.
 void writeShot(HWND main, const std::vector<HWND>& menus) {
-  const char* folder = std::getenv("XH_DEMO_SHOTS");
-  if (!folder) return;
+  if (!std::getenv("XH_DEMO_SHOTS")) return;  // the blend is work only a person looks at
   HostWindow* host = HostWindow::fromWindow(main);
   const DibSurface& frame = host->frame();
-  DibSurface shot(frame.width(), frame.height());
-  const std::size_t n = static_cast<std::size_t>(frame.width()) * frame.height();
-  for (std::size_t i = 0; i < n; ++i) shot.pixels()[i] = frame.pixels()[i] | 0xFF000000u;
+  DibSurface shot = test::opaqueCopy(frame.pixels(), frame.width(), frame.height());
   RECT mr{};
   GetWindowRect(main, &mr);
   for (HWND menu : menus) {
@@ -60,8 +57,7 @@ void writeShot(HWND main, const std::vector<HWND>& menus) {
       }
     }
   }
-  GdiFlush();
-  EXPECT_TRUE(test::savePng(shot.pixelBitmap(), widen(std::string(folder) + "/list_menu_gallery.png")));
+  test::writeShot(shot, "XH_DEMO_SHOTS", "list_menu_gallery");
 }
 
 int holdMs() {
@@ -78,7 +74,7 @@ ListOptions newsListOptions() {
   o.hoverFill = argb(rgb(27, 39, 51), 50);
   o.selectedFill = argb(rgb(27, 39, 51), 50);
   o.backColour = argb(rgb(53, 137, 221), 50);
-  o.fontName = "微软雅黑";
+  o.fontFamily = "微软雅黑";
   o.fontSize = 12;
   o.border = 0;
   return o;
@@ -105,7 +101,8 @@ void fillNews(ListControl& list) {
 
 TEST(ListMenuGallery, HomeNewsListReportListAndCascadedMainMenu) {
   HostOptions ho;
-  ho.backgroundPicture = resourceBytes(IDR_SKIN_1);
+  const std::string skin = test::gradientPicture(742, 547, rgb(58, 92, 150), rgb(24, 32, 60));
+  ho.backgroundPicture = skin;
   ho.styleFlags = 0;
   ho.dragAnywhere = false;
   ho.resizable = false;

@@ -16,31 +16,17 @@
 #include "ui/controls/cell_list.h"
 #include "ui/core/tile_grid.h"
 
-#if __has_include("assets/picture_ids.h")
-#include "assets/picture_ids.h"
-#endif
 
 namespace xh {
 namespace {
 
 using test::TestWindow;
 
-std::string embedded(int id) {
-#ifdef XH_HAVE_PICTURES
-  return std::string(resourceBytes(id));
-#else
-  (void)id;
-  return {};
-#endif
-}
-
 HostOptions mainWindowLook() {
   HostOptions o = TestWindow::plainHost(rgb(30, 36, 58));
-#ifdef IDR_SKIN_1
-  static const std::string skin = embedded(IDR_SKIN_1);
+  static const std::string skin = test::gradientPicture(742, 547, rgb(58, 92, 150), rgb(24, 32, 60));
   o.backgroundPicture = skin;
   o.themeColour.reset();
-#endif
   return o;
 }
 
@@ -90,28 +76,11 @@ TEST(ScrollGallery, ActivityPageList) {
   TestWindow w(mainWindowLook(), mainWindowSize());
   CellList list;
   CellListOptions o;
-  const std::string rowSkin = embedded(
-#ifdef IDR_ROW_SKIN
-      IDR_ROW_SKIN
-#else
-      0
-#endif
-  );
-  const std::string buttonSkin = embedded(
-#ifdef IDR_BUTTON_SKIN
-      IDR_BUTTON_SKIN
-#else
-      0
-#endif
-  );
-  std::string tag = embedded(
-#ifdef IDR_ACTIVITY_TAG
-      IDR_ACTIVITY_TAG
-#else
-      0
-#endif
-  );
-  if (tag.empty()) tag = test::solidPicture(23, 14, rgb(230, 80, 60));
+  // Row skins at rest, hovered and selected, and the button's four faces.
+  const std::string rowSkin = test::bandedPicture(9, 90, {rgb(226, 234, 244), rgb(180, 205, 236), rgb(73, 128, 202)});
+  const std::string buttonSkin =
+      test::bandedPicture(12, 84, {rgb(0, 0, 0), rgb(240, 150, 40), rgb(250, 180, 70), rgb(210, 120, 20)});
+  const std::string tag = test::solidPicture(23, 14, rgb(230, 80, 60));
   o.rowSkinPicture = rowSkin;
   o.buttonSkinPicture = buttonSkin;
   list.create(w.hwnd(), 143, 41, 598, 471, o);

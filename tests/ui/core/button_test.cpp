@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp_bytes.h"
 #include "support/ui_driver.h"
 
 namespace xh {
@@ -25,31 +26,9 @@ constexpr ColourWord kRed = 0xFFC82828, kGreen = 0xFF28C828, kBlue = 0xFF2828C8,
 constexpr ColourWord kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 constexpr RgbValue kBackdrop = rgb(24, 28, 40);
 
-// An encoded picture (an opaque 32-bit BMP) with one colour per pixel.
+// An encoded picture (a 32-bit BMP, bottom-up) with one colour per pixel.
 std::string picture(int w, int h, const std::function<ColourWord(int, int)>& colourAt) {
-  const std::uint32_t pixelBytes = static_cast<std::uint32_t>(w * h * 4);
-  std::string out(54 + pixelBytes, '\0');
-  auto put = [&out](std::size_t at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 255);
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put(2, 54 + pixelBytes, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<std::uint32_t>(w), 4);
-  put(22, static_cast<std::uint32_t>(h), 4);  // bottom-up rows
-  put(26, 1, 2);
-  put(28, 32, 2);
-  put(34, pixelBytes, 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const ColourWord c = colourAt(x, y);
-      const std::size_t at = 54 + (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
-      put(at, c & 0xFFFFFFu, 3);  // blue, green, red
-    }
-  }
-  return out;
+  return test::bmpBytes({w, h, false, 40, 0, 32}, [&](int x, int y) { return colourAt(x, y) & 0xFFFFFFu; });
 }
 
 std::string solid(int w, int h, ColourWord c) {

@@ -2,30 +2,12 @@
 // person to look at. It asserts only that the sheet was written.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "support/fixtures.h"
+#include "support/screenshot.h"
 #include "ui/core/drawing.h"
 
 namespace xh {
 namespace {
-
-bool savePng(GpImage* image, const wchar_t* path) {
-  using namespace Gdiplus::DllExports;
-  UINT count = 0, size = 0;
-  GdipGetImageEncodersSize(&count, &size);
-  std::vector<unsigned char> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (!size || GdipGetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (std::wstring_view(codecs[i].MimeType) != L"image/png") continue;
-    auto status = GdipSaveImageToFile(image, path, &codecs[i].Clsid, nullptr);
-    if (status != Gdiplus::Ok) std::printf("save status %d\n", static_cast<int>(status));
-    return status == Gdiplus::Ok;
-  }
-  std::printf("no PNG encoder among %u\n", count);
-  return false;
-}
 
 TEST(DrawingGallery, WritesEveryPrimitive) {
   BitmapPtr sheet = createSurface(760, 560);
@@ -101,7 +83,7 @@ TEST(DrawingGallery, WritesEveryPrimitive) {
   fillGradient(gr, rectF(10, 480, 300, 70), argb(rgb(255, 120, 60)), argb(rgb(120, 60, 255)), 2);
   resetClip(gr);
 
-  ASSERT_TRUE(savePng(sheet.get(), L"drawing_gallery.png"));
+  ASSERT_TRUE(test::savePng(sheet.get(), L"drawing_gallery.png"));
 }
 
 }  // namespace

@@ -10,9 +10,6 @@
 #include "support/fixtures.h"
 #include "support/pictures.h"
 
-#if __has_include("assets/picture_ids.h")
-#include "assets/picture_ids.h"
-#endif
 
 namespace xh {
 namespace {
@@ -256,9 +253,8 @@ TEST(Pictures, NineGridWrittenIntoAClearFrameIsWhatGdiPlusDraws) {
                     << " written, " << *at.second << " drawn";
     }
   }
-#ifdef IDR_MAIN_FRAME
-  // The program's own frame picture at the window's size and one a little larger.
-  OwnedImage frame = pictureFromResource(IDR_MAIN_FRAME);
+  // An opaque window frame picture at a window's size and one a little larger.
+  OwnedImage frame = imageFromBytes(test::readFixture("pictures/frame.png"));
   ASSERT_TRUE(frame);
   for (const SIZE size : {SIZE{742, 547}, SIZE{801, 603}}) {
     Frame written(size.cx, size.cy), drawn(size.cx, size.cy);
@@ -268,7 +264,6 @@ TEST(Pictures, NineGridWrittenIntoAClearFrameIsWhatGdiPlusDraws) {
     EXPECT_EQ(std::memcmp(written.dib.pixels(), drawn.dib.pixels(), static_cast<std::size_t>(size.cx) * size.cy * 4), 0)
         << size.cx << " x " << size.cy;
   }
-#endif
 }
 
 TEST(Pictures, APictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
@@ -615,7 +610,7 @@ TEST(Engine, StartedStateIsComplete) {
   EXPECT_NE(s.gdiplusToken, 0u);
   EXPECT_NE(s.defaultCursor, nullptr);
   EXPECT_TRUE(startEngine());  // a second start changes nothing
-#ifdef IDR_ICON_STRIP
+#ifdef XH_HAVE_PICTURES  // the program hands its caption sprites in at start
   ASSERT_TRUE(s.iconStrip);
   EXPECT_EQ(imageWidth(s.iconStrip.get()), 729);
   EXPECT_EQ(imageHeight(s.iconStrip.get()), 20);

@@ -20,6 +20,7 @@ namespace {
 using test::solidPicture;
 
 using test::describeColour;
+using test::opaque;
 using test::sameColour;
 using test::TestWindow;
 
@@ -31,7 +32,6 @@ constexpr ColourWord kGifRed = 0xFFDC2828, kGifGreen = 0xFF28C83C, kGifBlue = 0x
 
 std::string threeFrames() { return test::readFixture("pictures/three_frames.gif"); }
 
-ColourWord opaque(RgbValue colour) { return argb(colour, 255) | 0xFF000000u; }
 
 // 1, 2 or 3 for the fixture GIF's frame shown at a pixel, 0 for anything else.
 int gifFrameAt(const TestWindow& w, int x, int y) {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/picture_ids.h"
 #include "support/fixtures.h"
+#include "support/pictures.h"
+#include "support/screenshot.h"
 #include "support/ui_driver.h"
 #include "ui/controls/caption_button.h"
 #include "ui/controls/label_control.h"
@@ -29,44 +30,8 @@ constexpr int kW = 742, kH = 547;
 
 // --- Screenshots -----------------------------------------------------------------------------
 
-std::string shotFolder() {
-  const char* folder = std::getenv("XH_DEMO_SHOTS");
-  return folder ? folder : "";
-}
-
-bool savePng(GpImage* image, const std::string& path) {
-  UINT count = 0, size = 0;
-  GdipGetImageEncodersSize(&count, &size);
-  std::vector<unsigned char> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (!size || GdipGetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-  const std::wstring wide = widen(path);
-  for (UINT i = 0; i < count; ++i) {
-    if (std::wstring_view(codecs[i].MimeType) != L"image/png") continue;
-    return GdipSaveImageToFile(image, wide.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-  }
-  return false;
-}
-
-// Writes the surface as <folder>/<name>.png when screenshots are asked for.
-void writeShot(const DibSurface& surface, const char* name) {
-  const std::string folder = shotFolder();
-  if (folder.empty()) return;
-  GdiFlush();
-  EXPECT_TRUE(savePng(surface.pixelBitmap(), folder + "/" + name + ".png")) << name;
-}
-
-// What the screen shows in a rectangle (screen coordinates), opaque.
-DibSurface screenShot(const RECT& r) {
-  DibSurface shot(r.right - r.left, r.bottom - r.top);
-  HDC screen = GetDC(nullptr);
-  BitBlt(shot.dc(), 0, 0, shot.width(), shot.height(), screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
-  ReleaseDC(nullptr, screen);
-  GdiFlush();
-  const std::size_t n = static_cast<std::size_t>(shot.width()) * shot.height();
-  for (std::size_t i = 0; i < n; ++i) shot.pixels()[i] |= 0xFF000000u;
-  return shot;
-}
+// Writes the surface as <folder>\<name>.png when screenshots are asked for.
+void writeShot(const DibSurface& surface, const char* name) { test::writeShot(surface, "XH_DEMO_SHOTS", name); }
 
 RECT screenRectOf(HWND window, int margin = 0) {
   RECT r{};
@@ -99,21 +64,29 @@ DibSurface copyOf(const DibSurface& s) {
   return c;
 }
 
-std::string picture(int id) { return std::string(resourceBytes(id)); }
-
 // --- The window ------------------------------------------------------------------------------
 
-struct TabPictures {
-  const char* caption;
-  int normal, hover, selected;
+// Pictures in the sizes of the program's own: a frame with translucent edges, a translucent
+// skin, the navigation strip, a tab's three faces and the home page's pictures.
+struct LookPictures {
+  std::string frame = test::readFixture("pictures/frame.png");
+  std::string skin = test::readFixture("pictures/skin.png");
+  std::string navStrip = test::gradientPicture(142, 471, rgb(40, 64, 112), rgb(22, 30, 56));
+  std::string tabNormal = test::facePicture(124, 44, rgb(44, 70, 120), rgb(70, 100, 160));
+  std::string tabHover = test::facePicture(124, 44, rgb(66, 104, 172), rgb(110, 150, 220));
+  std::string tabSelected = test::facePicture(124, 44, rgb(53, 137, 221), rgb(200, 225, 250));
+  std::string loading = test::facePicture(128, 128, rgb(53, 137, 221), rgb(250, 250, 250));
+  std::string heroCaption = test::facePicture(28, 75, rgb(200, 150, 40), rgb(250, 220, 120));
+  std::string heroPlaceholder = test::facePicture(70, 70, rgb(90, 110, 150), rgb(220, 224, 235));
+  std::string latencyGreen = test::facePicture(16, 16, rgb(40, 200, 80), rgb(20, 120, 40));
 };
 
-constexpr TabPictures kTabs[] = {
-    {"首页", IDR_TAB_HOME_NORMAL, IDR_TAB_HOME_HOVER, IDR_TAB_HOME_SELECTED},
-    {"游戏直播", IDR_TAB_LIVE_NORMAL, IDR_TAB_LIVE_HOVER, IDR_TAB_LIVE_SELECTED},
-    {"活动礼包", IDR_TAB_ACTIVITY_NORMAL, IDR_TAB_ACTIVITY_HOVER, IDR_TAB_ACTIVITY_SELECTED},
-    {"更多数据", IDR_TAB_MORE_NORMAL, IDR_TAB_MORE_HOVER, IDR_TAB_MORE_SELECTED},
-};
+const LookPictures& pictures() {
+  static const LookPictures made;
+  return made;
+}
+
+constexpr const char* kTabCaptions[] = {"首页", "游戏直播", "活动礼包", "更多数据"};
 
 // The main window's frame picture as nine-grid without a frame of its own, a caption with
 // icon, title and three caption buttons, the navigation strip with four tabs, the home page's
@@ -137,7 +110,7 @@ struct MainLikeWindow {
     w.style = WS_POPUP | WS_CLIPCHILDREN | WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
     hwnd = createTopWindow(nullptr, "星河助手", w);
     HostOptions o;
-    o.backgroundPicture = resourceBytes(IDR_MAIN_FRAME);
+    o.backgroundPicture = pictures().frame;
     o.styleFlags = kStyleCaptionIcon | kStyleTitle | kStyleClose | kStyleMaximise | kStyleMinimise;
     o.cornerStyle = kCornerNone;
     o.nineGridMargins = {44, 69, 62, 92};
@@ -146,18 +119,19 @@ struct MainLikeWindow {
     ui = test::UiDriver(hwnd);
 
     ImageBoxOptions stretched;
-    navPanel.create(hwnd, rectF(1, 41, 142, 471), picture(IDR_NAV_STRIP), stretched);
+    navPanel.create(hwnd, rectF(1, 41, 142, 471), pictures().navStrip, stretched);
     for (int i = 0; i < 4; ++i) {
       ButtonOptions b;
       b.textColour = argb(rgb(255, 255, 255));
       b.textEffect = kEffectOutline;
       b.effectColour = argb(0, 50);
-      tabs[i].create(&navPanel, 13, static_cast<float>(83 + 44 * i), 124, 44, kTabs[i].caption, b);
+      tabs[i].create(&navPanel, 13, static_cast<float>(83 + 44 * i), 124, 44, kTabCaptions[i], b);
       tabs[i].iconGap(25);
+      const LookPictures& p = pictures();
       if (i == 0) {
-        tabs[i].stateImages(picture(kTabs[i].selected), picture(kTabs[i].selected), picture(kTabs[i].selected));
+        tabs[i].stateImages(p.tabSelected, p.tabSelected, p.tabSelected);
       } else {
-        tabs[i].stateImages(picture(kTabs[i].normal), picture(kTabs[i].hover), picture(kTabs[i].selected));
+        tabs[i].stateImages(p.tabNormal, p.tabHover, p.tabSelected);
       }
     }
     tabs[1].tipText("正在直播的频道");
@@ -171,7 +145,7 @@ struct MainLikeWindow {
     bannerLook.playing = true;
     bannerLook.backgroundColour = argb(rgb(53, 137, 221), 50);
     bannerLook.drawMode = kDrawCentred;
-    banner.create(&pagePanel, rectF(143, 41, 598, 250), picture(IDR_LOADING), bannerLook);
+    banner.create(&pagePanel, rectF(143, 41, 598, 250), pictures().loading, bannerLook);
 
     LabelOptions headingLook;
     headingLook.autoContrast = true;
@@ -184,13 +158,13 @@ struct MainLikeWindow {
     heroStrip.create(&pagePanel, rectF(143, 436, 598, 76), "", strip);
     ImageBoxOptions centred;
     centred.drawMode = kDrawCentred;
-    heroCaption.create(&heroStrip, rectF(156, 439, 28, 70), picture(IDR_HERO_CAPTION), centred);
+    heroCaption.create(&heroStrip, rectF(156, 439, 28, 70), pictures().heroCaption, centred);
     const int xs[] = {194, 272, 350, 427, 504, 582, 660};
-    for (int i = 0; i < 7; ++i) heroes[i].create(&heroStrip, rectF(xs[i], 439, 70, 70), picture(IDR_HERO_PLACEHOLDER));
+    for (int i = 0; i < 7; ++i) heroes[i].create(&heroStrip, rectF(xs[i], 439, 70, 70), pictures().heroPlaceholder);
 
     ImageBoxOptions icon;
     icon.drawMode = kDrawCentred;
-    latencyIcon.create(hwnd, rectF(10, 521, 16, 16), picture(IDR_LATENCY_GREEN), icon);
+    latencyIcon.create(hwnd, rectF(10, 521, 16, 16), pictures().latencyGreen, icon);
     LabelOptions green;
     green.textColour = argb(rgb(0, 255, 0));
     green.alignment = 0;
@@ -210,7 +184,7 @@ struct MainLikeWindow {
     white.effectColour = argb(0, 50);
     status.create(hwnd, rectF(300, 515, 438, 30), "Beta1.1.0820", white);
 
-    skin.create(hwnd, rectF(1, 1, kW, kH), picture(IDR_SKIN_1), stretched);
+    skin.create(hwnd, rectF(1, 1, kW, kH), pictures().skin, stretched);
     skin.focusable(false);
     skin.disabled(true);
     // The caption stays above the skin.
@@ -229,7 +203,7 @@ struct MainLikeWindow {
 
   // The middle of a tab in window coordinates.
   POINT tabPoint(int i) const { return {13 + 90, 83 + 44 * i + 22}; }
-  DibSurface onScreen(int margin = 0) const { return screenShot(screenRectOf(hwnd, margin)); }
+  DibSurface onScreen(int margin = 0) const { return test::screenShot(screenRectOf(hwnd, margin)); }
 };
 
 bool differ(ColourWord a, ColourWord b) { return !test::sameColour(a, b, 6); }
@@ -266,7 +240,7 @@ TEST(WindowLookDemo, AMainLikeWindowInEveryLook) {
   RECT tipRect{};
   GetWindowRect(w.host.tooltipWindow(), &tipRect);
   UnionRect(&withTip, &withTip, &tipRect);
-  DibSurface hovered = screenShot(withTip);
+  DibSurface hovered = test::screenShot(withTip);
   writeShot(hovered, "hovered");
   EXPECT_TRUE(differ(liveAtRest, pixelOf(w.host.frame(), live.x - 60, live.y)))
       << "a hovered tab shows its hover picture";
@@ -326,7 +300,7 @@ TEST(WindowLookDemo, AMainLikeWindowInEveryLook) {
   HostOptions layered;
   layered.layered = 255;
   layered.styleFlags = kStyleTitle | kStyleClose;
-  layered.backgroundPicture = resourceBytes(IDR_SKIN_4);
+  layered.backgroundPicture = pictures().skin;
   layered.backgroundMode = 2;  // centred vertically, its edges fading into the theme colour
   layered.resizable = false;
   ASSERT_TRUE(dialogHost.attach(dialog, layered));
@@ -343,7 +317,7 @@ TEST(WindowLookDemo, AMainLikeWindowInEveryLook) {
   okLook.effectColour = argb(0, 50);
   ok.create(dialog, 236, 180, 124, 44, "确定", okLook);
   ok.iconGap(25);
-  ok.stateImages(picture(IDR_TAB_HOME_SELECTED), picture(IDR_TAB_HOME_HOVER), picture(IDR_TAB_HOME_SELECTED));
+  ok.stateImages(pictures().tabSelected, pictures().tabHover, pictures().tabSelected);
   SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_SYSMENU));
   // Without a compositing desktop the screen would show the shadow black: the main window is
   // taken before the dialog shows, and the dialog's frame blended over it.

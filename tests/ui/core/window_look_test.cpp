@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/picture_ids.h"
+#include "support/fixtures.h"
 #include "support/pictures.h"
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
@@ -24,6 +24,7 @@ namespace {
 
 using test::describeColour;
 using test::EventLog;
+using test::opaque;
 using test::RecordingControl;
 using test::sameColour;
 using test::TestWindow;
@@ -36,7 +37,6 @@ constexpr RgbValue kLight = rgb(240, 240, 240);
                tolerance)                                                                             \
       << describeColour(actual)
 
-ColourWord opaque(RgbValue colour) { return argb(colour, 255) | 0xFF000000u; }
 
 // A window of a class whose own procedure keeps the window on WM_CLOSE, so that one window can
 // run one close animation after another. Shown without activation and without a system menu:
@@ -211,12 +211,13 @@ TEST(WindowBackground, TheCornerStyleSetterReshapesTheWindow) {
 
 TEST(WindowBackground, TheNineGridKeepsTheFramePicturesCornersUnstretched) {
   constexpr int kW = 400, kH = 300;
-  OwnedImage picture = pictureFromResource(IDR_MAIN_FRAME);
+  const std::string frame = test::readFixture("pictures/frame.png");
+  OwnedImage picture = imageFromBytes(frame);
   ASSERT_TRUE(picture);
   const int pw = imageWidth(picture.get()), ph = imageHeight(picture.get());
   HostOptions o = lookOptions(kDark, kCornerNone);
   o.themeColour = std::nullopt;
-  o.backgroundPicture = resourceBytes(IDR_MAIN_FRAME);
+  o.backgroundPicture = frame;
   o.nineGridMargins = {44, 69, 62, 92};  // borders 44, 69, 18, 23
   LookWindow w(o, kW, kH);
   struct Corner {
@@ -305,9 +306,10 @@ TEST(WindowBackground, TheHookPaintsOnTheBackgroundUnderTheControls) {
 }
 
 TEST(WindowBackground, ABackgroundSourceLendsItsPictureAndColour) {
+  const std::string frame = test::readFixture("pictures/frame.png");
   HostOptions first = lookOptions(kDark, kCornerNone);
   first.themeColour = std::nullopt;
-  first.backgroundPicture = resourceBytes(IDR_MAIN_FRAME);
+  first.backgroundPicture = frame;
   first.nineGridMargins = {44, 69, 62, 92};
   LookWindow lender(first, 240, 180, false);
   HostOptions second = lookOptions(kLight, kCornerNone);

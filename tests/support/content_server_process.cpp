@@ -1,4 +1,4 @@
-#include "tests/content/http/content_server_process.h"
+#include "content_server_process.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "content/endpoints.h"
-#include "tests/content/http/content_server_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/ui_driver.h"
+#include "content_server_process.h"  // beside this header, whichever include path found it
+#include "screenshot.h"
+#include "ui_driver.h"
 #include "ui/core/drawing.h"
 #include "ui/core/host_types.h"
 #include "ui/core/scroll_math.h"
@@ -149,42 +149,20 @@ inline Capture capture(HWND window, int x, int y, int width, int height) {
   Capture c;
   POINT origin{x, y};
   ClientToScreen(window, &origin);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    c.width = width;
-    c.height = height;
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    c.pixels.assign(p, p + static_cast<std::size_t>(width) * height);
-    for (auto& px : c.pixels) px &= 0x00FFFFFF;
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  const DibSurface shot = screenShot({origin.x, origin.y, origin.x + width, origin.y + height});
+  if (!shot.pixels()) return c;
+  c.width = width;
+  c.height = height;
+  c.pixels.assign(shot.pixels(), shot.pixels() + static_cast<std::size_t>(width) * height);
+  for (auto& px : c.pixels) px &= 0x00FFFFFF;
   return c;
 }
 
 inline void save_capture(const Capture& c, const std::wstring& name) {
   if (c.pixels.empty()) return;
-  std::vector<std::uint32_t> opaque(c.pixels);
-  for (auto& px : opaque) px |= 0xFF000000u;
-  GpBitmap* bitmap = nullptr;
-  Gdiplus::DllExports::GdipCreateBitmapFromScan0(c.width, c.height, c.width * 4, PixelFormat32bppARGB,
-                                                 reinterpret_cast<BYTE*>(opaque.data()), &bitmap);
+  const DibSurface picture = opaqueCopy(c.pixels.data(), c.width, c.height);
   CreateDirectoryW((build_folder() + L"\\screens").c_str(), nullptr);
-  savePng(bitmap, build_folder() + L"\\screens\\" + name + L".png");
-  Gdiplus::DllExports::GdipDisposeImage(bitmap);
+  savePng(picture.pixelBitmap(), build_folder() + L"\\screens\\" + name + L".png");
 }
 
 // Where things are, in client pixels of the 742 x 547 window.
