@@ -47,7 +47,7 @@ void drawAtOwnSize(GpGraphics* g, GpBitmap* image, float x, float y) {
 // read.
 template <class Part>
 bool forEachShownPart(HostWindow* host, int left, int top, int right, int bottom, Part&& part) {
-  if (!host->clipRegion()) {
+  if (!host->compositor().clipRegion()) {
     part(left, top, right, bottom);
     return true;
   }
@@ -65,7 +65,7 @@ bool forEachShownPart(HostWindow* host, int left, int top, int right, int bottom
 // when every pixel it shows there is opaque: GDI+ draws such a pixel as it is. False, with
 // nothing written, when that does not hold.
 bool writeOpaqueSlide(HostWindow* host, GpBitmap* picture, float x, float y, const RectF& clip) {
-  const DibSurface& frame = host->frame();
+  const DibSurface& frame = host->compositor().frame();
   if (!picture || !frame.pixels() || !isWholePixel(x) || !isWholePixel(y)) return false;
   const RectF placed{x, y, static_cast<float>(imageWidth(picture)), static_cast<float>(imageHeight(picture))};
   const RectF v = intersectRects(intersectRects(placed, clip), rectF(0, 0, frame.width(), frame.height()));
@@ -94,7 +94,7 @@ bool writeOpaqueSlide(HostWindow* host, GpBitmap* picture, float x, float y, con
 void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGraphics* target) {
   const RectF rect = c->bounds();
   DibSurface& scratch = ensureScratchBuffer(host->size().cx, host->size().cy);
-  TransitionContext context{host->frame().dc(), target,        scratch.dc(), scratch.graphics(),
+  TransitionContext context{host->compositor().frame().dc(), target,        scratch.dc(), scratch.graphics(),
                             c->surface(),        c->previousSurface(), rect,   c->transitionFrame(),
                             c->transitionFrames(), c->transitionDirection(), c->alpha()};
   if (fireEvent(c, kEventTransitionFrame, 0, reinterpret_cast<LPARAM>(&context)) >= 1) return;
@@ -103,7 +103,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGrap
     const PixelBox box = pixelBox(intersectRects(visibleClipBounds(target), rect));
     if (box.width <= 0 || box.height <= 0 || !scratch.valid()) return;
     GdipFlush(target, Gdiplus::FlushIntentionSync);
-    BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, host->frame().dc(), box.left,
+    BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, host->compositor().frame().dc(), box.left,
            box.top, SRCCOPY);
     GdiFlush();
     if (c->previousSurface()) drawImageAlpha(target, c->previousSurface(), rect, c->alpha());
@@ -111,7 +111,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGrap
     GdipFlush(target, Gdiplus::FlushIntentionSync);
     GdipFlush(scratch.graphics(), Gdiplus::FlushIntentionSync);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(c->alpha() * frame / frames), 0};
-    GdiAlphaBlend(host->frame().dc(), box.left, box.top, box.width, box.height, scratch.dc(),
+    GdiAlphaBlend(host->compositor().frame().dc(), box.left, box.top, box.width, box.height, scratch.dc(),
                   box.left, box.top, box.width, box.height, blend);
     GdiFlush();
     return;
@@ -127,7 +127,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGrap
     default: oldX -= dx; newX += rect.width - dx; break;
   }
   // Most slides are of opaque pictures, which need no GDI+.
-  const bool straight = target == host->frameGraphics();
+  const bool straight = target == host->compositor().frameGraphics();
   const RectF clip = intersectRects(area, rect);
   if (!straight || !writeOpaqueSlide(host, c->previousSurface(), oldX, oldY, clip)) {
     drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
@@ -140,7 +140,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGrap
 // window, inside the rectangles its outline is made of. GDI+ would resample every pixel to get
 // the same result. Answers false when the case does not apply.
 bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
-  const DibSurface& frame = host->frame();
+  const DibSurface& frame = host->compositor().frame();
   GpBitmap* surface = c->surface();
   const RectF r = c->bounds();
   if (!surface || !frame.pixels()) return false;
@@ -151,7 +151,7 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!onWholePixels(v)) return false;
-  if (host->clipRegion() && !host->compositor().clipRectangles()) return false;
+  if (host->compositor().clipRegion() && !host->compositor().clipRectangles()) return false;
   const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
   const LockedPixels pixels(surface, x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h,
@@ -206,7 +206,7 @@ void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* ta
     if (fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
   }
   if (alpha <= 0) return;
-  if (target == host->frameGraphics() && blitSurface(host, c, clip, alpha)) return;
+  if (target == host->compositor().frameGraphics() && blitSurface(host, c, clip, alpha)) return;
   gdiplusClip.apply();
   drawImageAlpha(target, c->surface(), c->bounds(), alpha);
 }
@@ -418,7 +418,7 @@ void Compositor::recompose(const RectF& area, bool present) { composeArea(area, 
 void Compositor::present(std::optional<RectF> rect) {
   // A fade-in or a window animation owns the screen until it ends.
   HWND window = host_.window();
-  if (!window || !frame_.valid() || host_.fading() || host_.animating()) return;
+  if (!window || !frame_.valid() || host_.chrome().fading() || host_.chrome().animating()) return;
   GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
   const SIZE size = host_.size();
   if (!host_.isLayered()) {

@@ -53,8 +53,11 @@ class Compositor {
 
   void queueRedraw(const RectF& rect, int mode);
   void queueRedraws(const std::vector<RedrawQueue::Entry>& requests) { redrawQueue_.addAll(requests); }
+  // Redraw requests wait until the last hold is released and are then composed in one flush;
+  // use RedrawBatch rather than these.
   void holdRedraws() { redrawQueue_.hold(); }
   void releaseRedraws() { redrawQueue_.release(); }
+  // Recompose one area of the frame (and present it).
   void recompose(const RectF& area, bool present = true);
   // While suspended nothing is composed; every area asked for meanwhile is composed (and
   // presented) by resume.

@@ -101,7 +101,7 @@ void RedrawQueue::flush() {
     // Requests made while these are composed wait for the next round.
     compositor.composeAreas(mergeAreas(rects), graphics_, presentEach);
   }
-  if (!presentEach && !host_->suspended()) host_->present();
+  if (!presentEach && !host_->compositor().suspended()) host_->compositor().present();
   busy_ = false;
 }
 

@@ -47,7 +47,7 @@ void CALLBACK fadeTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
     KillTimer(window, id);
     return;
   }
-  host->fadeInTick();
+  host->chrome().fadeInTick();
 }
 
 }  // namespace
@@ -88,10 +88,10 @@ GpImage* WindowChrome::backgroundImage() const {
 void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
                                      std::optional<RgbValue> themeColour, int presentMode, bool quiet) {
   HWND window = host_.window();
-  if (!window || !host_.frame().valid()) return;
+  if (!window || !host_.compositor().frame().valid()) return;
   HostWindow* source = HostWindow::fromWindow(backgroundSource_);
   if (source && source != &host_) {
-    themeColour_ = source->themeColour();
+    themeColour_ = source->chrome().themeColour();
   } else if (picture) {
     backgroundImage_ = imageFromBytes(*picture);
     if (backgroundImage_) themeColour_ = averageColour(backgroundImage_.get());
@@ -100,18 +100,18 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
   if (presentMode == 1) startFade();
 
   const SIZE size = host_.size();
-  GpGraphics* g = host_.frameGraphics();
+  GpGraphics* g = host_.compositor().frameGraphics();
   const RECT outline = windowOutline(size.cx, size.cy, IsZoomed(window) != FALSE);
   GdipResetClip(g);
   // Cleared in memory: GDI+ takes milliseconds to clear a whole frame.
-  const DibSurface& frame = host_.frame();
+  const DibSurface& frame = host_.compositor().frame();
   if (frame.pixels()) {
     std::memset(frame.pixels(), 0, static_cast<std::size_t>(frame.width()) * frame.height() * sizeof(std::uint32_t));
   } else {
     GdipGraphicsClear(g, argb(0, 0));
   }
   makeClipRegion(outline);
-  if (GpRegion* clip = host_.clipRegion()) GdipSetClipRegion(g, clip, Gdiplus::CombineModeReplace);
+  if (GpRegion* clip = host_.compositor().clipRegion()) GdipSetClipRegion(g, clip, Gdiplus::CombineModeReplace);
   paintPicture(g, backgroundImage());
   GdipResetClip(g);
   if (host_.hooks().background) host_.hooks().background(window, g, size.cx, size.cy);
@@ -124,13 +124,13 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
 
   host_.compositor().keepFrameAsBackground();
   if (!quiet) refreshStates(host_.firstControl());
-  host_.recompose(rectF(0, 0, size.cx, size.cy), false);
+  host_.compositor().recompose(rectF(0, 0, size.cx, size.cy), false);
   layoutCaption();
   applyBlur();
   if (presentMode == 1 && fading_) {
     SetTimer(window, reinterpret_cast<UINT_PTR>(&host_), kFadeInterval, fadeTimerProc);
   } else if (presentMode == 0 || presentMode == 1) {
-    host_.present();
+    host_.compositor().present();
   }
 }
 
@@ -152,7 +152,7 @@ void WindowChrome::paintPicture(GpGraphics* g, GpImage* image) {
   const RectF whole = rectF(0, 0, host_.size().cx, host_.size().cy);
   if (image && cornerStyle_ == kCornerNone) {
     // The frame was just cleared, and a window without corners composes without a clip.
-    drawNineGridFromRect(g, image, whole, nineGridMargins_, &host_.frame());
+    drawNineGridFromRect(g, image, whole, nineGridMargins_, &host_.compositor().frame());
     return;
   }
   // One pixel beyond every edge: no edge pixel is left half covered; the clip keeps the shape.
@@ -230,8 +230,8 @@ int WindowChrome::cornerStyle(int value) {
 
 void WindowChrome::startFade() {
   const SIZE size = host_.size();
-  const DibSurface& frame = host_.frame();
-  GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  const DibSurface& frame = host_.compositor().frame();
+  GdipFlush(host_.compositor().frameGraphics(), Gdiplus::FlushIntentionSync);
   GdiFlush();
   const DibSurface& onScreen = fading_ && fadeShown_.valid() ? fadeShown_ : frame;
   DibSurface from(size.cx, size.cy);
@@ -269,15 +269,15 @@ void WindowChrome::fadeInTick() {
   fadeAlpha_ = std::min(255, fadeAlpha_ + kFadeStep);
   if (fadeAlpha_ >= 255) {
     stopFade();
-    host_.present();
+    host_.compositor().present();
     return;
   }
   const SIZE size = host_.size();
   const std::size_t count = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy);
   std::copy(fadeFrom_.pixels(), fadeFrom_.pixels() + count, fadeShown_.pixels());
-  GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  GdipFlush(host_.compositor().frameGraphics(), Gdiplus::FlushIntentionSync);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(fadeAlpha_), AC_SRC_ALPHA};
-  GdiAlphaBlend(fadeShown_.dc(), 0, 0, size.cx, size.cy, host_.frame().dc(), 0, 0, size.cx, size.cy, blend);
+  GdiAlphaBlend(fadeShown_.dc(), 0, 0, size.cx, size.cy, host_.compositor().frame().dc(), 0, 0, size.cx, size.cy, blend);
   host_.compositor().presentSurface(fadeShown_);
 }
 
@@ -393,7 +393,7 @@ void WindowChrome::show(int style, int duration) {
   if (!host_.window()) return;
   if (animated) endAnimation();
   ShowWindow(window, SW_SHOWNORMAL);
-  host_.present();
+  host_.compositor().present();
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   applyBlur();
 }
@@ -413,7 +413,7 @@ int WindowChrome::closeAnimation(int style) {
 
 bool WindowChrome::runAnimation(bool closing, int style, int steps, int intervalMs) {
   HWND window = host_.window();
-  if (!window || animating_ || steps <= 0 || !host_.frame().valid()) return false;
+  if (!window || animating_ || steps <= 0 || !host_.compositor().frame().valid()) return false;
   DibSurface picture(host_.size().cx, host_.size().cy);
   if (!picture.valid()) return false;
   animating_ = true;
@@ -423,9 +423,9 @@ bool WindowChrome::runAnimation(bool closing, int style, int steps, int interval
   if (madeLayered_) {
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
   }
-  GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  GdipFlush(host_.compositor().frameGraphics(), Gdiplus::FlushIntentionSync);
   for (int step = 1; step <= steps; ++step) {
-    const int alpha = drawAnimationStep(host_.frame(), picture, closing, style, step, steps);
+    const int alpha = drawAnimationStep(host_.compositor().frame(), picture, closing, style, step, steps);
     host_.compositor().presentSurface(picture, alpha);
     if (!closing && step == 1 && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
     if (host_.hooks().animationStep) {
@@ -448,7 +448,7 @@ void WindowChrome::endAnimation() {
     madeLayered_ = false;
   }
   host_.compositor().resume();
-  if (host_.isLayered()) host_.present();
+  if (host_.isLayered()) host_.compositor().present();
 }
 
 // False when the window went away or the application is quitting (the quit stays queued).

@@ -71,11 +71,18 @@ class WindowChrome {
 
   // --- Background ------------------------------------------------------------------------------
 
+  // Builds the background (picture or theme colour, border, region or shadow) and composes the
+  // controls over it. A given picture replaces the window's and gives the theme colour its
+  // average colour; a given theme colour other than -1 replaces that. presentMode 0 presents
+  // the whole frame, 1 fades it in, -1 neither. Unless quiet, every visible control is first
+  // asked to refresh its state picture.
   void rebuildBackground(std::optional<std::string_view> picture, std::optional<RgbValue> themeColour,
                          int presentMode, bool quiet);
+  // The picture in use: this host's own or the one lent by the background source.
   GpImage* backgroundImage() const;
   RgbValue themeColour() const { return themeColour_; }
   int cornerStyle() const { return cornerStyle_; }
+  // A change rebuilds the background and presents it.
   int cornerStyle(int value);
   int backgroundMode() const { return backgroundMode_; }
   bool fadeEdges() const { return fadeEdges_; }
@@ -85,9 +92,11 @@ class WindowChrome {
 
   // --- Fade-in ---------------------------------------------------------------------------------
 
+  // One step of the fade-in (every 50 ms): 51 more alpha for the new frame over the old one.
   void fadeInTick();
   void stopFade();
   bool fading() const { return fading_; }
+  // The alpha of the running fade-in, 255 when none runs.
   int fadeAlpha() const { return fading_ ? fadeAlpha_ : 255; }
   // What the screen shows instead of the frame while a fade-in runs, else nullptr.
   const DibSurface* shownInstead() const { return fading_ && fadeShown_.valid() ? &fadeShown_ : nullptr; }
@@ -95,8 +104,11 @@ class WindowChrome {
   // --- Caption ---------------------------------------------------------------------------------
 
   void createCaptionItems();
+  // Caption buttons right to left from the right edge, the title label between the icon and
+  // the last caption button.
   void layoutCaption();
   void titleChanged();
+  // The caption items made at attach for the style flags (empty or nullptr when not asked for).
   const std::vector<CaptionButton*>& captionButtons() const { return caption_.buttons; }
   int captionButtonCount() const { return static_cast<int>(caption_.buttonControls.size()); }
   ImageBox* captionIcon() const { return caption_.icon; }
@@ -107,7 +119,9 @@ class WindowChrome {
 
   void createTooltip();
   void destroyTooltip();
-  void updateTooltip(Control* control, std::optional<std::string> text);
+  // The tooltip follows `control`: its rectangle with `text` (default the control's tip text);
+  // an empty text removes the tool.
+  void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt);
   // Shows the mouse message to the tooltip, which times its appearing and hiding by them.
   void relayMouse(UINT message, WPARAM wparam, LPARAM lparam);
   HWND tooltipWindow() const { return tooltipWindow_; }
@@ -115,11 +129,14 @@ class WindowChrome {
 
   // --- Animations ------------------------------------------------------------------------------
 
-  void show(int style, int duration);
+  // Shows the window with an open animation of 10 steps over `duration` ms (style 0: none),
+  // then shows it normally and redraws it.
+  void show(int style, int duration = 200);
   // Answers whether an animation ran (the caller hides the window, then ends it).
   bool runCloseAnimation();
   void endAnimation();
   bool animating() const { return animating_; }
+  // The style of the animation run on WM_CLOSE (0 none).
   int closeAnimation() const { return closeAnimation_; }
   int closeAnimation(int style);
 

@@ -34,14 +34,14 @@ void writeShot(HWND main, const std::vector<HWND>& menus) {
   const char* folder = std::getenv("XH_DEMO_SHOTS");
   if (!folder) return;
   HostWindow* host = HostWindow::fromWindow(main);
-  const DibSurface& frame = host->frame();
+  const DibSurface& frame = host->compositor().frame();
   DibSurface shot(frame.width(), frame.height());
   const std::size_t n = static_cast<std::size_t>(frame.width()) * frame.height();
   for (std::size_t i = 0; i < n; ++i) shot.pixels()[i] = frame.pixels()[i] | 0xFF000000u;
   RECT mr{};
   GetWindowRect(main, &mr);
   for (HWND menu : menus) {
-    const DibSurface& over = HostWindow::fromWindow(menu)->frame();
+    const DibSurface& over = HostWindow::fromWindow(menu)->compositor().frame();
     RECT r{};
     GetWindowRect(menu, &r);
     for (int y = 0; y < over.height(); ++y) {
@@ -169,7 +169,7 @@ TEST(ListMenuGallery, HomeNewsListReportListAndCascadedMainMenu) {
     // The item that opened the submenu keeps its accent fill.
     HostWindow* host = HostWindow::fromWindow(mainMenu.window());
     const RectF item = test::menuItem(mainMenu.window(), 1)->bounds();
-    const DibSurface& frame = host->frame();
+    const DibSurface& frame = host->compositor().frame();
     hoverPixel = frame.pixels()[static_cast<int>(item.y + 11) * frame.width() + static_cast<int>(item.right() - 10)];
     writeShot(w.hwnd(), {mainMenu.window(), skins.window()});
     until = GetTickCount() + static_cast<DWORD>(holdMs());
