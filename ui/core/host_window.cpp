@@ -83,11 +83,10 @@ void HostWindow::controlCreated(Control* control) { controls_.insert(control); }
 
 void HostWindow::controlDisabled(Control* control) { input_.controlDisabled(control); }
 
-void HostWindow::controlHidden(Control* control) { input_.controlHidden(control); }
+void HostWindow::controlHidden(Control* control) { chrome_.controlGone(control); }
 
 void HostWindow::controlDestroyed(Control* control) {
-  // A tool left behind would keep showing the tip over the place the control has left.
-  if (chrome_.tooltipControl() == control) chrome_.updateTooltip(nullptr);
+  chrome_.controlGone(control);
   input_.controlDestroyed(control);
   controls_.erase(control);
 }

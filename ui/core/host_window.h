@@ -159,9 +159,10 @@ class HostWindow {
   SiblingList topLevel_;
   std::unordered_set<const Control*> controls_;  // every control created on this host
 
-  InputRouter input_{*this};
+  // Each part is given the parts it talks to here, once; none asks the host for another.
+  InputRouter input_{*this, compositor_, chrome_};
   Compositor compositor_{*this};
-  WindowChrome chrome_{*this};
+  WindowChrome chrome_{*this, compositor_};
 };
 
 }  // namespace xh

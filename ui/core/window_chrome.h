@@ -7,12 +7,16 @@
 //   Background ...... rebuildBackground, backgroundImage, themeColour, cornerStyle
 //   Fade-in ......... fadeInTick, fading, fadeAlpha
 //   Caption ......... createCaptionItems, layoutCaption, titleChanged
-//   Tooltips ........ createTooltip, updateTooltip, destroyTooltip
+//   Tooltips ........ createTooltip, updateTooltip, controlGone, destroyTooltip
 //   Animations ...... show (open), runCloseAnimation, endAnimation
+//
+// While a fade-in or an animation runs, the chrome puts its own pictures on the screen: it
+// tells the compositor so (Compositor::presenter).
 //
 // The caption items are controls of a higher layer (an image box, a label, caption buttons):
 // the chrome gets them from a maker that layer installs (setCaptionItemsMaker), and lays them
 // out as plain controls.
+#include "ui/core/compositor.h"
 #include "ui/core/drawing.h"
 #include "ui/core/host_types.h"
 
@@ -58,9 +62,16 @@ void setCaptionItemsMaker(CaptionItemsMaker maker);
 // The window's text, for its title.
 std::wstring windowTitleText(HWND window);
 
+// What a window lends the windows that take their background from it
+// (HostOptions::backgroundSource): its own picture and theme colour.
+struct LentBackground {
+  GpImage* picture = nullptr;
+  RgbValue themeColour = 0;
+};
+
 class WindowChrome {
  public:
-  explicit WindowChrome(HostWindow& host) : host_(host) {}
+  WindowChrome(HostWindow& host, Compositor& compositor) : host_(host), compositor_(compositor) {}
   WindowChrome(const WindowChrome&) = delete;
   WindowChrome& operator=(const WindowChrome&) = delete;
 
@@ -89,6 +100,7 @@ class WindowChrome {
   bool blurBehind() const { return blurBehind_; }
   const RECT& nineGridMargins() const { return nineGridMargins_; }
   void applyBlur();
+  LentBackground lentBackground() const { return {backgroundImage_.get(), themeColour_}; }
 
   // --- Fade-in ---------------------------------------------------------------------------------
 
@@ -124,6 +136,8 @@ class WindowChrome {
   void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt);
   // Shows the mouse message to the tooltip, which times its appearing and hiding by them.
   void relayMouse(UINT message, WPARAM wparam, LPARAM lparam);
+  // The control was hidden or destroyed: its tip goes with it.
+  void controlGone(Control* control);
   HWND tooltipWindow() const { return tooltipWindow_; }
   Control* tooltipControl() const { return toolControl_; }
 
@@ -141,6 +155,9 @@ class WindowChrome {
   int closeAnimation(int style);
 
  private:
+  // The background source's picture and colour; none when this window has no other source.
+  std::optional<LentBackground> borrowedBackground() const;
+  void updatePresenter();
   void makeClipRegion(const RECT& outline);
   void paintPicture(GpGraphics* g, GpImage* image);
   void applyWindowRegion(const RECT& outline);
@@ -150,6 +167,7 @@ class WindowChrome {
   bool pumpDuringAnimation(int ms);
 
   HostWindow& host_;
+  Compositor& compositor_;
   HWND backgroundSource_ = nullptr;
   OwnedImage backgroundImage_;
   RgbValue themeColour_ = 0;
