@@ -101,8 +101,8 @@ void open_about_dialog() {
     return;
   }
   build_about_controls(d);
-  d.about_host.show(kAboutOpenStyle);
-  d.about_host.closeAnimation(kAboutCloseStyle);
+  d.about_host.chrome().show(kAboutOpenStyle);
+  d.about_host.chrome().closeAnimation(kAboutCloseStyle);
   // Behaves as a modal dialog: the main window takes no input while it is open.
   EnableWindow(main_window().window, FALSE);
 }

@@ -58,7 +58,7 @@ struct BenchWindow {
   // The floor: the whole frame copied to the window once.
   Figure measureFullCopy() {
     Figure f = measure("BitBlt 742x547 frame to window (floor)", [&] {
-      BitBlt(host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, host.frame().dc(), 0, 0, SRCCOPY);
+      BitBlt(host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, host.compositor().frame().dc(), 0, 0, SRCCOPY);
       GdiFlush();
     });
     print(f);

@@ -49,7 +49,7 @@ int main() {
   tab.transitionTick();
   if (!tab.inTransition()) std::printf("the cross-fade did not start\n");
   auto frame = bench::measure("hover cross-fade frame 2/4, 124x44 tab", [&] {
-    host.recompose(tab.bounds());
+    host.compositor().recompose(tab.bounds());
     GdiFlush();
   });
   bench::printRatio(frame, copy);

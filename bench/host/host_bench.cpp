@@ -81,17 +81,17 @@ int main() {
 
   const RectF whole = rectF(0, 0, kW, kH);
   const RectF one = tiles[27]->bounds();
-  auto floor = bench::measure("full-window copy of the frame (floor)", [&] { host.present(); }, 51, 4);
+  auto floor = bench::measure("full-window copy of the frame (floor)", [&] { host.compositor().present(); }, 51, 4);
   bench::print(floor);
 
-  host.resetComposeTallyForTesting();
-  auto full = bench::measure("full recomposition, presented", [&] { host.recompose(whole, true); });
+  host.compositor().resetTally();
+  auto full = bench::measure("full recomposition, presented", [&] { host.compositor().recompose(whole, true); });
   bench::printRatio(full, floor);
-  auto fullOnly = bench::measure("full recomposition, not presented", [&] { host.recompose(whole, false); });
+  auto fullOnly = bench::measure("full recomposition, not presented", [&] { host.compositor().recompose(whole, false); });
   bench::printRatio(fullOnly, floor);
 
   auto single = bench::measure("one 124x44 control recomposed, presented",
-                               [&] { host.recompose(one, true); }, 51, 10);
+                               [&] { host.compositor().recompose(one, true); }, 51, 10);
   bench::printRatio(single, floor);
 
   // 100 small requests, as composition code makes them (the queue itself) and as controls
@@ -102,27 +102,27 @@ int main() {
     return RectF{r.x + 4, r.y + 4, 24, 24};
   };
   auto queued = bench::measure("100 queued 24x24 redraw requests", [&] {
-    for (int i = 0; i < 100; ++i) host.queueRedraw(smallRect(i), kRedrawAppend);
+    for (int i = 0; i < 100; ++i) host.compositor().queueRedraw(smallRect(i), kRedrawAppend);
   }, 21);
   bench::printRatio(queued, floor);
   bench::printRatio(queued, full);
   // The same requests made while a RedrawBatch lives, as an engine step that repaints several
   // controls makes them: one flush, the overlapping and repeated areas merged.
-  host.resetComposeTallyForTesting();
+  host.compositor().resetTally();
   auto batched = bench::measure("100 queued 24x24 redraw requests, one batch", [&] {
     RedrawBatch batch(&host);
-    for (int i = 0; i < 100; ++i) host.queueRedraw(smallRect(i), kRedrawAppend);
+    for (int i = 0; i < 100; ++i) host.compositor().queueRedraw(smallRect(i), kRedrawAppend);
   }, 21);
   bench::printRatio(batched, floor);
   bench::printRatio(batched, full);
-  std::printf("%-48s %.1f areas composed a batch\n", "", host.composeTallyForTesting().areas / (21.0 + 3));
+  std::printf("%-48s %.1f areas composed a batch\n", "", host.compositor().tally().areas / (21.0 + 3));
   auto posted = bench::measure("100 posted 24x24 redraw requests, handled", [&] {
     for (int i = 0; i < 100; ++i) postRedrawRequest(window, smallRect(i), kRedrawAppend);
     pump();
   }, 21);
   bench::printRatio(posted, floor);
 
-  std::printf("%-48s %d areas composed in all\n", "", host.composeTallyForTesting().areas);
+  std::printf("%-48s %d areas composed in all\n", "", host.compositor().tally().areas);
   DestroyWindow(window);
   pump();
   return 0;

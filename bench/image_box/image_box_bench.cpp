@@ -170,7 +170,7 @@ int main() {
     GdipResetClip(g.get());
   });
   bench::printRatio(clippedFill, copy);
-  auto compose = bench::measure("  part: recompose 598x250", [&] { host.recompose(rectF(143, 41, 598, 250)); });
+  auto compose = bench::measure("  part: recompose 598x250", [&] { host.compositor().recompose(rectF(143, 41, 598, 250)); });
   bench::printRatio(compose, copy);
 
   stretched.destroy();

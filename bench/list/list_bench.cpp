@@ -76,7 +76,7 @@ int main() {
   list.create(bw.window, rectF(160, 260, 300, 150), newsOptions());
   makeColumns(list);
   fill(list, 1000);
-  bw.host.focus(&list, false);
+  bw.host.input().focus(&list, false);
   bench::pumpMessages();
   int direction = -120;
   int notches = 0;

@@ -55,13 +55,13 @@ int main() {
   ShowWindow(main, SW_SHOWNOACTIVATE);
   pump();
 
-  auto floor = bench::measure("full-window copy of the frame (floor)", [&] { host.present(); }, 51, 4);
+  auto floor = bench::measure("full-window copy of the frame (floor)", [&] { host.compositor().present(); }, 51, 4);
   bench::print(floor);
   auto plain = bench::measure("rebuildBackground: main frame nine-grid",
-                              [&] { host.rebuildBackground(std::nullopt, std::nullopt, -1, true); });
+                              [&] { host.chrome().rebuildBackground(std::nullopt, std::nullopt, -1, true); });
   bench::printRatio(plain, floor);
   auto presented = bench::measure("rebuildBackground: main frame nine-grid, presented",
-                                  [&] { host.rebuildBackground(std::nullopt, std::nullopt, 0, true); });
+                                  [&] { host.chrome().rebuildBackground(std::nullopt, std::nullopt, 0, true); });
   bench::printRatio(presented, floor);
 
   ImageBox skin;
@@ -70,7 +70,7 @@ int main() {
   skin.disabled(true);
   pump();
   auto withSkin = bench::measure("rebuildBackground: nine-grid under the skin",
-                                 [&] { host.rebuildBackground(std::nullopt, std::nullopt, -1, true); });
+                                 [&] { host.chrome().rebuildBackground(std::nullopt, std::nullopt, -1, true); });
   bench::printRatio(withSkin, floor);
 
   HWND layered = openWindow(40);
@@ -83,18 +83,18 @@ int main() {
   layeredHost.attach(layered, lo);
   pump();
   auto rounded = bench::measure("rebuildBackground: rounded layered, centred, faded, shadow",
-                                [&] { layeredHost.rebuildBackground(std::nullopt, std::nullopt, -1, true); });
+                                [&] { layeredHost.chrome().rebuildBackground(std::nullopt, std::nullopt, -1, true); });
   bench::printRatio(rounded, floor);
 
   DibSurface step(kW, kH);
   auto fadeStep = bench::measure("open animation step: fade (style 1)",
-                                 [&] { drawAnimationStep(host.frame(), step, false, 1, 5, 10); });
+                                 [&] { drawAnimationStep(host.compositor().frame(), step, false, 1, 5, 10); });
   bench::printRatio(fadeStep, floor);
   auto wipeStep = bench::measure("open animation step: soft-edged wipe (style 3)",
-                                 [&] { drawAnimationStep(host.frame(), step, false, 3, 5, 10); });
+                                 [&] { drawAnimationStep(host.compositor().frame(), step, false, 3, 5, 10); });
   bench::printRatio(wipeStep, floor);
   auto zoomStep = bench::measure("open animation step: zoom (style 7)",
-                                 [&] { drawAnimationStep(host.frame(), step, false, 7, 5, 10); });
+                                 [&] { drawAnimationStep(host.compositor().frame(), step, false, 7, 5, 10); });
   bench::printRatio(zoomStep, floor);
 
   DestroyWindow(layered);

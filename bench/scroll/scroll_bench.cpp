@@ -38,7 +38,7 @@ void send(HWND window, UINT message, WPARAM wparam, int x, int y) {
 }
 
 void printRecomposed(const char* what, const HostWindow& host) {
-  const ComposeTally& t = host.composeTallyForTesting();
+  const ComposeTally& t = host.compositor().tally();
   std::printf("%-48s recomposed %d areas, %.0f pixels = %.2f of the window\n", what, t.areas, t.pixels,
               t.pixels / (bench::kWindowWidth * bench::kWindowHeight));
   std::fflush(stdout);
@@ -53,13 +53,13 @@ int main() {
 
   TileGrid grid;
   test::configureLiveGrid(grid, window);
-  host.focus(&grid, false);
+  host.input().focus(&grid, false);
   bench::pumpMessages();
 
   auto copy = bw.measureFullCopy();
   // What a scroll step is held to: recomposing the grid's own rectangle once.
   auto recomposeGrid = [&] {
-    host.recompose(grid.bounds());
+    host.compositor().recompose(grid.bounds());
     GdiFlush();
   };
   // One wheel notch of the grid, alternating down and up so it never meets an end; with the
@@ -109,7 +109,7 @@ int main() {
   bench::printRatio(notch, copy);
   bench::printRatio(notch, gridArea);
   bench::printRatio(off, gridArea);
-  host.resetComposeTallyForTesting();
+  host.compositor().resetTally();
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
   printRecomposed("  one notch", host);
 
@@ -139,7 +139,7 @@ int main() {
   bench::printRatio(drag, copy);
   std::printf("%-48s per move: %.1f us, ratio %.2f\n", "", drag.medianUs / 20, drag.medianUs / 20 / copy.medianUs);
   std::printf("%-48s per move, ratio to the grid's rectangle: %.2f\n", "", drag.medianUs / 20 / gridArea.medianUs);
-  host.resetComposeTallyForTesting();
+  host.compositor().resetTally();
   send(window, WM_LBUTTONDOWN, MK_LBUTTON, bx, static_cast<int>(bar.top() + bar.thumbRect().y + 5));
   send(window, WM_MOUSEMOVE, MK_LBUTTON, bx, static_cast<int>(bar.top() + bar.thumbRect().y + 25));
   printRecomposed("  one drag move", host);
@@ -155,7 +155,7 @@ int main() {
   bar.transitionTick();
   if (!bar.inTransition()) std::printf("the fade did not start\n");
   auto fade = bench::measure("scroll bar: one fade frame (10x468)", [&] {
-    host.recompose(bar.bounds());
+    host.compositor().recompose(bar.bounds());
     GdiFlush();
   });
   bench::printRatio(fade, copy);
@@ -183,7 +183,7 @@ int main() {
     for (int k = 0; k < 5; ++k) list.addImageCell(row, thumbs[k], 370 + 41 * k, 8, 38, 38, k);
   }
   list.repaint();
-  host.focus(&list, false);
+  host.input().focus(&list, false);
   bench::pumpMessages();
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -1200), 0);
   direction = -1;
@@ -193,7 +193,7 @@ int main() {
     GdiFlush();
   });
   bench::printRatio(rows, copy);
-  host.resetComposeTallyForTesting();
+  host.compositor().resetTally();
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
   printRecomposed("  one notch", host);
 

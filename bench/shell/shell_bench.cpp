@@ -166,7 +166,7 @@ void idle(int idleSeconds) {
 // The floor every figure here is divided by: the composed frame copied to the window once.
 Figure windowCopy(HostWindow& host) {
   return measure("BitBlt 742x547 frame to window (floor)", [&] {
-    BitBlt(host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, host.frame().dc(), 0, 0, SRCCOPY);
+    BitBlt(host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, host.compositor().frame().dc(), 0, 0, SRCCOPY);
     GdiFlush();
   });
 }
@@ -226,7 +226,7 @@ void tabSwitch() {
   const Figure floor = windowCopy(w.main_host);
   print(floor);
   bool home = true;
-  w.main_host.resetComposeTallyForTesting();
+  w.main_host.compositor().resetTally();
   int switches = 0;
   const Figure tab = measure("tab switch home <-> activity, on screen", [&] {
     if (home) show_activity_page();
@@ -237,7 +237,7 @@ void tabSwitch() {
     GdiFlush();
   });
   printRatio(tab, floor);
-  const ComposeTally& tally = w.main_host.composeTallyForTesting();
+  const ComposeTally& tally = w.main_host.compositor().tally();
   std::printf("%-48s %.2f window areas recomposed per switch\n", "",
               tally.pixels / switches / (kWindowWidth * kWindowHeight));
   // Each way on its own, and how much of it composing (with presenting) takes.
@@ -247,20 +247,20 @@ void tabSwitch() {
       if (toHome) show_activity_page();
       else show_home_page();
       flushQueue();
-      w.main_host.resetComposeTallyForTesting();
+      w.main_host.compositor().resetTally();
       const auto t0 = std::chrono::steady_clock::now();
       if (toHome) show_home_page();
       else show_activity_page();
       flushQueue();
       GdiFlush();
       total.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-      composing.push_back(w.main_host.composeTallyForTesting().microseconds);
+      composing.push_back(w.main_host.compositor().tally().microseconds);
     }
     std::sort(total.begin(), total.end());
     std::sort(composing.begin(), composing.end());
     std::printf("%-48s median %10.1f us, composing %.1f us of it (%.2f window areas)\n",
                 toHome ? "switch to the home page" : "switch to the activity page", total[7], composing[7],
-                w.main_host.composeTallyForTesting().pixels / (kWindowWidth * kWindowHeight));
+                w.main_host.compositor().tally().pixels / (kWindowWidth * kWindowHeight));
   }
   std::fflush(stdout);
 }
@@ -274,7 +274,7 @@ struct Steps {
   int over16 = 0;
 
   void operator()(const std::function<void()>& body) {
-    const double composedBefore = host.composeTallyForTesting().microseconds;
+    const double composedBefore = host.compositor().tally().microseconds;
     const double cpuBefore = threadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     body();
@@ -284,7 +284,7 @@ struct Steps {
     if (us > 16000) ++over16;
     if (us <= worstUs) return;
     worstUs = us;
-    worstComposingUs = host.composeTallyForTesting().microseconds - composedBefore;
+    worstComposingUs = host.compositor().tally().microseconds - composedBefore;
     worstCpuMs = threadCpuMs() - cpuBefore;
   }
 
@@ -331,7 +331,7 @@ void liveGrid() {
   const RectF gridRect = grid.bounds();
   const Figure floor = windowCopy(w.main_host);
   const Figure recompose = measure("live grid rectangle recomposed, presented", [&] {
-    w.main_host.recompose(gridRect, true);
+    w.main_host.compositor().recompose(gridRect, true);
     GdiFlush();
   });
   printRatio(recompose, floor);
@@ -339,19 +339,19 @@ void liveGrid() {
   Steps step{w.main_host};
   auto report = [&](const Figure& f, int steps) {
     printRatio(f, floor);
-    const ComposeTally& tally = w.main_host.composeTallyForTesting();
+    const ComposeTally& tally = w.main_host.compositor().tally();
     std::printf("%-48s ratio to the grid recomposed: %.2f; %.2f grid rectangles composed a step, composing "
                 "%.0f us of it on average\n", "",
                 f.medianUs / recompose.medianUs, tally.pixels / steps / (gridRect.width * gridRect.height),
                 tally.microseconds / steps);
   };
 
-  w.main_host.resetComposeTallyForTesting();
+  w.main_host.compositor().resetTally();
   report(wheelNotches("live grid, one wheel notch, on screen", step, grid), 31 + 3);  // runs and warm-up
 
   const int maximum = grid.scrollBar().maximum();
   int at = 0, moves = 0;
-  w.main_host.resetComposeTallyForTesting();
+  w.main_host.compositor().resetTally();
   const Figure drag = measure("live grid, thumb drag step (1/40 of the way)", [&] {
     at = at >= maximum ? 0 : std::min(maximum, at + std::max(1, maximum / 40));
     step([&] {
@@ -367,7 +367,7 @@ void liveGrid() {
   flushQueue();
   int x = 0, hovers = 0;
   const int y = static_cast<int>(gridRect.y) + 40;
-  w.main_host.resetComposeTallyForTesting();
+  w.main_host.compositor().resetTally();
   const Figure hover = measure("live grid, hover moved across the first row", [&] {
     x = (x + 37) % static_cast<int>(gridRect.width - 20);
     step([&] { fireEvent(&grid, kEventMouseMove, 0, MAKELPARAM(static_cast<int>(gridRect.x) + x, y)); });
@@ -444,15 +444,15 @@ void activityPage() {
   Steps step{w.main_host};
   auto report = [&](const Figure& f, int steps) {
     printRatio(f, floor);
-    const ComposeTally& tally = w.main_host.composeTallyForTesting();
+    const ComposeTally& tally = w.main_host.compositor().tally();
     std::printf("%-48s %.2f list rectangles composed a step, composing %.0f us of it on average\n", "",
                 tally.pixels / steps / (listRect.width * listRect.height), tally.microseconds / steps);
   };
-  w.main_host.resetComposeTallyForTesting();
+  w.main_host.compositor().resetTally();
   report(wheelNotches("activity page 50 rows, one wheel notch", step, list), 31 + 3);  // runs and warm-up
 
   int y = 0, hovers = 0;
-  w.main_host.resetComposeTallyForTesting();
+  w.main_host.compositor().resetTally();
   const Figure hover = measure("activity page, hover moved to the next row", [&] {
     y = (y + 55) % static_cast<int>(listRect.height - 10);
     step([&] { fireEvent(&list, kEventMouseMove, 0, MAKELPARAM(static_cast<int>(listRect.x) + 200,
@@ -486,19 +486,19 @@ void homePage(int seconds) {
   // transition afresh (untimed) and times its middle frame.
   auto transitionFrame = [&](const char* name, Control& control, const std::function<void(int)>& start) {
     int n = 0, frames = 0;
-    w.main_host.resetComposeTallyForTesting();
+    w.main_host.compositor().resetTally();
     double composing = 0;
     std::vector<double> us;
     for (int r = 0; r < 31; ++r) {
       start(n++ % 2);
       control.transitionTick();
       GdiFlush();
-      const double composedBefore = w.main_host.composeTallyForTesting().microseconds;
+      const double composedBefore = w.main_host.compositor().tally().microseconds;
       const auto t0 = std::chrono::steady_clock::now();
       control.transitionTick();
       GdiFlush();
       us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-      composing += w.main_host.composeTallyForTesting().microseconds - composedBefore;
+      composing += w.main_host.compositor().tally().microseconds - composedBefore;
       ++frames;
       while (control.inTransition()) control.transitionTick();
       flushQueue();

@@ -23,25 +23,25 @@ TEST(MainWindowLooks, EveryPageSkinAndTheAboutDialog) {
   MainWindow& w = main_window();
   test::UiDriver ui(window);
   ui.pumpFor(300);
-  writeShot(w.main_host.frame(), "page_home");
+  writeShot(w.main_host.compositor().frame(), "page_home");
   show_live_page();
   ui.pumpFor(500);
-  writeShot(w.main_host.frame(), "page_live");
+  writeShot(w.main_host.compositor().frame(), "page_live");
   show_activity_page();
   ui.pumpFor(500);
-  writeShot(w.main_host.frame(), "page_activity");
+  writeShot(w.main_host.compositor().frame(), "page_activity");
   show_home_page();
   for (int n : {2, 3, 4, 5, 1}) {
     apply_skin(n);
     ui.pumpFor(100);
-    writeShot(w.main_host.frame(), ("skin_" + std::to_string(n)).c_str());
+    writeShot(w.main_host.compositor().frame(), ("skin_" + std::to_string(n)).c_str());
   }
 
   open_about_dialog();
   ASSERT_NE(about_dialog(), nullptr);
   AboutDialog& d = *about_dialog();
   ui.pumpFor(300);
-  writeShot(d.about_host.frame(), "about_open");
+  writeShot(d.about_host.compositor().frame(), "about_open");
   // Style 7 closes as it opens, in reverse: the middle step of the close is the half-way look.
   bool written = false;
   d.about_host.setAnimationStepHook([&](HWND, const AnimationStep& step) {

@@ -124,8 +124,8 @@ TEST_F(MainWindowTest, EveryControlHasItsKindPlaceParentAndVisibility) {
   EXPECT_EQ(w->page_panel_handles[0], &w->page_panels[0]);
   EXPECT_EQ(w->page_panel_handles[1], &w->page_panels[1]);
   EXPECT_TRUE(IsWindowVisible(w->window));
-  EXPECT_TRUE(w->main_host.captionButtons().empty());
-  EXPECT_EQ(w->main_host.titleLabel(), nullptr);
+  EXPECT_TRUE(w->main_host.chrome().captionButtons().empty());
+  EXPECT_EQ(w->main_host.chrome().titleLabel(), nullptr);
   EXPECT_FALSE(w->main_host.isLayered());
 }
 
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, ChoosingSkinThreeMovesTheCheckMarkAndCrossFadesThePicture
 
 bool aboutOpen() {
   AboutDialog* d = about_dialog();
-  return d && IsWindowVisible(d->window) && !d->about_host.animating();
+  return d && IsWindowVisible(d->window) && !d->about_host.chrome().animating();
 }
 
 TEST_F(MainWindowTest, AboutDialogDisablesTheMainWindowUntilClosedAndOpensAgainAlike) {
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, AboutDialogDisablesTheMainWindowUntilClosedAndOpensAgainA
     EXPECT_EQ(d.about_close_button.tipText(), "关闭");
     EXPECT_EQ(d.about_close_button.bounds(), rectF(534, 31, 25, 25));
     EXPECT_EQ(d.about_drag_label.cursor(), LoadCursorW(nullptr, IDC_HAND));
-    EXPECT_EQ(d.about_host.closeAnimation(), 7);
+    EXPECT_EQ(d.about_host.chrome().closeAnimation(), 7);
 
     UiDriver dialog(d.window);
     HWND closing = d.window;

@@ -83,7 +83,7 @@ std::vector<HWND> menuWindows() {
 
 bool menuShown(HWND menuWindow) {
   HostWindow* host = menuWindow ? HostWindow::fromWindow(menuWindow) : nullptr;
-  return host && IsWindowVisible(menuWindow) && !host->suspended() && !host->animating();
+  return host && IsWindowVisible(menuWindow) && !host->compositor().suspended() && !host->chrome().animating();
 }
 
 MenuItemControl* menuItem(HWND menuWindow, int index) {

@@ -173,9 +173,9 @@ TestWindow::~TestWindow() {
 }
 
 ColourWord TestWindow::framePixel(int x, int y) const {
-  const DibSurface& frame = host_.frame();
+  const DibSurface& frame = host_.compositor().frame();
   if (!frame.valid() || x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) return 0;
-  Gdiplus::DllExports::GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  Gdiplus::DllExports::GdipFlush(host_.compositor().frameGraphics(), Gdiplus::FlushIntentionSync);
   GdiFlush();
   return frame.pixels()[static_cast<std::size_t>(y) * frame.width() + x];
 }

@@ -517,7 +517,7 @@ void ListControl::updateScrollBars() {
 // --- Painting --------------------------------------------------------------------------------
 
 ColourWord ListControl::fillFor(int state) const {
-  const RgbValue theme = host() ? host()->themeColour() : 0;
+  const RgbValue theme = host() ? host()->chrome().themeColour() : 0;
   if (state == kRowHover) return hoverFill_ ? hoverFill_ : argb(theme, 51);
   if (state == kRowSelected) return selectedFill_ ? selectedFill_ : argb(theme, 102);
   return 0;
@@ -612,7 +612,7 @@ void ListControl::drawRow(int row, bool present) {
     }
     const bool rowLines = (gridLines_ & kGridRows) && model_.viewMode() != kIconView;
     if (rowLines) drawLine(g, kGridColour, r.x, r.bottom() - 1, r.right(), r.bottom() - 1);
-    if (host() && host()->keyboardFocus() == this && row == model_.currentRow() && data->state == kRowSelected) {
+    if (host() && host()->input().keyboardFocus() == this && row == model_.currentRow() && data->state == kRowSelected) {
       RectF cue = r;
       if (model_.viewMode() == kReportView) cue.width = static_cast<float>(model_.columnsWidth());
       drawFrame(g, cue, kFrameDotted);

@@ -111,8 +111,8 @@ LRESULT MenuItemControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       paintItem(paintedState_);
       break;
     case kEventMouseEnter:
-      if (HostWindow* h = host(); h && h->focused() && h->focused() != this) {
-        Control* old = h->focused();
+      if (HostWindow* h = host(); h && h->input().focused() && h->input().focused() != this) {
+        Control* old = h->input().focused();
         releaseFocus(old);
         fireEvent(old, kEventMouseLeave);
       }
@@ -151,7 +151,7 @@ void MenuItemControl::startTimer(int ms) { SetTimer(hostWindow(), reinterpret_ca
 
 bool MenuItemControl::showsAsHover(int state) {
   if (state == kItemHover) return true;
-  return item_.kind == kMenuSubmenu && host() && host()->focused() == this;
+  return item_.kind == kMenuSubmenu && host() && host()->input().focused() == this;
 }
 
 void MenuItemControl::paintItem(int state) {
@@ -213,7 +213,7 @@ void MenuItemControl::trackSubmenu(bool immediate) {
     if (cursorInCascadeOf(sub)) {
       // The pointer went on into the submenu: its item keeps the highlight through the focus.
       if (active) {
-        h->focus(active, false);
+        h->input().focus(active, false);
         fireEvent(active, kEventMouseLeave);
       }
       return;
@@ -230,18 +230,18 @@ void MenuItemControl::trackSubmenu(bool immediate) {
     return;
   }
   // A click (or its mnemonic) opens the submenu wherever the pointer is.
-  const bool hovered = h->hovered() == this || std::exchange(openedByClick_, false);
+  const bool hovered = h->input().hovered() == this || std::exchange(openedByClick_, false);
   if (item_.kind != kMenuSubmenu || !item_.submenu || !hovered) return;
   PopupMenu* submenu = item_.submenu;
-  h->focus(this, false);
+  h->input().focus(this, false);
   paintItem(kItemHover);
   SetPropW(menu, kPropActiveItem, this);
   submenu->popupBeside(menu);
   // The whole cascade may be gone (a command ran in the submenu).
   if (!created() || !IsWindow(menu)) return;
   if (GetPropW(menu, kPropActiveItem) == this) RemovePropW(menu, kPropActiveItem);
-  if (host()->hovered() != this) {
-    if (host()->focused() == this) releaseFocus(this);
+  if (host()->input().hovered() != this) {
+    if (host()->input().focused() == this) releaseFocus(this);
     paintItem(kItemNormal);
   }
 }

@@ -151,7 +151,7 @@ void PopupMenu::showPopup(HWND owner, int x, int y, bool root) {
     }
   } else {
     HostWindow* parentHost = HostWindow::fromWindow(owner);
-    Control* item = parentHost ? parentHost->focused() : nullptr;
+    Control* item = parentHost ? parentHost->input().focused() : nullptr;
     if (!item) return;
     RECT r{};
     GetWindowRect(owner, &r);
@@ -218,10 +218,10 @@ void PopupMenu::showPopup(HWND owner, int x, int y, bool root) {
   }
   if (onPopup_) onPopup_(window, root);
 
-  if (!root) host->closeAnimation(place.leftwards ? kWipeFromLeft : kWipeFromRight);
+  if (!root) host->chrome().closeAnimation(place.leftwards ? kWipeFromLeft : kWipeFromRight);
   HWND previous = std::exchange(window_, window);
   if (IsWindow(window)) {
-    host->show(root ? 0 : (place.leftwards ? kWipeFromRight : kWipeFromLeft), root ? 200 : kSubmenuShowMs);
+    host->chrome().show(root ? 0 : (place.leftwards ? kWipeFromRight : kWipeFromLeft), root ? 200 : kSubmenuShowMs);
     SetForegroundWindow(window);
   }
   MSG msg;
@@ -261,7 +261,7 @@ Control* controlUnderCursor(HWND window, std::optional<POINT> point) {
 RgbValue menuOwnerTheme(HWND menuWindow) {
   auto root = static_cast<HWND>(GetPropW(menuWindow, kPropRoot));
   HWND owner = GetWindow(root ? root : menuWindow, GW_OWNER);
-  if (HostWindow* host = HostWindow::fromWindow(owner)) return host->themeColour();
+  if (HostWindow* host = HostWindow::fromWindow(owner)) return host->chrome().themeColour();
   return GetSysColor(COLOR_HIGHLIGHT);
 }
 

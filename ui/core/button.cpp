@@ -58,7 +58,7 @@ Control* Button::create(ControlParent parent, float x, float y, float width, flo
   textColour_ = o.textColour.value_or(kDefaultTextColour);
   textEffect_ = o.textEffect;
   effectColour_ = o.effectColour;
-  cornerDiameter_ = o.cornerDiameter.value_or(host->cornerStyle());
+  cornerDiameter_ = o.cornerDiameter.value_or(host->chrome().cornerStyle());
   state_ = kButtonNormal;
   facePaintedDisabled_ = false;
   font_.choose(o.fontFamily, o.fontSize, o.fontStyle);

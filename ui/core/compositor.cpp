@@ -46,12 +46,12 @@ void drawAtOwnSize(GpGraphics* g, GpBitmap* image, float x, float y) {
 // window's outline lets through, or once for the whole box. False when the outline cannot be
 // read.
 template <class Part>
-bool forEachShownPart(HostWindow* host, int left, int top, int right, int bottom, Part&& part) {
-  if (!host->clipRegion()) {
+bool forEachShownPart(Compositor& compositor, int left, int top, int right, int bottom, Part&& part) {
+  if (!compositor.clipRegion()) {
     part(left, top, right, bottom);
     return true;
   }
-  const std::vector<RECT>* outline = host->compositor().clipRectangles();
+  const std::vector<RECT>* outline = compositor.clipRectangles();
   if (!outline) return false;
   for (const RECT& r : *outline) {
     const int l = std::max<int>(left, r.left), rt = std::min<int>(right, r.right);
@@ -64,8 +64,8 @@ bool forEachShownPart(HostWindow* host, int left, int top, int right, int bottom
 // A sliding picture at (x, y), its own size, written straight into the frame inside `clip`
 // when every pixel it shows there is opaque: GDI+ draws such a pixel as it is. False, with
 // nothing written, when that does not hold.
-bool writeOpaqueSlide(HostWindow* host, GpBitmap* picture, float x, float y, const RectF& clip) {
-  const DibSurface& frame = host->frame();
+bool writeOpaqueSlide(Compositor& compositor, GpBitmap* picture, float x, float y, const RectF& clip) {
+  const DibSurface& frame = compositor.frame();
   if (!picture || !frame.pixels() || !isWholePixel(x) || !isWholePixel(y)) return false;
   const RectF placed{x, y, static_cast<float>(imageWidth(picture)), static_cast<float>(imageHeight(picture))};
   const RectF v = intersectRects(intersectRects(placed, clip), rectF(0, 0, frame.width(), frame.height()));
@@ -77,13 +77,13 @@ bool writeOpaqueSlide(HostWindow* host, GpBitmap* picture, float x, float y, con
                             Gdiplus::ImageLockModeRead);
   if (!pixels) return false;
   bool opaque = true;
-  const bool read = forEachShownPart(host, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
+  const bool read = forEachShownPart(compositor, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
     for (int row = top; row < bottom && opaque; ++row) {
       opaque = allOpaque(pixels.row(row - y0) + (left - x0), right - left);
     }
   });
   if (!read || !opaque) return false;
-  forEachShownPart(host, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
+  forEachShownPart(compositor, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
     copyRows(frame.pixels() + static_cast<std::ptrdiff_t>(top) * frame.width() + left, frame.width(),
              pixels.row(top - y0) + (left - x0), pixels.rowPixels(), right - left, bottom - top);
   });
@@ -91,10 +91,10 @@ bool writeOpaqueSlide(HostWindow* host, GpBitmap* picture, float x, float y, con
 }
 
 // The frame of a running transition, drawn when the class leaves it to the engine.
-void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGraphics* target) {
+void drawTransitionFrame(Compositor& compositor, Control* c, const RectF& area, GpGraphics* target) {
   const RectF rect = c->bounds();
-  DibSurface& scratch = ensureScratchBuffer(host->size().cx, host->size().cy);
-  TransitionContext context{host->frame().dc(), target,        scratch.dc(), scratch.graphics(),
+  DibSurface& scratch = ensureScratchBuffer(compositor.frame().width(), compositor.frame().height());
+  TransitionContext context{compositor.frame().dc(), target,        scratch.dc(), scratch.graphics(),
                             c->surface(),        c->previousSurface(), rect,   c->transitionFrame(),
                             c->transitionFrames(), c->transitionDirection(), c->alpha()};
   if (fireEvent(c, kEventTransitionFrame, 0, reinterpret_cast<LPARAM>(&context)) >= 1) return;
@@ -103,7 +103,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGrap
     const PixelBox box = pixelBox(intersectRects(visibleClipBounds(target), rect));
     if (box.width <= 0 || box.height <= 0 || !scratch.valid()) return;
     GdipFlush(target, Gdiplus::FlushIntentionSync);
-    BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, host->frame().dc(), box.left,
+    BitBlt(scratch.dc(), box.left, box.top, box.width, box.height, compositor.frame().dc(), box.left,
            box.top, SRCCOPY);
     GdiFlush();
     if (c->previousSurface()) drawImageAlpha(target, c->previousSurface(), rect, c->alpha());
@@ -111,7 +111,7 @@ void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGrap
     GdipFlush(target, Gdiplus::FlushIntentionSync);
     GdipFlush(scratch.graphics(), Gdiplus::FlushIntentionSync);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(c->alpha() * frame / frames), 0};
-    GdiAlphaBlend(host->frame().dc(), box.left, box.top, box.width, box.height, scratch.dc(),
+    GdiAlphaBlend(compositor.frame().dc(), box.left, box.top, box.width, box.height, scratch.dc(),
                   box.left, box.top, box.width, box.height, blend);
     GdiFlush();
     return;
@@ -127,20 +127,20 @@ void drawTransitionFrame(HostWindow* host, Control* c, const RectF& area, GpGrap
     default: oldX -= dx; newX += rect.width - dx; break;
   }
   // Most slides are of opaque pictures, which need no GDI+.
-  const bool straight = target == host->frameGraphics();
+  const bool straight = target == compositor.frameGraphics();
   const RectF clip = intersectRects(area, rect);
-  if (!straight || !writeOpaqueSlide(host, c->previousSurface(), oldX, oldY, clip)) {
+  if (!straight || !writeOpaqueSlide(compositor, c->previousSurface(), oldX, oldY, clip)) {
     drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
   }
-  if (!straight || !writeOpaqueSlide(host, c->surface(), newX, newY, clip)) drawAtOwnSize(target, c->surface(), newX, newY);
+  if (!straight || !writeOpaqueSlide(compositor, c->surface(), newX, newY, clip)) drawAtOwnSize(target, c->surface(), newX, newY);
 }
 
 // The common case, done without GDI+: a surface at its own size on whole pixels, blended
 // straight into the frame's premultiplied pixels inside the clip rectangle and, for a rounded
 // window, inside the rectangles its outline is made of. GDI+ would resample every pixel to get
 // the same result. Answers false when the case does not apply.
-bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
-  const DibSurface& frame = host->frame();
+bool blitSurface(Compositor& compositor, Control* c, const RectF& clip, int alpha) {
+  const DibSurface& frame = compositor.frame();
   GpBitmap* surface = c->surface();
   const RectF r = c->bounds();
   if (!surface || !frame.pixels()) return false;
@@ -151,7 +151,7 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
   const RectF v = intersectRects(intersectRects(r, clip), rectF(0, 0, frame.width(), frame.height()));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!onWholePixels(v)) return false;
-  if (host->clipRegion() && !host->compositor().clipRectangles()) return false;
+  if (compositor.clipRegion() && !compositor.clipRectangles()) return false;
   const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
   const LockedPixels pixels(surface, x0 - static_cast<int>(r.x), y0 - static_cast<int>(r.y), w, h,
@@ -162,7 +162,7 @@ bool blitSurface(HostWindow* host, Control* c, const RectF& clip, int alpha) {
     blendRows(frame.pixels() + static_cast<std::ptrdiff_t>(top) * frame.width() + left, frame.width(),
               pixels.row(top - y0) + (left - x0), pixels.rowPixels(), right - left, bottom - top, a);
   };
-  return forEachShownPart(host, x0, y0, x0 + w, y0 + h, blend);
+  return forEachShownPart(compositor, x0, y0, x0 + w, y0 + h, blend);
 }
 
 // The target's clip for one area, set only when something there is drawn through GDI+: most
@@ -195,10 +195,10 @@ class AreaClip {
   bool evented_ = false;
 };
 
-void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* target, AreaClip& gdiplusClip) {
+void drawControl(Compositor& compositor, Control* c, const RectF& clip, GpGraphics* target, AreaClip& gdiplusClip) {
   if (c->inTransition()) {
     gdiplusClip.apply();
-    return drawTransitionFrame(host, c, clip, target);
+    return drawTransitionFrame(compositor, c, clip, target);
   }
   int alpha = c->alpha();
   if (c->disabled()) {
@@ -206,17 +206,17 @@ void drawControl(HostWindow* host, Control* c, const RectF& clip, GpGraphics* ta
     if (fireEvent(c, kEventDrawDisabled) == kDefaultHandling) alpha /= 2;
   }
   if (alpha <= 0) return;
-  if (target == host->frameGraphics() && blitSurface(host, c, clip, alpha)) return;
+  if (target == compositor.frameGraphics() && blitSurface(compositor, c, clip, alpha)) return;
   gdiplusClip.apply();
   drawImageAlpha(target, c->surface(), c->bounds(), alpha);
 }
 
-void composeSiblings(HostWindow* host, Control* first, const RectF& area, GpGraphics* target, AreaClip& clip) {
+void composeSiblings(Compositor& compositor, Control* first, const RectF& area, GpGraphics* target, AreaClip& clip) {
   for (Control* c = first; c; c = c->nextSibling()) {
     if (!c->visible() || !rectsOverlap(c->bounds(), area)) continue;
     // A control without children drawn outside a transition leaves the graphics state alone.
     if (!c->firstChild() && !c->inTransition()) {
-      drawControl(host, c, area, target, clip);
+      drawControl(compositor, c, area, target, clip);
       continue;
     }
     // The whole graphics state, not only the clip bounds: the window's rounded clip must
@@ -224,12 +224,12 @@ void composeSiblings(HostWindow* host, Control* first, const RectF& area, GpGrap
     clip.apply();
     Gdiplus::GraphicsState state = 0;
     GdipSaveGraphics(target, &state);
-    drawControl(host, c, area, target, clip);
+    drawControl(compositor, c, area, target, clip);
     if (c->firstChild()) {
       const RectF r = c->bounds();
       GdipSetClipRect(target, r.x, r.y, r.width, r.height, Gdiplus::CombineModeIntersect);
       AreaClip inner(target, nullptr, r, true);
-      composeSiblings(host, c->firstChild(), intersectRects(area, r), target, inner);
+      composeSiblings(compositor, c->firstChild(), intersectRects(area, r), target, inner);
     }
     GdipRestoreGraphics(target, state);
   }
@@ -253,7 +253,7 @@ void Compositor::makeBuffers(SIZE size) {
     frameGraphics_ = graphicsFor(bitmap);
   }
   ensureScratchBuffer(size.cx, size.cy);
-  redrawQueue_.init(host_.window(), &host_, frameGraphics());
+  redrawQueue_.open();
 }
 
 void Compositor::releaseBuffers() {
@@ -264,8 +264,7 @@ void Compositor::releaseBuffers() {
 }
 
 void Compositor::reset() {
-  redrawQueue_.clear();
-  redrawQueue_.init(nullptr, nullptr, nullptr);
+  redrawQueue_.close();
   deferredAreas_.clear();
   clipRegion_.reset();
   composing_ = false;
@@ -304,13 +303,9 @@ void Compositor::keepFrameAsBackground() {
 
 // --- Composing -------------------------------------------------------------------------------
 
-void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target) {
+void Compositor::composeChildren(Control* first, const RectF& area, GpGraphics* target) {
   AreaClip clip(target, nullptr, area, true);
-  composeSiblings(host, first, area, target, clip);
-}
-
-void composeArea(HWND, const RectF& area, HostWindow* host, GpGraphics* target, bool present) {
-  if (host) host->compositor().composeArea(area, target, present);
+  composeSiblings(*this, first, area, target, clip);
 }
 
 void Compositor::copyBackground(int boxLeft, int boxTop, int boxWidth, int boxHeight) {
@@ -373,7 +368,7 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
   }
   copyBackground(box.left, box.top, box.width, box.height);
   AreaClip clip(target, clipRegion_.get(), a, false);
-  composeSiblings(&host_, host_.firstControl(), a, target, clip);
+  composeSiblings(*this, host_.firstControl(), a, target, clip);
   if (clip.applied()) {
     GdipResetClip(target);
     GdipFlush(target, Gdiplus::FlushIntentionSync);
@@ -411,6 +406,15 @@ void Compositor::resumeDiscarding() {
 
 void Compositor::queueRedraw(const RectF& rect, int mode) { redrawQueue_.add(rect, mode); }
 
+// An ordinary window gets each area at once; a layered one is presented whole, once.
+void Compositor::composeRequested(const std::vector<RectF>& areas) {
+  composeAreas(areas, frameGraphics(), !host_.isLayered());
+}
+
+void Compositor::requestsComposed() {
+  if (host_.isLayered() && !suspended_) present();
+}
+
 void Compositor::recompose(const RectF& area, bool present) { composeArea(area, frameGraphics(), present); }
 
 // --- Screen ----------------------------------------------------------------------------------
@@ -418,7 +422,7 @@ void Compositor::recompose(const RectF& area, bool present) { composeArea(area, 
 void Compositor::present(std::optional<RectF> rect) {
   // A fade-in or a window animation owns the screen until it ends.
   HWND window = host_.window();
-  if (!window || !frame_.valid() || host_.fading() || host_.animating()) return;
+  if (!window || !frame_.valid() || presenter_ != Presenter::kCompositor) return;
   GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
   const SIZE size = host_.size();
   if (!host_.isLayered()) {

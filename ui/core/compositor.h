@@ -6,9 +6,8 @@
 //
 //   Buffers ......... makeBuffers, releaseBuffers, frame, background, frameGraphics, clip
 //   Requests ........ queueRedraw, recompose, suspend / resume (deferred areas)
-//   Screen .......... present, presentSurface, paint
-//
-// composeArea and composeChildren are the entry points every caller outside uses.
+//   Composing ....... composeArea, composeAreas, composeChildren
+//   Screen .......... present, presentSurface, paint; who presents (presenter)
 #include "ui/core/drawing.h"
 #include "ui/core/host_types.h"
 #include "ui/core/redraw_queue.h"
@@ -53,8 +52,14 @@ class Compositor {
 
   void queueRedraw(const RectF& rect, int mode);
   void queueRedraws(const std::vector<RedrawQueue::Entry>& requests) { redrawQueue_.addAll(requests); }
+  // One round of the redraw queue's merged areas, then the end of its flush.
+  void composeRequested(const std::vector<RectF>& areas);
+  void requestsComposed();
+  // Redraw requests wait until the last hold is released and are then composed in one flush;
+  // use RedrawBatch rather than these.
   void holdRedraws() { redrawQueue_.hold(); }
   void releaseRedraws() { redrawQueue_.release(); }
+  // Recompose one area of the frame (and present it).
   void recompose(const RectF& area, bool present = true);
   // While suspended nothing is composed; every area asked for meanwhile is composed (and
   // presented) by resume.
@@ -68,11 +73,18 @@ class Compositor {
   void composeArea(const RectF& area, GpGraphics* target, bool present);
   // Areas that do not overlap, composed (and presented) one after another in their order.
   void composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present);
+  // Draws the visible controls of one sibling list that overlap `area` onto `target`, each with
+  // its children clipped to its rectangle.
+  void composeChildren(Control* first, const RectF& area, GpGraphics* target);
 
   // --- Screen ----------------------------------------------------------------------------------
 
-  // The whole window when no rectangle is given. While a fade-in or a window animation runs,
-  // they alone present.
+  // Who puts pictures on the screen: the compositor, or the chrome while a fade-in or an open
+  // or close animation shows pictures of its own. The chrome sets it.
+  enum class Presenter { kCompositor, kChrome };
+  Presenter presenter() const { return presenter_; }
+  void presenter(Presenter who) { presenter_ = who; }
+  // The whole window when no rectangle is given; nothing while the chrome presents.
   void present(std::optional<RectF> rect = std::nullopt);
   // The whole surface on the screen; a layeredAlpha of 0..255 puts it there as a layered window
   // with that constant alpha.
@@ -108,9 +120,10 @@ class Compositor {
   DibSurface background_;
   RegionPtr clipRegion_;  // a rounded window composes inside its outline
   std::optional<std::vector<RECT>> clipRectangles_;  // read from clipRegion_ when first needed
-  RedrawQueue redrawQueue_;
+  RedrawQueue redrawQueue_{*this};
   std::vector<RectF> deferredAreas_;  // asked for while suspended or composing
   bool suspended_ = false;
+  Presenter presenter_ = Presenter::kCompositor;
   bool composing_ = false;  // a composition is drawing the frame
   bool timing_ = false;     // a TallyTime is counting
   bool inRound_ = false;    // composeAreas is composing its areas
@@ -119,13 +132,5 @@ class Compositor {
   bool settled_ = false;
   ComposeTally tally_;
 };
-
-// Draws the visible controls of one sibling list that overlap `area` onto `target`, each with
-// its children clipped to its rectangle.
-void composeChildren(HostWindow* host, Control* first, const RectF& area, GpGraphics* target);
-// Rebuilds one area of the host's frame from the background and the controls; with
-// `present` the area then reaches the screen. While the host is suspended the area waits for
-// the suspension to end.
-void composeArea(HWND window, const RectF& area, HostWindow* host, GpGraphics* target, bool present);
 
 }  // namespace xh

@@ -302,7 +302,7 @@ bool Control::focusable(bool value) {
 
 bool Control::hasFocus() {
   const LRESULT answer = sendEvent(kEventHasFocus);
-  if (answer == kDefaultHandling) return host_ && host_->focused() == this;
+  if (answer == kDefaultHandling) return host_ && host_->input().focused() == this;
   return answer != 0;
 }
 
@@ -332,7 +332,7 @@ const std::string& Control::tipText(std::string text, bool notify) {
 }
 
 void Control::tipTextChanged(const std::string& text) {
-  if (host_) host_->updateTooltip(this, text);
+  if (host_) host_->chrome().updateTooltip(this, text);
 }
 
 const std::string& Control::tagText(std::string text) {
@@ -480,8 +480,8 @@ bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> pain
   const int w = imageWidth(surface), h = imageHeight(surface);
   record.host = host;
   record.windowDC = host->windowDC();
-  record.frameDC = host->frame().dc();
-  record.frameGraphics = host->frameGraphics();
+  record.frameDC = host->compositor().frame().dc();
+  record.frameGraphics = host->compositor().frameGraphics();
   record.surface = surface;
   record.window = control->hostWindow_;
   record.graphics = control->surfaceGraphics_.get();
@@ -489,11 +489,11 @@ bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> pain
   record.clear = clear;
   if (clear) {
     control->previousSurface_.reset();
-    if (!host->suspended() && control->hasTransition()) {
+    if (!host->compositor().suspended() && control->hasTransition()) {
       if (control->inTransition()) {
         // Show the picture the interrupted transition was heading for before starting over.
         control->stopTransition();
-        host->recompose(control->rect_);
+        host->compositor().recompose(control->rect_);
       }
       // The whole surface: a partial snapshot would be stretched over the control.
       GpBitmap* snapshot = nullptr;
@@ -550,7 +550,7 @@ RectF PaintScope::surfaceRect() const {
 }
 
 bool PaintScope::focusFrame() {
-  if (!begun_ || !record_.host || record_.host->keyboardFocus() != control_) return false;
+  if (!begun_ || !record_.host || record_.host->input().keyboardFocus() != control_) return false;
   drawFrame(record_.graphics, surfaceRect(), kFrameDotted);
   return true;
 }
@@ -558,14 +558,14 @@ bool PaintScope::focusFrame() {
 ColourWord contrastTextColour(const Control& control, ColourWord textColour) {
   HostWindow* host = control.host();
   const bool dark =
-      host && pictureDarkUnder(host->backgroundImage(), argb(host->themeColour()), control.bounds());
+      host && pictureDarkUnder(host->chrome().backgroundImage(), argb(host->chrome().themeColour()), control.bounds());
   return (textColour & 0xFF000000u) | (dark ? 0x00FFFFFFu : 0u);
 }
 
 void Control::transitionTick() {
   if (!host_) return;
   ++transitionFrame_;
-  host_->recompose(rect_);
+  host_->compositor().recompose(rect_);
   if (transitionFrame_ < transitionFrames_) return;
   stopTransition();
   previousSurface_.reset();

@@ -2,7 +2,7 @@
 // the controls created on the window.
 //
 //   Blocks and lookup ...... postRedrawRequest, sendRedrawRequest, fromWindow, owns
-//   Notifications .......... controlCreated, controlDestroyed
+//   Notifications .......... controlCreated, controlDisabled, controlHidden, controlDestroyed
 //   Attach and detach ...... attach, detach, onSize
 //   Window procedure ....... handleMessage (one row per message)
 //   Properties ............. dragAnywhere, defaultCursor
@@ -81,9 +81,12 @@ bool HostWindow::owns(const Control* control) const {
 
 void HostWindow::controlCreated(Control* control) { controls_.insert(control); }
 
+void HostWindow::controlDisabled(Control* control) { input_.controlDisabled(control); }
+
+void HostWindow::controlHidden(Control* control) { chrome_.controlGone(control); }
+
 void HostWindow::controlDestroyed(Control* control) {
-  // A tool left behind would keep showing the tip over the place the control has left.
-  if (chrome_.tooltipControl() == control) updateTooltip(nullptr);
+  chrome_.controlGone(control);
   input_.controlDestroyed(control);
   controls_.erase(control);
 }
@@ -133,9 +136,11 @@ bool HostWindow::attach(HWND window, const HostOptions& o) {
   compositor_.suspend();
   chrome_.createCaptionItems();
   compositor_.resumeDiscarding();
-  rebuildBackground(o.backgroundPicture.empty() ? std::nullopt : std::optional(o.backgroundPicture),
-                    o.themeColour, -1, false);
-  if (isLayered() && presentOnAttach_ && (styleFlags_ != kStyleAlways || backgroundImage())) present();
+  chrome_.rebuildBackground(o.backgroundPicture.empty() ? std::nullopt : std::optional(o.backgroundPicture),
+                            o.themeColour, -1, false);
+  if (isLayered() && presentOnAttach_ && (styleFlags_ != kStyleAlways || chrome_.backgroundImage())) {
+    compositor_.present();
+  }
   chrome_.createTooltip();
   if (resizable_) {
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_THICKFRAME);
@@ -206,11 +211,11 @@ void HostWindow::drainPostedBlocks() {
 RedrawBatch::RedrawBatch(HostWindow* host) {
   if (!host || !host->window()) return;
   window_ = host->window();
-  host->holdRedraws();
+  host->compositor().holdRedraws();
 }
 
 RedrawBatch::~RedrawBatch() {
-  if (HostWindow* host = window_ ? HostWindow::fromWindow(window_) : nullptr) host->releaseRedraws();
+  if (HostWindow* host = window_ ? HostWindow::fromWindow(window_) : nullptr) host->compositor().releaseRedraws();
 }
 
 RedrawQueue::Entry HostWindow::takeRedrawRequest(WPARAM mode, LPARAM block) {
@@ -230,7 +235,7 @@ void HostWindow::onSize(HWND window, int sizeType) {
   if (hooks_.size) hooks_.size(window, next.cx, next.cy);
   chrome_.stopFade();  // its buffers have the old size
   compositor_.makeBuffers(size_);
-  rebuildBackground(std::nullopt, std::nullopt, 0, true);
+  chrome_.rebuildBackground(std::nullopt, std::nullopt, 0, true);
 }
 
 void HostWindow::onMinMaxInfo(MINMAXINFO* info) {
@@ -352,13 +357,13 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case kMsgFocusControl: {
       auto* control = reinterpret_cast<Control*>(lparam);
-      if (owns(control)) focus(control, false);
+      if (owns(control)) input_.focus(control, false);
       break;
     }
     case kMsgSetMnemonic:
-      return setMnemonic(reinterpret_cast<Control*>(wparam), static_cast<int>(lparam));
+      return input_.setMnemonic(reinterpret_cast<Control*>(wparam), static_cast<int>(lparam));
     case kMsgPresent:
-      present();
+      compositor_.present();
       break;
     case kMsgRedrawRequest: {
       const WPARAM mode = wparam;
@@ -387,14 +392,14 @@ LRESULT HostWindow::onControlMoved(Control* control, LPARAM lparam) {
   if (!owns(control)) return 1;
   fireEvent(control, kEventMoved, reinterpret_cast<WPARAM>(control), lparam);
   if (lparam != 1 || !owns(control)) return 1;
-  if (suspended()) {
+  if (compositor_.suspended()) {
     // Recomposed when the suspension ends.
     compositor_.defer(control->previousRect());
     compositor_.defer(control->bounds());
     return 0;
   }
-  recompose(control->previousRect());
-  recompose(control->bounds());
+  compositor_.recompose(control->previousRect());
+  compositor_.recompose(control->bounds());
   return 1;
 }
 

@@ -72,63 +72,16 @@ class HostWindow {
   // --- The parts -------------------------------------------------------------------------------
 
   InputRouter& input() { return input_; }
+  const InputRouter& input() const { return input_; }
   Compositor& compositor() { return compositor_; }
+  const Compositor& compositor() const { return compositor_; }
   WindowChrome& chrome() { return chrome_; }
   const WindowChrome& chrome() const { return chrome_; }
-
-  // --- Input -----------------------------------------------------------------------------------
-
-  int setMnemonic(Control* control, int code) { return input_.setMnemonic(control, code); }
-  void focus(Control* control, bool byKeyboard) { input_.focus(control, byKeyboard); }
-
-  // --- Drawing ---------------------------------------------------------------------------------
-
-  void queueRedraw(const RectF& rect, int mode) { compositor_.queueRedraw(rect, mode); }
-  // The whole window when no rectangle is given. While a fade-in or a window animation runs,
-  // they alone present.
-  void present(std::optional<RectF> rect = std::nullopt) { compositor_.present(rect); }
-  // Recompose one area of the frame (and present it).
-  void recompose(const RectF& area, bool present = true) { compositor_.recompose(area, present); }
-  // Redraw requests wait until the last hold is released and are then composed in one flush;
-  // use RedrawBatch rather than these.
-  void holdRedraws() { compositor_.holdRedraws(); }
-  void releaseRedraws() { compositor_.releaseRedraws(); }
-
-  // --- Window look -----------------------------------------------------------------------------
-
-  // Builds the background (picture or theme colour, border, region or shadow) and composes the
-  // controls over it. A given picture replaces the window's and gives the theme colour its
-  // average colour; a given theme colour other than -1 replaces that. presentMode 0 presents
-  // the whole frame, 1 fades it in, -1 neither. Unless quiet, every visible control is first
-  // asked to refresh its state picture.
-  void rebuildBackground(std::optional<std::string_view> picture, std::optional<RgbValue> themeColour,
-                         int presentMode, bool quiet) {
-    chrome_.rebuildBackground(picture, themeColour, presentMode, quiet);
-  }
-  // Caption buttons right to left from the right edge, the title label between the icon and
-  // the last caption button.
-  void layoutCaption() { chrome_.layoutCaption(); }
-  // The tooltip follows `control`: its rectangle with `text` (default the control's tip text);
-  // an empty text removes the tool.
-  void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt) {
-    chrome_.updateTooltip(control, std::move(text));
-  }
-  // One step of the fade-in (every 50 ms): 51 more alpha for the new frame over the old one.
-  void fadeInTick() { chrome_.fadeInTick(); }
-  // Shows the window with an open animation of 10 steps over `duration` ms (style 0: none),
-  // then shows it normally and redraws it.
-  void show(int style, int duration = 200) { chrome_.show(style, duration); }
 
   // --- Properties ------------------------------------------------------------------------------
 
   bool dragAnywhere() const { return dragAnywhere_; }
   bool dragAnywhere(bool value);
-  int cornerStyle() const { return chrome_.cornerStyle(); }
-  // A change rebuilds the background and presents it.
-  int cornerStyle(int value) { return chrome_.cornerStyle(value); }
-  // The style of the animation run on WM_CLOSE (0 none).
-  int closeAnimation() const { return chrome_.closeAnimation(); }
-  int closeAnimation(int style) { return chrome_.closeAnimation(style); }
   HCURSOR defaultCursor() const { return defaultCursor_; }
   HCURSOR defaultCursor(int systemCursor);
   HCURSOR defaultCursor(HCURSOR handle);
@@ -158,56 +111,25 @@ class HostWindow {
   // --- Notifications from controls -------------------------------------------------------------
 
   void controlCreated(Control* control);
-  void controlDisabled(Control* control) { input_.controlDisabled(control); }
-  void controlHidden(Control* control) { input_.controlHidden(control); }
+  void controlDisabled(Control* control);
+  void controlHidden(Control* control);
   void controlDestroyed(Control* control);
   // The top-level sibling list controls link themselves into.
   SiblingList& topLevel() { return topLevel_; }
 
-  // --- State read by controls and composition ----------------------------------------------
+  // --- What the window is ---------------------------------------------------------------------
 
   HWND window() const { return window_; }
-  Control* focused() const { return input_.focused(); }
-  Control* hovered() const { return input_.hovered(); }
-  Control* pressed() const { return input_.pressed(); }
-  bool pressing() const { return input_.pressing(); }
-  bool suspended() const { return compositor_.suspended(); }
-  Control* keyboardFocus() const { return input_.keyboardFocus(); }
   Control* firstControl() const { return topLevel_.first; }
   Control* lastControl() const { return topLevel_.last; }
   int styleFlags() const { return styleFlags_; }
   int layered() const { return layered_; }
   bool isLayered() const { return layered_ != -1; }
-  RgbValue themeColour() const { return chrome_.themeColour(); }
-  int backgroundMode() const { return chrome_.backgroundMode(); }
-  bool fadeEdges() const { return chrome_.fadeEdges(); }
-  bool blurBehind() const { return chrome_.blurBehind(); }
-  const RECT& nineGridMargins() const { return chrome_.nineGridMargins(); }
-  // The caption items made at attach for the style flags (empty or nullptr when not asked for).
-  const std::vector<CaptionButton*>& captionButtons() const { return chrome_.captionButtons(); }
-  ImageBox* captionIcon() const { return chrome_.captionIcon(); }
-  LabelControl* titleLabel() const { return chrome_.titleLabel(); }
-  Control* titleControl() const { return chrome_.titleControl(); }
-  HWND tooltipWindow() const { return chrome_.tooltipWindow(); }
-  Control* tooltipControl() const { return chrome_.tooltipControl(); }
-  // The alpha of the running fade-in, 255 when none runs.
-  int fadeAlphaForTesting() const { return chrome_.fadeAlpha(); }
-  bool fading() const { return chrome_.fading(); }
-  bool animating() const { return chrome_.animating(); }
-  // The picture in use: this host's own or the one lent by the background source.
-  GpImage* backgroundImage() const { return chrome_.backgroundImage(); }
   SIZE size() const { return size_; }
   HDC windowDC() const { return windowDC_; }
-  const DibSurface& frame() const { return compositor_.frame(); }
-  // Draws straight into the frame's pixels (the frame DC sees the same memory).
-  GpGraphics* frameGraphics() const { return compositor_.frameGraphics(); }
-  const DibSurface& background() const { return compositor_.background(); }
-  GpRegion* clipRegion() const { return compositor_.clipRegion(); }
   // Whether the control is created on this host (and so safe to address).
   bool owns(const Control* control) const;
   std::size_t controlCount() const { return controls_.size(); }
-  const ComposeTally& composeTallyForTesting() const { return compositor_.tally(); }
-  void resetComposeTallyForTesting() { compositor_.resetTally(); }
 
  private:
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -237,9 +159,10 @@ class HostWindow {
   SiblingList topLevel_;
   std::unordered_set<const Control*> controls_;  // every control created on this host
 
-  InputRouter input_{*this};
+  // Each part is given the parts it talks to here, once; none asks the host for another.
+  InputRouter input_{*this, compositor_, chrome_};
   Compositor compositor_{*this};
-  WindowChrome chrome_{*this};
+  WindowChrome chrome_{*this, compositor_};
 };
 
 }  // namespace xh

@@ -255,7 +255,7 @@ LRESULT ImageBox::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
 
 // --- Painting --------------------------------------------------------------------------------
 
-bool ImageBox::showsFocusFrame() const { return host() && host()->keyboardFocus() == this; }
+bool ImageBox::showsFocusFrame() const { return host() && host()->input().keyboardFocus() == this; }
 
 int ImageBox::delayOf(int frame) const {
   if (frame < 1 || frame > static_cast<int>(delays_.size())) return kDefaultDelay;

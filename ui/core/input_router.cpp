@@ -3,7 +3,7 @@
 //   Mouse .............. onMouse, onPressRelease, onMouseLeave, onActivate, onBorder, drag
 //   Keyboard ........... onKeyDown, onSystemCharacter
 //   Focus .............. focus, setMnemonic
-//   Notifications ...... controlDisabled, controlHidden, controlDestroyed, reset
+//   Notifications ...... controlDisabled, controlDestroyed, reset
 //   Hit test ........... hitTest
 #include "ui/core/input_router.h"
 
@@ -59,7 +59,7 @@ void InputRouter::deliverEnter(Control* target, Control* previous) {
   fireEvent(target, kEventMouseEnter, 0, reinterpret_cast<LPARAM>(previous));
   if (!host_.owns(target)) return;
   runHook(host_.hooks().enter, target, 0, reinterpret_cast<LPARAM>(previous));
-  if (host_.owns(target)) host_.updateTooltip(target);
+  if (host_.owns(target)) chrome_.updateTooltip(target);
 }
 
 void InputRouter::trackLeave() {
@@ -77,7 +77,7 @@ void InputRouter::endPress() {
 
 void InputRouter::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_MOUSEMOVE) trackLeave();
-  if (host_.suspended() || onBorder(message, lparam)) return;
+  if (compositor_.suspended() || onBorder(message, lparam)) return;
   const auto x = static_cast<float>(loWord(lparam)), y = static_cast<float>(hiWord(lparam));
   if (pressing_) return onPressRelease(message, wparam, lparam, x, y);
 
@@ -128,7 +128,7 @@ void InputRouter::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
       if (doubleClick) runHook(hooks.doubleClick, target, wparam, lparam);
       if (!host_.owns(target) || pressed_ != target) return;
       SetCapture(window);
-    } else if (doubleClick && target == host_.titleControl() && (styleFlags & kStyleTitle) &&
+    } else if (doubleClick && target == chrome_.titleControl() && (styleFlags & kStyleTitle) &&
                (styleFlags & kStyleMaximise)) {
       toggleMaximise();
       return;
@@ -348,11 +348,6 @@ void InputRouter::controlDisabled(Control* control) {
   focused_ = nullptr;
   if (keyboardFocus_ == control) keyboardFocus_ = nullptr;
   control->postEvent(kEventLostFocus);
-}
-
-// A tip left behind would keep showing over the place the control no longer shows.
-void InputRouter::controlHidden(Control* control) {
-  if (host_.tooltipControl() == control) host_.updateTooltip(nullptr);
 }
 
 // Nothing may point at a destroyed control, and a press it held must not keep the mouse

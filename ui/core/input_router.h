@@ -1,14 +1,15 @@
 #pragma once
 // InputRouter: where a mouse or keyboard message of a host window becomes a control's event.
 // It tracks the hovered, pressed and focused controls, the press capture, the mnemonics, and
-// hears from controls that were disabled, hidden or destroyed so that none of these points at
-// a control that can no longer take input.
+// hears from controls that were disabled or destroyed so that none of these points at a
+// control that can no longer take input. The tooltip follows the hovered control (the chrome);
+// the mouse is ignored while the compositor is suspended.
 //
 //   Mouse ........... onMouse (move, buttons, double click), onMouseLeave, onActivate; the
 //                     sizing borders, window drag and caption double click
 //   Keyboard ........ onKeyDown (Tab, Enter, Space), onSystemCharacter (mnemonics)
 //   Focus ........... focus, setMnemonic
-//   Notifications ... controlDisabled, controlHidden, controlDestroyed
+//   Notifications ... controlDisabled, controlDestroyed
 //
 // How a press becomes a click: onMouse hit-tests the control under the cursor on
 // WM_LBUTTONDOWN, makes it the pressed one and captures the mouse; the WM_LBUTTONUP that
@@ -20,12 +21,15 @@
 
 namespace xh {
 
+class Compositor;
 class Control;
 class HostWindow;
+class WindowChrome;
 
 class InputRouter {
  public:
-  explicit InputRouter(HostWindow& host) : host_(host) {}
+  InputRouter(HostWindow& host, const Compositor& compositor, WindowChrome& chrome)
+      : host_(host), compositor_(compositor), chrome_(chrome) {}
   InputRouter(const InputRouter&) = delete;
   InputRouter& operator=(const InputRouter&) = delete;
 
@@ -48,7 +52,6 @@ class InputRouter {
   // --- Notifications from controls -------------------------------------------------------------
 
   void controlDisabled(Control* control);
-  void controlHidden(Control* control);
   void controlDestroyed(Control* control);
   // The host is detaching: every capture and reference goes.
   void reset();
@@ -73,6 +76,8 @@ class InputRouter {
   void hoverUnderResting();
 
   HostWindow& host_;
+  const Compositor& compositor_;
+  WindowChrome& chrome_;
   Control* focused_ = nullptr;
   Control* hovered_ = nullptr;
   Control* pressed_ = nullptr;

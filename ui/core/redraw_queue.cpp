@@ -1,21 +1,15 @@
 #include "ui/core/redraw_queue.h"
 
-#include "ui/core/control.h"
-#include "ui/core/host_window.h"
+#include "ui/core/compositor.h"
 
 #include <algorithm>
 
 namespace xh {
 
-void RedrawQueue::init(HWND window, HostWindow* host, GpGraphics* graphics) {
-  window_ = window;
-  host_ = host;
-  graphics_ = graphics;
-}
-
-void RedrawQueue::clear() {
+void RedrawQueue::close() {
   pending_.clear();
   holds_ = 0;
+  open_ = false;
 }
 
 void RedrawQueue::release() {
@@ -61,9 +55,9 @@ std::vector<RectF> mergeAreas(const std::vector<RectF>& rects) {
 }
 
 void RedrawQueue::add(const RectF& rect, int mode) {
-  if (!host_) return;
+  if (!open_) return;
   if (mode == kRedrawNow) {
-    composeArea(window_, rect, host_, graphics_, true);
+    compositor_.recompose(rect);
   } else if (mode == kRedrawFirst) {
     pending_.push_front({rect, mode});
   } else {
@@ -73,7 +67,7 @@ void RedrawQueue::add(const RectF& rect, int mode) {
 }
 
 void RedrawQueue::addAll(const std::vector<Entry>& requests) {
-  if (!host_ || requests.empty()) return;
+  if (!open_ || requests.empty()) return;
   std::deque<Entry> first;
   for (const Entry& request : requests) {
     if (request.mode == kRedrawAppend) {
@@ -87,21 +81,18 @@ void RedrawQueue::addAll(const std::vector<Entry>& requests) {
 }
 
 void RedrawQueue::flush() {
-  if (busy_ || !host_) return;
+  if (busy_ || !open_) return;
   busy_ = true;
-  // An ordinary window gets each area at once; a layered one is presented whole, once.
-  const bool presentEach = !host_->isLayered();
-  Compositor& compositor = host_->compositor();
-  const Compositor::TallyTime timed(compositor);
+  const Compositor::TallyTime timed(compositor_);
   while (!pending_.empty()) {
     std::vector<RectF> rects;
     rects.reserve(pending_.size());
     for (const Entry& entry : pending_) rects.push_back(entry.rect);
     pending_.clear();
     // Requests made while these are composed wait for the next round.
-    compositor.composeAreas(mergeAreas(rects), graphics_, presentEach);
+    compositor_.composeRequested(mergeAreas(rects));
   }
-  if (!presentEach && !host_->suspended()) host_->present();
+  compositor_.requestsComposed();
   busy_ = false;
 }
 

@@ -11,7 +11,7 @@
 
 namespace xh {
 
-class HostWindow;
+class Compositor;
 
 enum RedrawMode : int {
   kRedrawAppend = 0,  // queued last
@@ -26,8 +26,14 @@ class RedrawQueue {
     int mode = kRedrawAppend;
   };
 
-  void init(HWND window, HostWindow* host, GpGraphics* graphics);
-  void clear();
+  explicit RedrawQueue(Compositor& compositor) : compositor_(compositor) {}
+  RedrawQueue(const RedrawQueue&) = delete;
+  RedrawQueue& operator=(const RedrawQueue&) = delete;
+
+  // Requests are taken from when the frame exists until the host detaches; close forgets
+  // what is pending and every hold.
+  void open() { open_ = true; }
+  void close();
   void add(const RectF& rect, int mode);
   // Several requests, composed in one flush; one to compose now counts as queued first.
   void addAll(const std::vector<Entry>& requests);
@@ -40,9 +46,8 @@ class RedrawQueue {
   std::size_t pendingCount() const { return pending_.size(); }
 
  private:
-  HWND window_ = nullptr;
-  HostWindow* host_ = nullptr;
-  GpGraphics* graphics_ = nullptr;  // the host's frame graphics
+  Compositor& compositor_;  // the compositor this queue feeds
+  bool open_ = false;
   std::deque<Entry> pending_;
   bool busy_ = false;
   int holds_ = 0;

@@ -425,7 +425,7 @@ int TileGrid::itemOffsetY(int value) { return store(itemOffsetY_, value); }
 
 ColourWord TileGrid::accentColour() const {
   if (accentColour_) return *accentColour_;
-  return host() ? argb(host()->themeColour()) : argb(rgb(53, 137, 221));
+  return host() ? argb(host()->chrome().themeColour()) : argb(rgb(53, 137, 221));
 }
 
 ColourWord TileGrid::accentColour(ColourWord value) {

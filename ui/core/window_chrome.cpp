@@ -1,11 +1,11 @@
 // WindowChrome: background, fade-in, caption layout, tooltips, open and close animations.
 //
 //   Caption maker ........ setCaptionItemsMaker, windowTitleText
-//   Background ........... rebuildBackground, makeClipRegion, paintPicture, applyWindowRegion,
+//   Background ........... borrowedBackground, rebuildBackground, makeClipRegion, paintPicture, applyWindowRegion,
 //                          applyBlur
 //   Fade-in .............. startFade, stopFade, fadeInTick
 //   Caption .............. createCaptionItems, layoutCaption, titleChanged
-//   Tooltips ............. createTooltip, destroyTooltip, updateTooltip
+//   Tooltips ............. createTooltip, destroyTooltip, controlGone, updateTooltip
 //   Animations ........... show, runCloseAnimation, runAnimation, endAnimation
 #include "ui/core/window_chrome.h"
 
@@ -45,7 +45,7 @@ void CALLBACK fadeTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
     KillTimer(window, id);
     return;
   }
-  host->fadeInTick();
+  host->chrome().fadeInTick();
 }
 
 }  // namespace
@@ -73,23 +73,33 @@ void WindowChrome::detach() {
   caption_ = {};
   backgroundImage_.reset();
   animating_ = madeLayered_ = hasRegion_ = false;
+  updatePresenter();
+}
+
+// A fade-in or an animation puts its own pictures on the screen until it ends.
+void WindowChrome::updatePresenter() {
+  compositor_.presenter(fading_ || animating_ ? Compositor::Presenter::kChrome : Compositor::Presenter::kCompositor);
 }
 
 // --- Background ------------------------------------------------------------------------------
 
-GpImage* WindowChrome::backgroundImage() const {
+std::optional<LentBackground> WindowChrome::borrowedBackground() const {
   HostWindow* source = HostWindow::fromWindow(backgroundSource_);
-  if (source && source != &host_) return source->chrome().backgroundImage_.get();
+  if (!source || source == &host_) return std::nullopt;
+  return source->chrome().lentBackground();
+}
+
+GpImage* WindowChrome::backgroundImage() const {
+  if (const std::optional<LentBackground> lent = borrowedBackground()) return lent->picture;
   return backgroundImage_.get();
 }
 
 void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
                                      std::optional<RgbValue> themeColour, int presentMode, bool quiet) {
   HWND window = host_.window();
-  if (!window || !host_.frame().valid()) return;
-  HostWindow* source = HostWindow::fromWindow(backgroundSource_);
-  if (source && source != &host_) {
-    themeColour_ = source->themeColour();
+  if (!window || !compositor_.frame().valid()) return;
+  if (const std::optional<LentBackground> lent = borrowedBackground()) {
+    themeColour_ = lent->themeColour;
   } else if (picture) {
     backgroundImage_ = imageFromBytes(*picture);
     if (backgroundImage_) themeColour_ = averageColour(backgroundImage_.get());
@@ -98,18 +108,18 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
   if (presentMode == 1) startFade();
 
   const SIZE size = host_.size();
-  GpGraphics* g = host_.frameGraphics();
+  GpGraphics* g = compositor_.frameGraphics();
   const RECT outline = windowOutline(size.cx, size.cy, IsZoomed(window) != FALSE);
   GdipResetClip(g);
   // Cleared in memory: GDI+ takes milliseconds to clear a whole frame.
-  const DibSurface& frame = host_.frame();
+  const DibSurface& frame = compositor_.frame();
   if (frame.pixels()) {
     std::memset(frame.pixels(), 0, static_cast<std::size_t>(frame.width()) * frame.height() * sizeof(std::uint32_t));
   } else {
     GdipGraphicsClear(g, argb(0, 0));
   }
   makeClipRegion(outline);
-  if (GpRegion* clip = host_.clipRegion()) GdipSetClipRegion(g, clip, Gdiplus::CombineModeReplace);
+  if (GpRegion* clip = compositor_.clipRegion()) GdipSetClipRegion(g, clip, Gdiplus::CombineModeReplace);
   paintPicture(g, backgroundImage());
   GdipResetClip(g);
   if (host_.hooks().background) host_.hooks().background(window, g, size.cx, size.cy);
@@ -120,25 +130,25 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
   }
   applyWindowRegion(outline);
 
-  host_.compositor().keepFrameAsBackground();
+  compositor_.keepFrameAsBackground();
   if (!quiet) refreshStates(host_.firstControl());
-  host_.recompose(rectF(0, 0, size.cx, size.cy), false);
+  compositor_.recompose(rectF(0, 0, size.cx, size.cy), false);
   layoutCaption();
   applyBlur();
   if (presentMode == 1 && fading_) {
     SetTimer(window, reinterpret_cast<UINT_PTR>(&host_), kFadeInterval, fadeTimerProc);
   } else if (presentMode == 0 || presentMode == 1) {
-    host_.present();
+    compositor_.present();
   }
 }
 
 // A rounded window composes inside its outline, so that nothing covers the corners.
 void WindowChrome::makeClipRegion(const RECT& outline) {
-  host_.compositor().setClipRegion(nullptr);
+  compositor_.setClipRegion(nullptr);
   if (!isRoundedCorner(cornerStyle_)) return;
   GdiObject<HRGN> region = windowRegion(outline, cornerStyle_);
   GpRegion* clip = nullptr;
-  if (region && GdipCreateRegionHrgn(region.get(), &clip) == Gdiplus::Ok) host_.compositor().setClipRegion(RegionPtr(clip));
+  if (region && GdipCreateRegionHrgn(region.get(), &clip) == Gdiplus::Ok) compositor_.setClipRegion(RegionPtr(clip));
 }
 
 //   corner style   picture                                      no picture
@@ -150,7 +160,7 @@ void WindowChrome::paintPicture(GpGraphics* g, GpImage* image) {
   const RectF whole = rectF(0, 0, host_.size().cx, host_.size().cy);
   if (image && cornerStyle_ == kCornerNone) {
     // The frame was just cleared, and a window without corners composes without a clip.
-    drawNineGridFromRect(g, image, whole, nineGridMargins_, &host_.frame());
+    drawNineGridFromRect(g, image, whole, nineGridMargins_, &compositor_.frame());
     return;
   }
   // One pixel beyond every edge: no edge pixel is left half covered; the clip keeps the shape.
@@ -228,8 +238,8 @@ int WindowChrome::cornerStyle(int value) {
 
 void WindowChrome::startFade() {
   const SIZE size = host_.size();
-  const DibSurface& frame = host_.frame();
-  GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  const DibSurface& frame = compositor_.frame();
+  GdipFlush(compositor_.frameGraphics(), Gdiplus::FlushIntentionSync);
   GdiFlush();
   const DibSurface& onScreen = fading_ && fadeShown_.valid() ? fadeShown_ : frame;
   DibSurface from(size.cx, size.cy);
@@ -247,6 +257,7 @@ void WindowChrome::startFade() {
   std::copy(fadeFrom_.pixels(), fadeFrom_.pixels() + count, fadeShown_.pixels());
   fadeAlpha_ = 0;
   fading_ = true;
+  updatePresenter();
 }
 
 void WindowChrome::stopFade() {
@@ -255,6 +266,7 @@ void WindowChrome::stopFade() {
   fadeAlpha_ = 255;
   fadeFrom_ = DibSurface();
   fadeShown_ = DibSurface();
+  updatePresenter();
 }
 
 void WindowChrome::fadeInTick() {
@@ -267,16 +279,16 @@ void WindowChrome::fadeInTick() {
   fadeAlpha_ = std::min(255, fadeAlpha_ + kFadeStep);
   if (fadeAlpha_ >= 255) {
     stopFade();
-    host_.present();
+    compositor_.present();
     return;
   }
   const SIZE size = host_.size();
   const std::size_t count = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy);
   std::copy(fadeFrom_.pixels(), fadeFrom_.pixels() + count, fadeShown_.pixels());
-  GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  GdipFlush(compositor_.frameGraphics(), Gdiplus::FlushIntentionSync);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(fadeAlpha_), AC_SRC_ALPHA};
-  GdiAlphaBlend(fadeShown_.dc(), 0, 0, size.cx, size.cy, host_.frame().dc(), 0, 0, size.cx, size.cy, blend);
-  host_.compositor().presentSurface(fadeShown_);
+  GdiAlphaBlend(fadeShown_.dc(), 0, 0, size.cx, size.cy, compositor_.frame().dc(), 0, 0, size.cx, size.cy, blend);
+  compositor_.presentSurface(fadeShown_);
 }
 
 // --- Caption ---------------------------------------------------------------------------------
@@ -359,6 +371,11 @@ void WindowChrome::destroyTooltip() {
   toolText_.clear();
 }
 
+// A tip left behind would keep showing over the place the control no longer shows.
+void WindowChrome::controlGone(Control* control) {
+  if (toolControl_ == control) updateTooltip(nullptr);
+}
+
 void WindowChrome::updateTooltip(Control* control, std::optional<std::string> text) {
   if (!tooltipWindow_) return;
   SendMessageW(tooltipWindow_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&toolInfo_));
@@ -391,7 +408,7 @@ void WindowChrome::show(int style, int duration) {
   if (!host_.window()) return;
   if (animated) endAnimation();
   ShowWindow(window, SW_SHOWNORMAL);
-  host_.present();
+  compositor_.present();
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   applyBlur();
 }
@@ -411,20 +428,21 @@ int WindowChrome::closeAnimation(int style) {
 
 bool WindowChrome::runAnimation(bool closing, int style, int steps, int intervalMs) {
   HWND window = host_.window();
-  if (!window || animating_ || steps <= 0 || !host_.frame().valid()) return false;
+  if (!window || animating_ || steps <= 0 || !compositor_.frame().valid()) return false;
   DibSurface picture(host_.size().cx, host_.size().cy);
   if (!picture.valid()) return false;
   animating_ = true;
-  host_.compositor().suspend();
+  updatePresenter();
+  compositor_.suspend();
   stopFade();
   madeLayered_ = !host_.isLayered();
   if (madeLayered_) {
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
   }
-  GdipFlush(host_.frameGraphics(), Gdiplus::FlushIntentionSync);
+  GdipFlush(compositor_.frameGraphics(), Gdiplus::FlushIntentionSync);
   for (int step = 1; step <= steps; ++step) {
-    const int alpha = drawAnimationStep(host_.frame(), picture, closing, style, step, steps);
-    host_.compositor().presentSurface(picture, alpha);
+    const int alpha = drawAnimationStep(compositor_.frame(), picture, closing, style, step, steps);
+    compositor_.presentSurface(picture, alpha);
     if (!closing && step == 1 && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
     if (host_.hooks().animationStep) {
       host_.hooks().animationStep(window, AnimationStep{closing, style, step, steps, alpha, &picture});
@@ -434,6 +452,7 @@ bool WindowChrome::runAnimation(bool closing, int style, int steps, int interval
   // Destroyed meanwhile: the detach has already put everything back.
   if (host_.window() != window) return false;
   animating_ = false;
+  updatePresenter();
   return true;
 }
 
@@ -445,8 +464,8 @@ void WindowChrome::endAnimation() {
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
     madeLayered_ = false;
   }
-  host_.compositor().resume();
-  if (host_.isLayered()) host_.present();
+  compositor_.resume();
+  if (host_.isLayered()) compositor_.present();
 }
 
 // False when the window went away or the application is quitting (the quit stays queued).

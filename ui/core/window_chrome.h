@@ -7,12 +7,16 @@
 //   Background ...... rebuildBackground, backgroundImage, themeColour, cornerStyle
 //   Fade-in ......... fadeInTick, fading, fadeAlpha
 //   Caption ......... createCaptionItems, layoutCaption, titleChanged
-//   Tooltips ........ createTooltip, updateTooltip, destroyTooltip
+//   Tooltips ........ createTooltip, updateTooltip, controlGone, destroyTooltip
 //   Animations ...... show (open), runCloseAnimation, endAnimation
+//
+// While a fade-in or an animation runs, the chrome puts its own pictures on the screen: it
+// tells the compositor so (Compositor::presenter).
 //
 // The caption items are controls of a higher layer (an image box, a label, caption buttons):
 // the chrome gets them from a maker that layer installs (setCaptionItemsMaker), and lays them
 // out as plain controls.
+#include "ui/core/compositor.h"
 #include "ui/core/drawing.h"
 #include "ui/core/host_types.h"
 
@@ -59,9 +63,16 @@ void setCaptionItemsMaker(CaptionItemsMaker maker);
 // The window's text, for its title.
 std::wstring windowTitleText(HWND window);
 
+// What a window lends the windows that take their background from it
+// (HostOptions::backgroundSource): its own picture and theme colour.
+struct LentBackground {
+  GpImage* picture = nullptr;
+  RgbValue themeColour = 0;
+};
+
 class WindowChrome {
  public:
-  explicit WindowChrome(HostWindow& host) : host_(host) {}
+  WindowChrome(HostWindow& host, Compositor& compositor) : host_(host), compositor_(compositor) {}
   WindowChrome(const WindowChrome&) = delete;
   WindowChrome& operator=(const WindowChrome&) = delete;
 
@@ -72,23 +83,33 @@ class WindowChrome {
 
   // --- Background ------------------------------------------------------------------------------
 
+  // Builds the background (picture or theme colour, border, region or shadow) and composes the
+  // controls over it. A given picture replaces the window's and gives the theme colour its
+  // average colour; a given theme colour other than -1 replaces that. presentMode 0 presents
+  // the whole frame, 1 fades it in, -1 neither. Unless quiet, every visible control is first
+  // asked to refresh its state picture.
   void rebuildBackground(std::optional<std::string_view> picture, std::optional<RgbValue> themeColour,
                          int presentMode, bool quiet);
+  // The picture in use: this host's own or the one lent by the background source.
   GpImage* backgroundImage() const;
   RgbValue themeColour() const { return themeColour_; }
   int cornerStyle() const { return cornerStyle_; }
+  // A change rebuilds the background and presents it.
   int cornerStyle(int value);
   int backgroundMode() const { return backgroundMode_; }
   bool fadeEdges() const { return fadeEdges_; }
   bool blurBehind() const { return blurBehind_; }
   const RECT& nineGridMargins() const { return nineGridMargins_; }
   void applyBlur();
+  LentBackground lentBackground() const { return {backgroundImage_.get(), themeColour_}; }
 
   // --- Fade-in ---------------------------------------------------------------------------------
 
+  // One step of the fade-in (every 50 ms): 51 more alpha for the new frame over the old one.
   void fadeInTick();
   void stopFade();
   bool fading() const { return fading_; }
+  // The alpha of the running fade-in, 255 when none runs.
   int fadeAlpha() const { return fading_ ? fadeAlpha_ : 255; }
   // What the screen shows instead of the frame while a fade-in runs, else nullptr.
   const DibSurface* shownInstead() const { return fading_ && fadeShown_.valid() ? &fadeShown_ : nullptr; }
@@ -96,8 +117,11 @@ class WindowChrome {
   // --- Caption ---------------------------------------------------------------------------------
 
   void createCaptionItems();
+  // Caption buttons right to left from the right edge, the title label between the icon and
+  // the last caption button.
   void layoutCaption();
   void titleChanged();
+  // The caption items made at attach for the style flags (empty or nullptr when not asked for).
   const std::vector<CaptionButton*>& captionButtons() const { return caption_.buttons; }
   int captionButtonCount() const { return static_cast<int>(caption_.buttonControls.size()); }
   ImageBox* captionIcon() const { return caption_.icon; }
@@ -108,23 +132,33 @@ class WindowChrome {
 
   void createTooltip();
   void destroyTooltip();
-  void updateTooltip(Control* control, std::optional<std::string> text);
+  // The tooltip follows `control`: its rectangle with `text` (default the control's tip text);
+  // an empty text removes the tool.
+  void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt);
   // Shows the mouse message to the tooltip, which times its appearing and hiding by them.
   void relayMouse(UINT message, WPARAM wparam, LPARAM lparam);
+  // The control was hidden or destroyed: its tip goes with it.
+  void controlGone(Control* control);
   HWND tooltipWindow() const { return tooltipWindow_; }
   Control* tooltipControl() const { return toolControl_; }
 
   // --- Animations ------------------------------------------------------------------------------
 
-  void show(int style, int duration);
+  // Shows the window with an open animation of 10 steps over `duration` ms (style 0: none),
+  // then shows it normally and redraws it.
+  void show(int style, int duration = 200);
   // Answers whether an animation ran (the caller hides the window, then ends it).
   bool runCloseAnimation();
   void endAnimation();
   bool animating() const { return animating_; }
+  // The style of the animation run on WM_CLOSE (0 none).
   int closeAnimation() const { return closeAnimation_; }
   int closeAnimation(int style);
 
  private:
+  // The background source's picture and colour; none when this window has no other source.
+  std::optional<LentBackground> borrowedBackground() const;
+  void updatePresenter();
   void makeClipRegion(const RECT& outline);
   void paintPicture(GpGraphics* g, GpImage* image);
   void applyWindowRegion(const RECT& outline);
@@ -134,6 +168,7 @@ class WindowChrome {
   bool pumpDuringAnimation(int ms);
 
   HostWindow& host_;
+  Compositor& compositor_;
   HWND backgroundSource_ = nullptr;
   OwnedImage backgroundImage_;
   RgbValue themeColour_ = 0;

@@ -193,8 +193,8 @@ TEST(CaptionButtonCommands, PressMovedOffReleaseDoesNotClose) {
     w.ui().pumpUntil([&] { return !b.inTransition(); });
     w.ui().press(215, 15);
     // Not focusable, yet it holds the press and shows it at once.
-    EXPECT_EQ(w.host().pressed(), b.handle());
-    EXPECT_EQ(w.host().focused(), nullptr);
+    EXPECT_EQ(w.host().input().pressed(), b.handle());
+    EXPECT_EQ(w.host().input().focused(), nullptr);
     EXPECT_EQ(pixelsDifferingFromSprite(b, 80), 0);
     w.ui().moveTo(c.releaseX, c.releaseY, MK_LBUTTON);
     w.ui().release(c.releaseX, c.releaseY);

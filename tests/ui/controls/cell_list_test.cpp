@@ -78,7 +78,7 @@ struct ListFixture {
 
 // The list's rectangle of the composed frame.
 std::vector<ColourWord> listPixels(ListFixture& f) {
-  const DibSurface& frame = f.w.host().frame();
+  const DibSurface& frame = f.w.host().compositor().frame();
   GdiFlush();
   std::vector<ColourWord> out;
   for (int y = static_cast<int>(f.list.top()); y < static_cast<int>(f.list.top() + f.list.height()); ++y) {
@@ -347,11 +347,11 @@ TEST(CellListScrolling, ANotchComposesTheListOnce) {
   ListFixture f(40, 55);
   const POINT p = f.inRow(2);
   f.w.ui().click(p.x, p.y);
-  f.w.host().resetComposeTallyForTesting();
+  f.w.host().compositor().resetTally();
   f.wheel(-120);
   EXPECT_EQ(f.list.scrollOffset(), -20);
-  EXPECT_EQ(f.w.host().composeTallyForTesting().areas, 1);
-  EXPECT_EQ(f.w.host().composeTallyForTesting().lastArea, f.list.bounds());
+  EXPECT_EQ(f.w.host().compositor().tally().areas, 1);
+  EXPECT_EQ(f.w.host().compositor().tally().lastArea, f.list.bounds());
 }
 
 TEST(CellListLook, ButtonCellShowsHoverAndPressedSkins) {

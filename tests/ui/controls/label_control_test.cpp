@@ -89,11 +89,11 @@ TEST(LabelText, SameTextAgainRepaintsOnlyWithATransition) {
   EXPECT_EQ(label.labelText("星河助手"), "星河助手");
   EXPECT_EQ(paints, 1);
   w.ui().pump();
-  w.host().resetComposeTallyForTesting();
+  w.host().compositor().resetTally();
   EXPECT_EQ(label.labelText("星河助手"), "星河助手");
   w.ui().pump();
   EXPECT_EQ(paints, 1);
-  EXPECT_EQ(w.host().composeTallyForTesting().areas, 0);
+  EXPECT_EQ(w.host().compositor().tally().areas, 0);
 
   label.labelText("星河助手", TextTransition{});
   EXPECT_EQ(paints, 2);
@@ -341,7 +341,7 @@ TEST(LabelLook, AutoContrastChangesOnTheStateRefresh) {
   ASSERT_TRUE(label.create(w.hwnd(), r, "星河助手", o));
   // The default text colour's alpha of 210 stays.
   EXPECT_LT(inkIn(w, r, opaque(kLight)).darkest, 60);
-  w.host().rebuildBackground(std::nullopt, kDark, 0, false);
+  w.host().chrome().rebuildBackground(std::nullopt, kDark, 0, false);
   w.ui().pump();
   EXPECT_GT(inkIn(w, r, opaque(kDark)).brightest, 180);
 }
@@ -450,11 +450,11 @@ TEST(LabelFocus, OnlyAFocusableLabelTakesTabAndShowsTheFrame) {
   ASSERT_TRUE(first.create(w.hwnd(), rectF(10, 10, 200, 30), "一"));
   ASSERT_TRUE(second.create(w.hwnd(), b, "二"));
   w.ui().keyDown(VK_TAB);
-  EXPECT_EQ(w.host().focused(), nullptr);
+  EXPECT_EQ(w.host().input().focused(), nullptr);
 
   second.focusable(true);
   w.ui().keyDown(VK_TAB);
-  EXPECT_EQ(w.host().focused(), &second);
+  EXPECT_EQ(w.host().input().focused(), &second);
   const int framePixels = countWhere(w, rectF(11, 50, 198, 1), [](ColourWord c) { return luminance(c) < 180; });
   EXPECT_GT(framePixels, 60);
 }

@@ -79,7 +79,7 @@ class ListFixture : public ::testing::Test {
   }
 
   void wheel(int delta) {
-    w.host().focus(&list, false);
+    w.host().input().focus(&list, false);
     w.ui().post(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16, 0);
     w.ui().pump();
   }

@@ -33,12 +33,12 @@ using test::sameColour;
 void writeShot(HWND main, const std::vector<HWND>& menus) {
   if (!std::getenv("XH_DEMO_SHOTS")) return;  // the blend is work only a person looks at
   HostWindow* host = HostWindow::fromWindow(main);
-  const DibSurface& frame = host->frame();
+  const DibSurface& frame = host->compositor().frame();
   DibSurface shot = test::opaqueCopy(frame.pixels(), frame.width(), frame.height());
   RECT mr{};
   GetWindowRect(main, &mr);
   for (HWND menu : menus) {
-    const DibSurface& over = HostWindow::fromWindow(menu)->frame();
+    const DibSurface& over = HostWindow::fromWindow(menu)->compositor().frame();
     RECT r{};
     GetWindowRect(menu, &r);
     for (int y = 0; y < over.height(); ++y) {
@@ -166,7 +166,7 @@ TEST(ListMenuGallery, HomeNewsListReportListAndCascadedMainMenu) {
     // The item that opened the submenu keeps its accent fill.
     HostWindow* host = HostWindow::fromWindow(mainMenu.window());
     const RectF item = test::menuItem(mainMenu.window(), 1)->bounds();
-    const DibSurface& frame = host->frame();
+    const DibSurface& frame = host->compositor().frame();
     hoverPixel = frame.pixels()[static_cast<int>(item.y + 11) * frame.width() + static_cast<int>(item.right() - 10)];
     writeShot(w.hwnd(), {mainMenu.window(), skins.window()});
     until = GetTickCount() + static_cast<DWORD>(holdMs());

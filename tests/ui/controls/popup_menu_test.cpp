@@ -318,7 +318,7 @@ TEST_F(MenuFixture, CheckedItemShowsTheCheckMarkAndHoverFillsWithTheAccent) {
     HostWindow* host = HostWindow::fromWindow(menu.window());
     const RectF first = test::menuItem(menu.window(), 1)->bounds();
     const RectF second = test::menuItem(menu.window(), 2)->bounds();
-    const DibSurface& frame = host->frame();
+    const DibSurface& frame = host->compositor().frame();
     // The icon places of the two items, pixel by pixel: only the check mark differs.
     for (int dy = 1; dy < 21; ++dy) {
       for (int dx = 2; dx < 22; ++dx) {
@@ -334,7 +334,7 @@ TEST_F(MenuFixture, CheckedItemShowsTheCheckMarkAndHoverFillsWithTheAccent) {
   });
   script.waitIdle();
   script.then([&] {
-    const DibSurface& frame = HostWindow::fromWindow(menu.window())->frame();
+    const DibSurface& frame = HostWindow::fromWindow(menu.window())->compositor().frame();
     const RectF second = test::menuItem(menu.window(), 2)->bounds();
     hovered = frame.pixels()[static_cast<int>(second.y + 11) * frame.width() + static_cast<int>(second.right() - 20)];
     PostMessageW(menu.window(), WM_CLOSE, 0, 0);

@@ -62,13 +62,13 @@ TEST(ScrollGallery, LivePageGrid) {
   fireEvent(&grid, kEventMouseMove, 0, MAKELPARAM(tx, ty));
   w.ui().pump();
   EXPECT_NE(grid.hoveredItem(), 0);
-  EXPECT_TRUE(test::savePng(w.host().frame().pixelBitmap(), L"scroll_gallery_live.png"));
+  EXPECT_TRUE(test::savePng(w.host().compositor().frame().pixelBitmap(), L"scroll_gallery_live.png"));
 
   w.ui().moveTo(tx, ty);
   w.ui().press(tx, ty);
   w.ui().pumpUntil([&] { return !bar.inTransition(); }, 2000);
   EXPECT_EQ(grid.pressState(), 2);
-  EXPECT_TRUE(test::savePng(w.host().frame().pixelBitmap(), L"scroll_gallery_live_pressed.png"));
+  EXPECT_TRUE(test::savePng(w.host().compositor().frame().pixelBitmap(), L"scroll_gallery_live_pressed.png"));
   w.ui().release(tx + 300, ty);
 }
 
@@ -113,7 +113,7 @@ TEST(ScrollGallery, ActivityPageList) {
   w.ui().pump();
   EXPECT_EQ(list.selectedRowIndex(), 2);
   EXPECT_EQ(list.hoverRowIndex(), 4);
-  EXPECT_TRUE(test::savePng(w.host().frame().pixelBitmap(), L"scroll_gallery_activity.png"));
+  EXPECT_TRUE(test::savePng(w.host().compositor().frame().pixelBitmap(), L"scroll_gallery_activity.png"));
 }
 
 }  // namespace

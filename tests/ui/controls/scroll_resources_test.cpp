@@ -65,12 +65,12 @@ void oneRound(TestWindow& w, const Pictures& p) {
   // Queued and then dispatched together: the round is about resources, not timing.
   const HWND window = w.hwnd();
   PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(100, 60));
-  w.host().focus(grid.get(), false);
+  w.host().input().focus(grid.get(), false);
   for (int delta : {-120, -120, -360, 240}) SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
   grid->scrollBar().value(grid->scrollBar().maximum());
   grid->scrollTo(grid->scrollBar().value());
   PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(700, 60));
-  w.host().focus(list.get(), false);
+  w.host().input().focus(list.get(), false);
   for (int delta : {-120, -120, -1200, 360}) SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
   list->scrollBar().value(500);
   list->setScroll(500);

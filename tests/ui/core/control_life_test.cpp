@@ -35,16 +35,16 @@ TEST(ControlLife, AClassWithoutADestructorLeavesNoTimerOrStateBehind) {
   ASSERT_TRUE(ticking->create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain,
                               {.transitionInterval = 20, .transitionFrames = 5}));
   w.ui().moveTo(30, 30);
-  w.host().focus(ticking, true);
-  ASSERT_EQ(w.host().hovered(), ticking);
+  w.host().input().focus(ticking, true);
+  ASSERT_EQ(w.host().input().hovered(), ticking);
   ticking->startTicking();
   ticking->repaint();  // a transition running as it goes
   ticking->~Ticking();
 
   EXPECT_EQ(w.host().firstControl(), nullptr);
-  EXPECT_EQ(w.host().hovered(), nullptr);
-  EXPECT_EQ(w.host().focused(), nullptr);
-  EXPECT_EQ(w.host().keyboardFocus(), nullptr);
+  EXPECT_EQ(w.host().input().hovered(), nullptr);
+  EXPECT_EQ(w.host().input().focused(), nullptr);
+  EXPECT_EQ(w.host().input().keyboardFocus(), nullptr);
   EXPECT_FALSE(w.host().owns(ticking));
 
   // The next control made at the same address hears nothing meant for the old one.

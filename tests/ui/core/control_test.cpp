@@ -173,14 +173,14 @@ TEST(ControlMove, AnUnchangedMoveSendsNothingToTheHost) {
   RecordingControl a(log);
   a.create(w.hwnd(), rectF(0, 20, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTallyForTesting();
+  w.host().compositor().resetTally();
   log.clear();
   a.move(0, 20, 60, 40);
   // Less than the rectangles' tolerance away: not a move either.
   a.left(5e-8f);
   w.ui().pump();
   EXPECT_EQ(log.count(&a, kEventMoved), 0);
-  EXPECT_EQ(w.host().composeTallyForTesting().areas, 0);
+  EXPECT_EQ(w.host().compositor().tally().areas, 0);
 }
 
 TEST(ControlMove, AMoveRecomposesTheOldAndTheNewRectangleOnly) {
@@ -190,12 +190,12 @@ TEST(ControlMove, AMoveRecomposesTheOldAndTheNewRectangleOnly) {
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   bystander.create(w.hwnd(), rectF(200, 150, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTallyForTesting();
+  w.host().compositor().resetTally();
 
   a.move(120, 100);
   w.ui().pump();
-  EXPECT_EQ(w.host().composeTallyForTesting().areas, 2);
-  EXPECT_EQ(w.host().composeTallyForTesting().pixels, 2 * 60 * 40);
+  EXPECT_EQ(w.host().compositor().tally().areas, 2);
+  EXPECT_EQ(w.host().compositor().tally().pixels, 2 * 60 * 40);
   EXPECT_EQ(log.count(&a, kEventMoved), 1);
   EXPECT_EQ(a.previousRect(), rectF(20, 20, 60, 40));
   EXPECT_COLOUR(kBackground, w.framePixel(30, 30));
@@ -260,13 +260,13 @@ TEST(ControlProperties, DisablingTheFocusedControlTakesTheFocusAway) {
   TestWindow w;
   RecordingControl a(log);
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
-  w.host().focus(&a, false);
+  w.host().input().focus(&a, false);
   w.ui().pump();
   log.clear();
 
   a.disabled(true);
   w.ui().pump();
-  EXPECT_EQ(w.host().focused(), nullptr);
+  EXPECT_EQ(w.host().input().focused(), nullptr);
   EXPECT_EQ(log.of(&a), (std::vector<int>{kEventLostFocus, kEventMouseLeave}));
   EXPECT_FALSE(a.hasFocus());
 }
@@ -328,7 +328,7 @@ TEST(ControlProperties, HasFocusAsksTheClassBeforeTheHost) {
     RecordingControl a(log);
     if (c.answer) a.answer(kEventHasFocus, *c.answer);
     a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
-    if (c.focusedOnHost) w.host().focus(&a, false);
+    if (c.focusedOnHost) w.host().input().focus(&a, false);
     EXPECT_EQ(a.hasFocus(), c.expected);
   }
 }
@@ -457,12 +457,12 @@ TEST(ControlPainting, AClearingPaintRecomposesOnlyTheControlsRectangle) {
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   b.create(w.hwnd(), rectF(120, 20, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTallyForTesting();
+  w.host().compositor().resetTally();
 
   a.setPalette(solid(kBlue));
   w.ui().pump();
-  EXPECT_EQ(w.host().composeTallyForTesting().areas, 1);
-  EXPECT_EQ(w.host().composeTallyForTesting().lastArea, a.bounds());
+  EXPECT_EQ(w.host().compositor().tally().areas, 1);
+  EXPECT_EQ(w.host().compositor().tally().lastArea, a.bounds());
   EXPECT_COLOUR(kBlue, w.framePixel(30, 30));
   EXPECT_COLOUR(kBlue, w.screenPixel(30, 30));
 }
@@ -473,12 +473,12 @@ TEST(ControlPainting, SuspendedRedrawKeepsAPaintOffTheScreenUntilInvalidated) {
   RecordingControl a(log, solid(kRed));
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   w.ui().pump();
-  w.host().resetComposeTallyForTesting();
+  w.host().compositor().resetTally();
 
   a.suspendRedraw();
   a.setPalette(solid(kGreen));
   w.ui().pump();
-  EXPECT_EQ(w.host().composeTallyForTesting().areas, 0);
+  EXPECT_EQ(w.host().compositor().tally().areas, 0);
   EXPECT_COLOUR(kRed, w.framePixel(30, 30));
 
   a.resumeRedraw();
@@ -527,7 +527,7 @@ TEST(ControlPainting, RecomposingAnAreaLeavesTheRestOfTheFrameAlone) {
       SCOPED_TRACE(std::string(rounded ? "rounded, " : "plain, ") + std::to_string(x));
       EventLog log;
       TestWindow w;
-      if (rounded) w.host().cornerStyle(1);
+      if (rounded) w.host().chrome().cornerStyle(1);
       RecordingControl c(log, solid(kRed));
       c.create(w.hwnd(), {x, 20, 60, 40}, kKindPlain);
       w.ui().pump();
@@ -535,7 +535,7 @@ TEST(ControlPainting, RecomposingAnAreaLeavesTheRestOfTheFrameAlone) {
       c.suspendRedraw();
       c.setPalette(solid(kBlue));
       c.resumeRedraw();
-      w.host().recompose(rectF(40, 30, 10, 10));
+      w.host().compositor().recompose(rectF(40, 30, 10, 10));
       EXPECT_COLOUR(kBlue, w.framePixel(45, 35));
       EXPECT_COLOUR(kRed, w.framePixel(60, 35));
       EXPECT_COLOUR(kRed, w.framePixel(45, 50));
@@ -722,7 +722,7 @@ TEST(ControlTransition, ASlideFrameIsBothPicturesDrawnOverWhatLiesBelow) {
           for (int x = 0; x < 80; ++x) {
             const int fx = static_cast<int>(rect.x) + x, fy = static_cast<int>(rect.y) + y;
             BOOL shown = TRUE;
-            if (GpRegion* outline = w.host().clipRegion()) {
+            if (GpRegion* outline = w.host().compositor().clipRegion()) {
               Gdiplus::DllExports::GdipIsVisibleRegionPointI(outline, fx, fy, nullptr, &shown);
             }
             outside += !shown;
@@ -753,7 +753,7 @@ TEST(ControlTransition, PartOfASlideRedrawnLeavesWhatLiesOverTheRestAlone) {
   a.repaint();
   ASSERT_TRUE(w.ui().pumpUntil([&] { return a.transitionFrame() >= 1; }));
   ASSERT_TRUE(a.inTransition());
-  w.host().recompose(rectF(100, 90, 10, 10));
+  w.host().compositor().recompose(rectF(100, 90, 10, 10));
   EXPECT_COLOUR(kGreen, w.framePixel(160, 110));
   EXPECT_COLOUR(kGreen, w.framePixel(150, 100));
 }
@@ -826,19 +826,19 @@ TEST(ControlDestroy, DestroyingTheHoveredOrFocusedControlClearsTheHost) {
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
   b.create(w.hwnd(), rectF(120, 20, 60, 40), kKindPlain);
   w.ui().moveTo(30, 30);
-  w.host().focus(&a, true);
-  w.host().setMnemonic(&a, 'A');
-  ASSERT_EQ(w.host().hovered(), &a);
-  ASSERT_EQ(w.host().keyboardFocus(), &a);
+  w.host().input().focus(&a, true);
+  w.host().input().setMnemonic(&a, 'A');
+  ASSERT_EQ(w.host().input().hovered(), &a);
+  ASSERT_EQ(w.host().input().keyboardFocus(), &a);
 
   a.destroy();
-  EXPECT_EQ(w.host().hovered(), nullptr);
-  EXPECT_EQ(w.host().focused(), nullptr);
-  EXPECT_EQ(w.host().keyboardFocus(), nullptr);
+  EXPECT_EQ(w.host().input().hovered(), nullptr);
+  EXPECT_EQ(w.host().input().focused(), nullptr);
+  EXPECT_EQ(w.host().input().keyboardFocus(), nullptr);
   w.ui().sysChar(L'a');  // its mnemonic went with it
   EXPECT_EQ(log.count(&a, kEventClick), 0);
   w.ui().moveTo(130, 30);
-  EXPECT_EQ(w.host().hovered(), &b);
+  EXPECT_EQ(w.host().input().hovered(), &b);
 }
 
 }  // namespace

@@ -106,17 +106,17 @@ struct SwallowedMessages {
 TEST(HostMouse, HoverEntersAndLeavesControlsAsTheMouseMoves) {
   TwoControls s;
   s.w.ui().moveTo(30, 30);
-  EXPECT_EQ(s.w.host().hovered(), &s.a);
+  EXPECT_EQ(s.w.host().input().hovered(), &s.a);
   EXPECT_TRUE(s.a.isHovered());
   s.w.ui().moveTo(150, 30);
-  EXPECT_EQ(s.w.host().hovered(), &s.b);
+  EXPECT_EQ(s.w.host().input().hovered(), &s.b);
   EXPECT_EQ(s.log.of(&s.a), (Events{kEventMouseEnter, kEventMouseLeave}));
   EXPECT_EQ(s.log.last(&s.a, kEventMouseLeave).lparam, reinterpret_cast<LPARAM>(&s.b));
   EXPECT_EQ(s.log.of(&s.b), (Events{kEventMouseEnter}));
   EXPECT_EQ(s.log.last(&s.b, kEventMouseEnter).lparam, reinterpret_cast<LPARAM>(&s.a));
   EXPECT_GT(s.log.count(&s.b, kEventMouseMove), 0);
   s.w.ui().moveTo(300, 200);
-  EXPECT_EQ(s.w.host().hovered(), nullptr);
+  EXPECT_EQ(s.w.host().input().hovered(), nullptr);
   EXPECT_EQ(s.log.of(&s.b), (Events{kEventMouseEnter, kEventMouseLeave}));
   EXPECT_EQ(s.hooks.calls, (std::vector<std::string>{"enter:A", "leave:A", "enter:B", "leave:B"}));
 }
@@ -125,7 +125,7 @@ TEST(HostMouse, MouseLeavingTheWindowEndsTheHover) {
   TwoControls s;
   s.w.ui().moveTo(30, 30);
   s.w.ui().leave();
-  EXPECT_EQ(s.w.host().hovered(), nullptr);
+  EXPECT_EQ(s.w.host().input().hovered(), nullptr);
   EXPECT_EQ(s.log.of(&s.a), (Events{kEventMouseEnter, kEventMouseLeave}));
   EXPECT_EQ(s.hooks.calls, (std::vector<std::string>{"enter:A", "leave:A"}));
 }
@@ -136,8 +136,8 @@ TEST(HostMouse, AClickIsAPressAndAReleaseOnTheSameControl) {
   s.w.ui().click(30, 30);
   EXPECT_EQ(s.log.of(&s.a), (Events{kEventMouseEnter, kEventTakePress, kEventGotFocus, kEventLeftDown,
                                    kEventLeftUp, kEventClick}));
-  EXPECT_EQ(s.w.host().focused(), &s.a);
-  EXPECT_FALSE(s.w.host().pressing());
+  EXPECT_EQ(s.w.host().input().focused(), &s.a);
+  EXPECT_FALSE(s.w.host().input().pressing());
   EXPECT_EQ(s.hooks.calls,
             (std::vector<std::string>{"enter:A", "press:A", "focus:A", "release:A", "click:A"}));
   EXPECT_TRUE(s.log.of(&s.b).empty());
@@ -147,7 +147,7 @@ TEST(HostMouse, PressMovedOffAndReleasedDoesNotClick) {
   TwoControls s;
   s.w.ui().moveTo(30, 30);
   s.w.ui().press(30, 30);
-  EXPECT_TRUE(s.w.host().pressing());
+  EXPECT_TRUE(s.w.host().input().pressing());
   EXPECT_EQ(GetCapture(), s.w.hwnd());
   s.w.ui().moveTo(150, 30);
   // While pressed, the pressed control gets the mouse and nobody else hears of it.
@@ -158,8 +158,8 @@ TEST(HostMouse, PressMovedOffAndReleasedDoesNotClick) {
   EXPECT_EQ(s.log.of(&s.a, {kEventLeftDown, kEventLeftUp, kEventMouseLeave, kEventClick}),
             (Events{kEventLeftDown, kEventLeftUp, kEventMouseLeave}));
   EXPECT_EQ(s.log.of(&s.b), (Events{kEventMouseEnter}));
-  EXPECT_EQ(s.w.host().hovered(), &s.b);
-  EXPECT_FALSE(s.w.host().pressing());
+  EXPECT_EQ(s.w.host().input().hovered(), &s.b);
+  EXPECT_FALSE(s.w.host().input().pressing());
   EXPECT_NE(GetCapture(), s.w.hwnd());
 
   // The next move over B is no news to anyone.
@@ -205,7 +205,7 @@ TEST(HostMouse, AControlTakesThePressWhenFocusableOrWhenItAsksForIt) {
     s.w.ui().moveTo(30, 30);
     s.w.ui().click(30, 30);
     EXPECT_EQ(s.log.count(&s.a, kEventClick), c.clicked ? 1 : 0);
-    EXPECT_EQ(s.w.host().focused(), c.focused ? &s.a : nullptr);
+    EXPECT_EQ(s.w.host().input().focused(), c.focused ? &s.a : nullptr);
     // Down and up reach the control either way.
     EXPECT_EQ(s.log.of(&s.a, {kEventLeftDown, kEventLeftUp}), (Events{kEventLeftDown, kEventLeftUp}));
   }
@@ -287,7 +287,7 @@ TEST(HostMouse, DeactivationEndsHoverAndPress) {
   s.log.clear();
   s.w.ui().send(WM_ACTIVATE, WA_INACTIVE, 0);
   EXPECT_EQ(s.log.of(&s.a), (Events{kEventMouseLeave, kEventLostFocus}));
-  EXPECT_FALSE(s.w.host().pressing());
+  EXPECT_FALSE(s.w.host().input().pressing());
   EXPECT_NE(GetCapture(), s.w.hwnd());
   s.w.ui().release(30, 30);
   EXPECT_EQ(s.log.count(&s.a, kEventClick), 0);
@@ -299,13 +299,13 @@ TEST(HostMouse, DeactivationEndsHoverAndPress) {
 TEST(HostMouse, ActiveAgainWithThePointerRestingOnAControlItIsHoveredAgain) {
   TwoControls s;
   s.w.ui().moveTo(30, 30);
-  ASSERT_EQ(s.w.host().hovered(), &s.a);
+  ASSERT_EQ(s.w.host().input().hovered(), &s.a);
   s.w.ui().send(WM_ACTIVATE, WA_INACTIVE, 0);
-  EXPECT_EQ(s.w.host().hovered(), nullptr);
+  EXPECT_EQ(s.w.host().input().hovered(), nullptr);
   s.log.clear();
   s.w.ui().send(WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(s.log.count(&s.a, kEventMouseEnter), 1);
-  EXPECT_EQ(s.w.host().hovered(), &s.a);
+  EXPECT_EQ(s.w.host().input().hovered(), &s.a);
 }
 
 // Wine sends a leave when the pointer crosses the window's edge during a press.
@@ -326,17 +326,17 @@ TEST(HostMouse, ALeaveDuringAPressKeepsThePressUntilTheReleaseWhereverItHappens)
     s.w.ui().moveTo(30, 30);
     s.w.ui().press(30, 30);
     s.w.ui().post(WM_MOUSELEAVE);
-    EXPECT_TRUE(s.w.host().pressing());
+    EXPECT_TRUE(s.w.host().input().pressing());
     EXPECT_EQ(GetCapture(), s.w.hwnd());
     s.w.ui().post(WM_MOUSEMOVE, MK_LBUTTON, test::pointParam(c.release.x, c.release.y));
     s.w.ui().release(c.release.x, c.release.y);
-    EXPECT_FALSE(s.w.host().pressing());
+    EXPECT_FALSE(s.w.host().input().pressing());
     EXPECT_NE(GetCapture(), s.w.hwnd());
     EXPECT_EQ(s.log.count(&s.a, kEventClick), c.clicked ? 1 : 0);
     // The press is over: the other control hovers and takes the next click.
     s.w.ui().moveTo(150, 30);
     s.w.ui().click(150, 30);
-    EXPECT_EQ(s.w.host().hovered(), &s.b);
+    EXPECT_EQ(s.w.host().input().hovered(), &s.b);
     EXPECT_EQ(s.log.count(&s.b, kEventClick), 1);
     EXPECT_EQ(s.log.count(&s.a, kEventClick), c.clicked ? 1 : 0);
   }
@@ -378,7 +378,7 @@ TEST(HostMouse, ADragFromTheBackgroundEndsTheHoverOfTheControlLeft) {
   ASSERT_TRUE(messages.saw(WM_NCLBUTTONDOWN, HTCAPTION));
   s.w.ui().moveTo(30, 30);
   EXPECT_EQ(s.log.of(&s.a), (Events{kEventMouseEnter, kEventMouseLeave, kEventMouseEnter}));
-  EXPECT_EQ(s.w.host().hovered(), &s.a);
+  EXPECT_EQ(s.w.host().input().hovered(), &s.a);
 }
 
 TEST(HostMouse, ADoubleClickNearTheTopOfAMaximisableWindowMaximisesIt) {
@@ -429,9 +429,9 @@ TEST(HostMouse, TheBordersOfAResizableWindowStartSizing) {
     messages.seen.clear();
     w.ui().moveTo(c.at.x, c.at.y);
     if (c.zone) {
-      EXPECT_EQ(w.host().hovered(), nullptr);
+      EXPECT_EQ(w.host().input().hovered(), nullptr);
     } else {
-      EXPECT_EQ(w.host().hovered(), &edge);
+      EXPECT_EQ(w.host().input().hovered(), &edge);
     }
     w.ui().click(c.at.x, c.at.y);
     EXPECT_EQ(messages.saw(WM_SYSCOMMAND, SC_SIZE + c.zone), c.zone != 0);
@@ -465,20 +465,20 @@ TEST(HostKeyboard, TabMovesTheFocusOverTopLevelControlsThatCanTakeIt) {
   plain.create(w.hwnd(), rectF(210, 10, 40, 20), kKindPlain);
   plain.focusable(false);
   b.create(w.hwnd(), rectF(260, 10, 40, 20), kKindPlain);
-  w.host().focus(&child, false);
+  w.host().input().focus(&child, false);
   w.ui().pump();
   log.clear();
 
   w.ui().keyDown(VK_TAB);  // from the child's top-level ancestor
-  EXPECT_EQ(w.host().focused(), &b);
-  EXPECT_EQ(w.host().keyboardFocus(), &b);
+  EXPECT_EQ(w.host().input().focused(), &b);
+  EXPECT_EQ(w.host().input().keyboardFocus(), &b);
   EXPECT_EQ(log.of(&child, {kEventLostFocus}), (Events{kEventLostFocus}));
   EXPECT_EQ(log.of(&b, {kEventGotFocus}), (Events{kEventGotFocus}));
 
   w.ui().keyDown(VK_TAB);  // wraps round
-  EXPECT_EQ(w.host().focused(), &a);
+  EXPECT_EQ(w.host().input().focused(), &a);
   w.ui().keyDown(VK_TAB);
-  EXPECT_EQ(w.host().focused(), &b);
+  EXPECT_EQ(w.host().input().focused(), &b);
 }
 
 TEST(HostKeyboard, TabWithNothingElseToFocusLeavesTheFocusWhereItWas) {
@@ -488,10 +488,10 @@ TEST(HostKeyboard, TabWithNothingElseToFocusLeavesTheFocusWhereItWas) {
   a.create(w.hwnd(), rectF(10, 10, 40, 20), kKindPlain);
   b.create(w.hwnd(), rectF(60, 10, 40, 20), kKindPlain);
   b.focusable(false);
-  w.host().focus(&a, false);
+  w.host().input().focus(&a, false);
   log.clear();
   w.ui().keyDown(VK_TAB);
-  EXPECT_EQ(w.host().focused(), &a);
+  EXPECT_EQ(w.host().input().focused(), &a);
   EXPECT_TRUE(log.of(&a, {kEventLostFocus, kEventGotFocus}).empty());
 }
 
@@ -502,10 +502,10 @@ TEST(HostKeyboard, AFocusedControlThatAnswersAKeyKeepsIt) {
   a.create(w.hwnd(), rectF(10, 10, 40, 20), kKindPlain);
   b.create(w.hwnd(), rectF(60, 10, 40, 20), kKindPlain);
   a.answer(kEventKeyDown, 0);
-  w.host().focus(&a, false);
+  w.host().input().focus(&a, false);
   w.ui().keyDown(VK_TAB);
   w.ui().keyDown(VK_RETURN);
-  EXPECT_EQ(w.host().focused(), &a);
+  EXPECT_EQ(w.host().input().focused(), &a);
   EXPECT_EQ(log.count(&a, kEventKeyDown), 2);
   EXPECT_EQ(log.count(&a, kEventClick), 0);
 }
@@ -514,7 +514,7 @@ TEST(HostKeyboard, EnterAndSpaceClickTheFocusedControl) {
   for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
     SCOPED_TRACE(key);
     TwoControls s;
-    s.w.host().focus(&s.b, false);
+    s.w.host().input().focus(&s.b, false);
     s.w.ui().keyDown(key);
     EXPECT_EQ(s.log.of(&s.b, {kEventKeyDown, kEventClick}), (Events{kEventKeyDown, kEventClick}));
     EXPECT_EQ(s.hooks.calls, (std::vector<std::string>{"click:B"}));
@@ -523,7 +523,7 @@ TEST(HostKeyboard, EnterAndSpaceClickTheFocusedControl) {
 
 TEST(HostKeyboard, KeyboardInputGoesToTheFocusedControl) {
   TwoControls s;
-  s.w.host().focus(&s.b, false);
+  s.w.host().input().focus(&s.b, false);
   s.w.ui().post(WM_CHAR, 'x', 1);
   s.w.ui().post(WM_KEYUP, 'X', 1);
   s.w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
@@ -546,9 +546,9 @@ TEST(HostKeyboard, AMnemonicClicksTheFirstVisibleEnabledControlWithThatCharacter
   w.ui().send(kMsgSetMnemonic, reinterpret_cast<WPARAM>(&first), 'X');  // replaced below
   w.ui().send(kMsgSetMnemonic, reinterpret_cast<WPARAM>(&first), 'S');
   w.ui().send(kMsgSetMnemonic, reinterpret_cast<WPARAM>(&second), 'S');
-  host.setMnemonic(&removed, 'R');
-  host.setMnemonic(&removed, 0);
-  w.host().focus(&second, false);
+  host.input().setMnemonic(&removed, 'R');
+  host.input().setMnemonic(&removed, 0);
+  w.host().input().focus(&second, false);
   log.clear();
 
   w.ui().sysChar(L's');
@@ -572,29 +572,29 @@ TEST(HostFocus, FocusMovesOnlyToControlsThatCanTakeIt) {
   off.create(w.hwnd(), rectF(110, 10, 40, 20), kKindPlain);
   caption.create(w.hwnd(), rectF(160, 10, 40, 20), kKindCaptionButton);
   off.disabled(true);
-  w.host().focus(&a, true);
-  EXPECT_EQ(w.host().keyboardFocus(), &a);
+  w.host().input().focus(&a, true);
+  EXPECT_EQ(w.host().input().keyboardFocus(), &a);
   log.clear();
 
   w.ui().post(kMsgFocusControl, 0, reinterpret_cast<LPARAM>(&b));
-  EXPECT_EQ(w.host().focused(), &b);
-  EXPECT_EQ(w.host().keyboardFocus(), nullptr);
+  EXPECT_EQ(w.host().input().focused(), &b);
+  EXPECT_EQ(w.host().input().keyboardFocus(), nullptr);
   EXPECT_EQ(log.last(&a, kEventLostFocus).lparam, reinterpret_cast<LPARAM>(&b));
   EXPECT_EQ(log.last(&b, kEventGotFocus).lparam, reinterpret_cast<LPARAM>(&a));
 
   for (Control* refused : {static_cast<Control*>(&off), static_cast<Control*>(&caption)}) {
     w.ui().post(kMsgFocusControl, 0, reinterpret_cast<LPARAM>(refused));
-    EXPECT_EQ(w.host().focused(), &b);
+    EXPECT_EQ(w.host().input().focused(), &b);
   }
   EXPECT_EQ(log.count(&b, kEventLostFocus), 0);
 }
 
 TEST(HostFocus, AClickMovesTheFocusAndClearsTheKeyboardMark) {
   TwoControls s;
-  s.w.host().focus(&s.a, true);
+  s.w.host().input().focus(&s.a, true);
   s.w.ui().click(150, 30);
-  EXPECT_EQ(s.w.host().focused(), &s.b);
-  EXPECT_EQ(s.w.host().keyboardFocus(), nullptr);
+  EXPECT_EQ(s.w.host().input().focused(), &s.b);
+  EXPECT_EQ(s.w.host().input().keyboardFocus(), nullptr);
   EXPECT_EQ(s.log.of(&s.a, {kEventLostFocus}), (Events{kEventLostFocus}));
   EXPECT_EQ(s.hooks.calls,
             (std::vector<std::string>{"press:B", "blur:A", "focus:B", "enter:B", "release:B", "click:B"}));
@@ -604,27 +604,27 @@ TEST(HostFocus, AClickMovesTheFocusAndClearsTheKeyboardMark) {
 
 TEST(HostRedraw, RequestsFromAnyThreadAreComposedWhenTheMessageArrives) {
   TwoControls s;
-  s.w.host().resetComposeTallyForTesting();
+  s.w.host().compositor().resetTally();
   postRedrawRequest(s.w.hwnd(), rectF(20, 20, 10, 10), kRedrawAppend);
   postRedrawRequest(s.w.hwnd(), rectF(40, 20, 10, 10), kRedrawNow);
   postRedrawRequest(s.w.hwnd(), rectF(60, 20, 10, 10), kRedrawFirst);
-  EXPECT_EQ(s.w.host().composeTallyForTesting().areas, 0);
+  EXPECT_EQ(s.w.host().compositor().tally().areas, 0);
   s.w.ui().pump();
-  EXPECT_EQ(s.w.host().composeTallyForTesting().areas, 3);
-  EXPECT_EQ(s.w.host().composeTallyForTesting().pixels, 300);
+  EXPECT_EQ(s.w.host().compositor().tally().areas, 3);
+  EXPECT_EQ(s.w.host().compositor().tally().pixels, 300);
 }
 
 TEST(HostRedraw, RepeatedAndOverlappingRequestsAreComposedOnce) {
   TwoControls s;
-  s.w.host().resetComposeTallyForTesting();
+  s.w.host().compositor().resetTally();
   for (int i = 0; i < 3; ++i) postRedrawRequest(s.w.hwnd(), rectF(20, 20, 10, 10), kRedrawNow);
   postRedrawRequest(s.w.hwnd(), {25.5f, 25, 10, 10}, kRedrawAppend);  // widened to 25..36
   postRedrawRequest(s.w.hwnd(), rectF(35, 34, 10, 10), kRedrawFirst);  // reaches the merged one
   postRedrawRequest(s.w.hwnd(), rectF(100, 100, 10, 10), kRedrawAppend);
   postRedrawRequest(s.w.hwnd(), rectF(110, 100, 10, 10), kRedrawAppend);  // only touches the last
   s.w.ui().pump();
-  EXPECT_EQ(s.w.host().composeTallyForTesting().areas, 3);
-  EXPECT_EQ(s.w.host().composeTallyForTesting().pixels, 25 * 24 + 100 + 100);
+  EXPECT_EQ(s.w.host().compositor().tally().areas, 3);
+  EXPECT_EQ(s.w.host().compositor().tally().pixels, 25 * 24 + 100 + 100);
 }
 
 TEST(HostRedraw, MergedAreasShareNoPixel) {
@@ -669,12 +669,12 @@ TEST(HostRedraw, RequestsMadeDuringAFlushJoinIt) {
   trigger.bindEvent(kEventDrawDisabled, [&](Control*, int, WPARAM, LPARAM) {
     if (!armed) return;
     armed = false;
-    w.host().queueRedraw(late.bounds(), kRedrawAppend);
-    w.host().queueRedraw(early.bounds(), kRedrawFirst);
+    w.host().compositor().queueRedraw(late.bounds(), kRedrawAppend);
+    w.host().compositor().queueRedraw(early.bounds(), kRedrawFirst);
     EXPECT_EQ(log.count(&late, kEventDrawDisabled), 0);  // nothing nested
   });
   log.clear();
-  w.host().resetComposeTallyForTesting();
+  w.host().compositor().resetTally();
 
   sendRedrawRequest(w.hwnd(), trigger.bounds(), kRedrawAppend);
   std::vector<Control*> order;
@@ -682,7 +682,7 @@ TEST(HostRedraw, RequestsMadeDuringAFlushJoinIt) {
     if (r.event == kEventDrawDisabled) order.push_back(r.control);
   }
   EXPECT_EQ(order, (std::vector<Control*>{&trigger, &early, &late}));
-  EXPECT_EQ(w.host().composeTallyForTesting().areas, 3);
+  EXPECT_EQ(w.host().compositor().tally().areas, 3);
 }
 
 TEST(HostRedraw, WindowPaintingShowsTheComposedFrame) {
@@ -736,8 +736,8 @@ TEST(HostWindowMessages, ASizeChangeRebuildsTheFrameAtTheNewSize) {
   ASSERT_EQ(sizes.size(), 1u);
   EXPECT_EQ(sizes[0].cx, 400);
   EXPECT_EQ(sizes[0].cy, 300);
-  EXPECT_EQ(s.w.host().frame().width(), 400);
-  EXPECT_EQ(s.w.host().frame().height(), 300);
+  EXPECT_EQ(s.w.host().compositor().frame().width(), 400);
+  EXPECT_EQ(s.w.host().compositor().frame().height(), 300);
   EXPECT_COLOUR(kBackground, s.w.framePixel(390, 290));
   EXPECT_COLOUR(kRed, s.w.framePixel(30, 30));
   EXPECT_COLOUR(kRed, s.w.screenPixel(30, 30));
@@ -944,10 +944,10 @@ TEST(HostMouse, DestroyingThePressedControlInItsPressHandlerReleasesTheMouse) {
     w.ui().press(60, 60);
     EXPECT_FALSE(child->created());
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(w.host().pressed(), nullptr);
-    EXPECT_FALSE(w.host().pressing());
+    EXPECT_EQ(w.host().input().pressed(), nullptr);
+    EXPECT_FALSE(w.host().input().pressing());
     // The parent may be hovered again (the cursor is over it); the destroyed control is not.
-    EXPECT_NE(w.host().hovered(), pressedOne);
+    EXPECT_NE(w.host().input().hovered(), pressedOne);
     if (goes == Goes::kItsWindow) continue;
     // The window still routes the mouse: a control made afterwards is hovered and clicked.
     RecordingControl next(log);
@@ -991,13 +991,13 @@ TEST(HostAttach, AWindowMadeAndDestroyedAgainAndAgainGivesEverythingBack) {
     HostOptions o;
     o.themeColour = rgb(24, 28, 40);
     ASSERT_TRUE(host.attach(window, o));
-    ASSERT_FALSE(host.captionButtons().empty());
+    ASSERT_FALSE(host.chrome().captionButtons().empty());
     Button button;
     ASSERT_TRUE(button.create(window, 40, 80, 100, 30, "确定"));
     button.tipText("提示文字");
     // What hovering does, without the seconds a shown window costs to go away under Wine.
-    host.updateTooltip(&button);
-    ASSERT_EQ(host.tooltipControl(), &button);
+    host.chrome().updateTooltip(&button);
+    ASSERT_EQ(host.chrome().tooltipControl(), &button);
     test::UiDriver ui(window);
     ui.pump(5);
     DestroyWindow(window);

@@ -115,9 +115,9 @@ TEST(ImageBoxAnimation, AFrameRepaintsOnlyThePictureAndLooksAsAWholePaint) {
     // Three rounds: the first draws each frame, later ones show frames drawn before.
     for (int step = 0; step < 9; ++step) {
       SCOPED_TRACE(step);
-      w.host().resetComposeTallyForTesting();
+      w.host().compositor().resetTally();
       ticked.handleEvent(kEventTimer, 0, 0);
-      EXPECT_EQ(w.host().composeTallyForTesting().lastArea,
+      EXPECT_EQ(w.host().compositor().tally().lastArea,
                 (RectF{10 + c.pictureArea.x, 10 + c.pictureArea.y, c.pictureArea.width, c.pictureArea.height}));
       whole.paint();
       EXPECT_EQ(differing(), 0);

@@ -331,7 +331,7 @@ struct LiveGridWindow {
 
 // The grid's rectangle of the composed frame.
 std::vector<std::uint32_t> gridPixels(TestWindow& w, const TileGrid& grid) {
-  const DibSurface& frame = w.host().frame();
+  const DibSurface& frame = w.host().compositor().frame();
   const RectF r = grid.bounds();
   std::vector<std::uint32_t> out;
   for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y) {
@@ -482,11 +482,11 @@ TEST(TileGridScrolling, ANotchComposesTheGridOnce) {
   w.ui().moveTo(144 + 146 + 60, 42 + 60);
   const int hovered = grid.hoveredItem();
   ASSERT_NE(hovered, 0);
-  w.host().resetComposeTallyForTesting();
+  w.host().compositor().resetTally();
   w.ui().post(WM_MOUSEWHEEL, MAKEWPARAM(0, -240), 0);
   EXPECT_EQ(grid.scrollPosition(), 100);
   EXPECT_NE(grid.hoveredItem(), hovered) << "the hover followed the content";
-  const ComposeTally& t = w.host().composeTallyForTesting();
+  const ComposeTally& t = w.host().compositor().tally();
   EXPECT_EQ(t.areas, 1);
   EXPECT_EQ(t.lastArea, grid.bounds());
 }

@@ -188,9 +188,9 @@ struct MainLikeWindow {
     skin.focusable(false);
     skin.disabled(true);
     // The caption stays above the skin.
-    if (host.captionIcon()) host.captionIcon()->setZOrder(kZOrderTop);
-    if (host.titleLabel()) host.titleLabel()->setZOrder(kZOrderTop);
-    for (const auto& b : host.captionButtons()) b->setZOrder(kZOrderTop);
+    if (host.chrome().captionIcon()) host.chrome().captionIcon()->setZOrder(kZOrderTop);
+    if (host.chrome().titleLabel()) host.chrome().titleLabel()->setZOrder(kZOrderTop);
+    for (const auto& b : host.chrome().captionButtons()) b->setZOrder(kZOrderTop);
 
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
@@ -222,27 +222,27 @@ TEST(WindowLookDemo, AMainLikeWindowInEveryLook) {
   DibSurface rest = w.onScreen();
   writeShot(rest, "rest");
   const POINT live = w.tabPoint(1);
-  const ColourWord liveAtRest = pixelOf(w.host.frame(), live.x - 60, live.y);
+  const ColourWord liveAtRest = pixelOf(w.host.compositor().frame(), live.x - 60, live.y);
 
   // A tab hovered, with its tooltip after the tooltip's delay.
   w.ui.moveTo(live.x, live.y);
   ASSERT_TRUE(w.ui.pumpUntil([&] { return !w.tabs[1].inTransition(); }));
   EXPECT_EQ(w.tabs[1].state(), kButtonHover);
-  w.ui.pumpUntil([&] { return IsWindowVisible(w.host.tooltipWindow()) != FALSE; }, 3000);
-  EXPECT_TRUE(IsWindowVisible(w.host.tooltipWindow())) << "the tooltip shows after the delay";
+  w.ui.pumpUntil([&] { return IsWindowVisible(w.host.chrome().tooltipWindow()) != FALSE; }, 3000);
+  EXPECT_TRUE(IsWindowVisible(w.host.chrome().tooltipWindow())) << "the tooltip shows after the delay";
   // The tooltip paints its text after it is shown: let it before the screen is read.
-  UpdateWindow(w.host.tooltipWindow());
+  UpdateWindow(w.host.chrome().tooltipWindow());
   w.ui.pumpFor(200);
   wchar_t tip[64] = {};
-  GetWindowTextW(w.host.tooltipWindow(), tip, 64);
+  GetWindowTextW(w.host.chrome().tooltipWindow(), tip, 64);
   EXPECT_STREQ(tip, L"正在直播的频道");
   RECT withTip = screenRectOf(w.hwnd);
   RECT tipRect{};
-  GetWindowRect(w.host.tooltipWindow(), &tipRect);
+  GetWindowRect(w.host.chrome().tooltipWindow(), &tipRect);
   UnionRect(&withTip, &withTip, &tipRect);
   DibSurface hovered = test::screenShot(withTip);
   writeShot(hovered, "hovered");
-  EXPECT_TRUE(differ(liveAtRest, pixelOf(w.host.frame(), live.x - 60, live.y)))
+  EXPECT_TRUE(differ(liveAtRest, pixelOf(w.host.compositor().frame(), live.x - 60, live.y)))
       << "a hovered tab shows its hover picture";
 
   // A tab pressed: the selected picture at once.
@@ -281,7 +281,7 @@ TEST(WindowLookDemo, AMainLikeWindowInEveryLook) {
     EXPECT_GT(alphaOf(pixelOf(*s.picture, kW / 2, kH / 2)), 200);
   });
   ShowWindow(w.hwnd, SW_HIDE);
-  w.host.show(7, 400);
+  w.host.chrome().show(7, 400);
   EXPECT_EQ(steps.size(), 10u);
   EXPECT_TRUE(IsWindowVisible(w.hwnd));
   ASSERT_TRUE(half.valid());
@@ -323,9 +323,9 @@ TEST(WindowLookDemo, AMainLikeWindowInEveryLook) {
   // taken before the dialog shows, and the dialog's frame blended over it.
   DibSurface over = copyOf(w.onScreen());
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
-  dialogHost.present();
+  dialogHost.compositor().present();
   w.ui.pump();
-  const DibSurface& dialogFrame = dialogHost.frame();
+  const DibSurface& dialogFrame = dialogHost.compositor().frame();
   // The shadow: translucent black outside the outline, nothing beyond it.
   const ColourWord shadow = pixelOf(dialogFrame, 4, 120);
   EXPECT_GT(alphaOf(shadow), 0);

@@ -83,7 +83,7 @@ class LookWindow {
   test::UiDriver& ui() { return ui_; }
   ColourWord framePixel(int x, int y) {
     GdiFlush();
-    const DibSurface& f = host_.frame();
+    const DibSurface& f = host_.compositor().frame();
     return f.pixels()[static_cast<std::size_t>(y) * f.width() + x];
   }
 
@@ -108,8 +108,8 @@ TEST(WindowBackground, APictureGivesItsAverageColourAndAGivenColourOverridesIt) 
   o.themeColour = std::nullopt;
   o.backgroundPicture = dark;
   LookWindow w(o);
-  EXPECT_COLOUR_NEAR(opaque(rgb(20, 40, 60)), opaque(w.host().themeColour()), 2);
-  EXPECT_TRUE(isDarkColour(argb(w.host().themeColour())));
+  EXPECT_COLOUR_NEAR(opaque(rgb(20, 40, 60)), opaque(w.host().chrome().themeColour()), 2);
+  EXPECT_TRUE(isDarkColour(argb(w.host().chrome().themeColour())));
 
   struct Case {
     const char* name;
@@ -125,8 +125,8 @@ TEST(WindowBackground, APictureGivesItsAverageColourAndAGivenColourOverridesIt) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    w.host().rebuildBackground(c.picture, c.colour, 0, false);
-    EXPECT_COLOUR_NEAR(opaque(c.expected), opaque(w.host().themeColour()), 4);
+    w.host().chrome().rebuildBackground(c.picture, c.colour, 0, false);
+    EXPECT_COLOUR_NEAR(opaque(c.expected), opaque(w.host().chrome().themeColour()), 4);
   }
 }
 
@@ -201,10 +201,10 @@ TEST(WindowBackground, TheCornerStyleSetterReshapesTheWindow) {
   LookWindow w(lookOptions(kDark, kCornerNone));
   GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
   EXPECT_EQ(GetWindowRgn(w.hwnd(), region.get()), ERROR);
-  EXPECT_EQ(w.host().cornerStyle(kCornerRounded), kCornerRounded);
+  EXPECT_EQ(w.host().chrome().cornerStyle(kCornerRounded), kCornerRounded);
   EXPECT_NE(GetWindowRgn(w.hwnd(), region.get()), ERROR);
   EXPECT_EQ(alphaOf(w.framePixel(0, 0)), 0);
-  EXPECT_EQ(w.host().cornerStyle(kCornerNone), kCornerNone);
+  EXPECT_EQ(w.host().chrome().cornerStyle(kCornerNone), kCornerNone);
   EXPECT_EQ(GetWindowRgn(w.hwnd(), region.get()), ERROR);
   EXPECT_COLOUR_NEAR(opaque(kDark), w.framePixel(0, 0), 2);
 }
@@ -296,7 +296,7 @@ TEST(WindowBackground, TheHookPaintsOnTheBackgroundUnderTheControls) {
   });
   RecordingControl control(log, {0xFF20B040, 0xFF20B040, 0xFF20B040});
   control.create(w.hwnd(), rectF(20, 20, 20, 20), kKindPlain);
-  w.host().rebuildBackground(std::nullopt, std::nullopt, 0, true);
+  w.host().chrome().rebuildBackground(std::nullopt, std::nullopt, 0, true);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].cx, 240);
   EXPECT_EQ(calls[0].cy, 180);
@@ -317,19 +317,19 @@ TEST(WindowBackground, ABackgroundSourceLendsItsPictureAndColour) {
   second.backgroundSource = lender.hwnd();
   second.nineGridMargins = {44, 69, 62, 92};
   LookWindow borrower(second, 240, 180, false);
-  EXPECT_EQ(borrower.host().backgroundImage(), lender.host().backgroundImage());
-  EXPECT_EQ(borrower.host().themeColour(), lender.host().themeColour());
+  EXPECT_EQ(borrower.host().chrome().backgroundImage(), lender.host().chrome().backgroundImage());
+  EXPECT_EQ(borrower.host().chrome().themeColour(), lender.host().chrome().themeColour());
   EXPECT_EQ(borrower.framePixel(10, 10), lender.framePixel(10, 10));
 }
 
 TEST(WindowBackground, AFadeInBlendsTheNewFrameOverTheOldInFiveTicks) {
   LookWindow w(lookOptions(kDark, kCornerNone));
-  w.host().rebuildBackground(std::nullopt, kLight, 1, true);
-  std::vector<int> alphas{w.host().fadeAlphaForTesting()};
+  w.host().chrome().rebuildBackground(std::nullopt, kLight, 1, true);
+  std::vector<int> alphas{w.host().chrome().fadeAlpha()};
   std::vector<int> reds;  // of the window on the screen, one for each tick
-  ASSERT_TRUE(w.ui().pumpUntil([&] { return !w.host().fading(); }, 3000, [&] {
-    if (w.host().fadeAlphaForTesting() == alphas.back()) return;
-    alphas.push_back(w.host().fadeAlphaForTesting());
+  ASSERT_TRUE(w.ui().pumpUntil([&] { return !w.host().chrome().fading(); }, 3000, [&] {
+    if (w.host().chrome().fadeAlpha() == alphas.back()) return;
+    alphas.push_back(w.host().chrome().fadeAlpha());
     HDC dc = GetDC(w.hwnd());
     reds.push_back(GetRValue(GetPixel(dc, 120, 90)));
     ReleaseDC(w.hwnd(), dc);
@@ -351,7 +351,7 @@ struct Placed {
 
 std::vector<Placed> captionButtonsOf(HostWindow& host) {
   std::vector<Placed> placed;
-  for (const auto& b : host.captionButtons()) placed.push_back({b->bounds(), b->buttonKind()});
+  for (const auto& b : host.chrome().captionButtons()) placed.push_back({b->bounds(), b->buttonKind()});
   return placed;
 }
 
@@ -368,12 +368,12 @@ TEST(WindowCaption, ButtonsStandRightToLeftAndTheTitleFillsTheRest) {
   EXPECT_EQ(buttons[1].rect, (RectF{247, 7, 28, 19}));
   EXPECT_EQ(buttons[2].kind, kCaptionMinimise);
   EXPECT_EQ(buttons[2].rect, (RectF{219, 7, 28, 19}));
-  ASSERT_NE(w.host().captionIcon(), nullptr);
-  EXPECT_EQ(w.host().captionIcon()->bounds(), (RectF{11, 11, 16, 16}));
-  EXPECT_FALSE(w.host().captionIcon()->focusable());
-  ASSERT_NE(w.host().titleLabel(), nullptr);
-  EXPECT_EQ(w.host().titleLabel()->bounds(), (RectF{28, 10, 191, 20}));
-  EXPECT_EQ(w.host().titleLabel()->labelTextBytes(), L"星河助手");
+  ASSERT_NE(w.host().chrome().captionIcon(), nullptr);
+  EXPECT_EQ(w.host().chrome().captionIcon()->bounds(), (RectF{11, 11, 16, 16}));
+  EXPECT_FALSE(w.host().chrome().captionIcon()->focusable());
+  ASSERT_NE(w.host().chrome().titleLabel(), nullptr);
+  EXPECT_EQ(w.host().chrome().titleLabel()->bounds(), (RectF{28, 10, 191, 20}));
+  EXPECT_EQ(w.host().chrome().titleLabel()->labelTextBytes(), L"星河助手");
 
   // A new width lays the caption out again; a new window text reaches the title.
   SetWindowPos(w.hwnd(), nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -382,8 +382,8 @@ TEST(WindowCaption, ButtonsStandRightToLeftAndTheTitleFillsTheRest) {
   buttons = captionButtonsOf(w.host());
   EXPECT_EQ(buttons[0].rect.x, 355);
   EXPECT_EQ(buttons[2].rect.x, 299);
-  EXPECT_EQ(w.host().titleLabel()->bounds(), (RectF{28, 10, 271, 20}));
-  EXPECT_EQ(w.host().titleLabel()->labelTextBytes(), L"活动礼包");
+  EXPECT_EQ(w.host().chrome().titleLabel()->bounds(), (RectF{28, 10, 271, 20}));
+  EXPECT_EQ(w.host().chrome().titleLabel()->labelTextBytes(), L"活动礼包");
 }
 
 TEST(WindowCaption, WithoutCloseButtonOrIconTheCaptionMovesOut) {
@@ -396,8 +396,8 @@ TEST(WindowCaption, WithoutCloseButtonOrIconTheCaptionMovesOut) {
   EXPECT_EQ(buttons[1].rect, (RectF{259, 7, 28, 19}));
   EXPECT_EQ(buttons[2].kind, kCaptionMenu);
   EXPECT_EQ(buttons[2].rect, (RectF{231, 7, 28, 19}));
-  EXPECT_EQ(w.host().captionIcon(), nullptr);
-  EXPECT_EQ(w.host().titleLabel()->bounds(), (RectF{11, 10, 220, 20}));
+  EXPECT_EQ(w.host().chrome().captionIcon(), nullptr);
+  EXPECT_EQ(w.host().chrome().titleLabel()->bounds(), (RectF{11, 10, 220, 20}));
 }
 
 // --- Tooltips --------------------------------------------------------------------------------
@@ -410,13 +410,13 @@ struct Tool {
 
 Tool toolOf(HostWindow& host) {
   Tool tool;
-  tool.count = static_cast<int>(SendMessageW(host.tooltipWindow(), TTM_GETTOOLCOUNT, 0, 0));
+  tool.count = static_cast<int>(SendMessageW(host.chrome().tooltipWindow(), TTM_GETTOOLCOUNT, 0, 0));
   if (tool.count < 1) return tool;
   wchar_t text[256] = {};
   TTTOOLINFOW info{};
   info.cbSize = TTTOOLINFOW_V2_SIZE;
   info.lpszText = text;
-  SendMessageW(host.tooltipWindow(), TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(host.chrome().tooltipWindow(), TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info));
   tool.rect = info.rect;
   tool.text = text;
   return tool;
@@ -430,9 +430,9 @@ TEST(WindowTooltip, TheToolFollowsTheHoveredControlWithItsTipText) {
   a->create(w.hwnd(), {20.5f, 20, 100, 60}, kKindPlain);
   b.create(w.hwnd(), rectF(140, 20, 100, 60), kKindPlain);
   a->tipText("游戏直播");
-  ASSERT_NE(w.host().tooltipWindow(), nullptr);
+  ASSERT_NE(w.host().chrome().tooltipWindow(), nullptr);
   wchar_t className[64] = {};
-  GetClassNameW(w.host().tooltipWindow(), className, 64);
+  GetClassNameW(w.host().chrome().tooltipWindow(), className, 64);
   EXPECT_STREQ(className, L"tooltips_class32");
   EXPECT_EQ(toolOf(w.host()).count, 0);
 
@@ -452,7 +452,7 @@ TEST(WindowTooltip, TheToolFollowsTheHoveredControlWithItsTipText) {
   tool = toolOf(w.host());
   ASSERT_EQ(tool.count, 1);
   EXPECT_EQ(tool.text, L"正在直播");
-  w.host().updateTooltip(a.get(), "另一段");
+  w.host().chrome().updateTooltip(a.get(), "另一段");
   EXPECT_EQ(toolOf(w.host()).text, L"另一段");
 
   // A destroyed control takes its tool with it.
@@ -468,11 +468,11 @@ TEST(WindowTooltip, AHiddenControlTakesItsToolAway) {
   a.tipText("游戏直播");
   w.ui().moveTo(40, 40);
   ASSERT_EQ(toolOf(w.host()).count, 1);
-  ASSERT_EQ(w.host().tooltipControl(), &a);
+  ASSERT_EQ(w.host().chrome().tooltipControl(), &a);
 
   a.visible(false);
   EXPECT_EQ(toolOf(w.host()).count, 0) << "no tip may pop up over a control that is not there";
-  EXPECT_EQ(w.host().tooltipControl(), nullptr);
+  EXPECT_EQ(w.host().chrome().tooltipControl(), nullptr);
   // Shown again, it gets its tool back once the pointer comes to it.
   a.visible(true);
   w.ui().moveTo(200, 150);
@@ -495,7 +495,7 @@ std::vector<Step>& recordSteps(LookWindow& w, std::vector<Step>& steps) {
     const DibSurface& p = *s.picture;
     auto alphaAt = [&p](int x, int y) { return alphaOf(p.pixels()[static_cast<std::size_t>(y) * p.width() + x]); };
     const int cx = p.width() / 2, cy = p.height() / 2;
-    steps.push_back({s.step, s.steps, s.alpha, IsWindowVisible(window) != FALSE, w.host().suspended(),
+    steps.push_back({s.step, s.steps, s.alpha, IsWindowVisible(window) != FALSE, w.host().compositor().suspended(),
                      alphaAt(10, cy), alphaAt(p.width() - 10, cy), alphaAt(cx, 10), alphaAt(cx, p.height() - 10),
                      alphaAt(cx, cy)});
   });
@@ -518,7 +518,7 @@ TEST(WindowAnimation, CloseStyleOneFadesOutInFifteenStepsBeforeTheWindowHides) {
   LookWindow w(lookOptions(kDark));
   std::vector<Step> steps;
   recordSteps(w, steps);
-  EXPECT_EQ(w.host().closeAnimation(1), 1);
+  EXPECT_EQ(w.host().chrome().closeAnimation(1), 1);
   SendMessageW(w.hwnd(), WM_CLOSE, 0, 0);
   ASSERT_EQ(steps.size(), 15u);
   EXPECT_EQ(alphasOf(steps), ramp(255, -17, 15));  // 238 .. 0
@@ -527,7 +527,7 @@ TEST(WindowAnimation, CloseStyleOneFadesOutInFifteenStepsBeforeTheWindowHides) {
     EXPECT_TRUE(s.suspended) << "step " << s.step;
   }
   EXPECT_FALSE(IsWindowVisible(w.hwnd()));
-  EXPECT_FALSE(w.host().suspended());
+  EXPECT_FALSE(w.host().compositor().suspended());
   // The ordinary window was layered only for the animation.
   EXPECT_FALSE(GetWindowLongPtrW(w.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
 }
@@ -557,7 +557,7 @@ TEST(WindowAnimation, EachCloseStyleRunsItsStepsAndAlphaRamp) {
     steps.clear();
     ShowWindow(w.hwnd(), SW_SHOWNOACTIVATE);
     w.ui().pump();
-    w.host().closeAnimation(c.style);
+    w.host().chrome().closeAnimation(c.style);
     SendMessageW(w.hwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(w.hwnd()));
     EXPECT_EQ(alphasOf(steps), c.alphas);
@@ -597,10 +597,10 @@ TEST(WindowAnimation, OpenStylesRunTenStepsThenShowTheWindowNormally) {
     SCOPED_TRACE("open style " + std::to_string(c.style));
     steps.clear();
     ShowWindow(w.hwnd(), SW_HIDE);
-    w.host().show(c.style, 100);
+    w.host().chrome().show(c.style, 100);
     EXPECT_EQ(alphasOf(steps), c.alphas);
     EXPECT_TRUE(IsWindowVisible(w.hwnd()));
-    EXPECT_FALSE(w.host().suspended());
+    EXPECT_FALSE(w.host().compositor().suspended());
     EXPECT_FALSE(GetWindowLongPtrW(w.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
     if (steps.empty()) continue;
     for (const Step& s : steps) EXPECT_TRUE(s.suspended);
@@ -627,7 +627,7 @@ TEST(WindowAnimation, RedrawsAskedForDuringTheOpenAnimationAreComposedWhenItEnds
     w.host().setAnimationStepHook([&](HWND, const AnimationStep& s) {
       if (s.step == 3) painted.setPalette(test::solid(kAfter));
     });
-    w.host().show(style, 100);
+    w.host().chrome().show(style, 100);
     w.ui().pump();
     EXPECT_COLOUR_NEAR(kAfter, w.framePixel(130, 120), 2);
   }
