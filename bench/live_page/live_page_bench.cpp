@@ -22,6 +22,7 @@
 #include "tests/app/program_session.h"
 #include "tests/content/http/content_server_process.h"
 #include "tests/support/ui_driver.h"
+#include "ui/core/engine.h"
 #include "ui/core/tile_grid.h"
 
 using namespace xh;

@@ -2,6 +2,7 @@
 #include "ui/controls/caption_button.h"
 
 #include "ui/core/drawing.h"
+#include "ui/core/engine.h"
 
 namespace xh {
 

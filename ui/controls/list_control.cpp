@@ -7,6 +7,7 @@
 //   Painting ........ buildBackground, buildHeader, buildRowsCanvas, drawRow, presentList
 #include "ui/controls/list_control.h"
 
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
 
 #include <algorithm>

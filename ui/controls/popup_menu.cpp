@@ -10,6 +10,7 @@
 
 #include "ui/controls/menu_item_control.h"
 #include "ui/core/host_window.h"
+#include "ui/core/top_window.h"
 
 #include <memory>
 #include <utility>

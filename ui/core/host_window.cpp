@@ -12,6 +12,8 @@
 #include <array>
 #include <atomic>
 
+#include "ui/core/engine.h"
+
 namespace xh {
 
 namespace {

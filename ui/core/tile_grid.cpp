@@ -15,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/core/engine.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/host_window.h"
 #include "ui/core/icon_text_layout.h"

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "ui/core/control.h"
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
 #include "ui/core/window_look.h"
 

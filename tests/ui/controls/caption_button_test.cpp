@@ -10,6 +10,7 @@
 
 #include "support/ui_driver.h"
 #include "ui/core/button.h"
+#include "ui/core/engine.h"
 
 #if __has_include("assets/picture_ids.h")
 #include "assets/picture_ids.h"

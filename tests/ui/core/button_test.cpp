@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/ui_driver.h"
+#include "ui/core/engine.h"
 
 namespace xh {
 namespace {

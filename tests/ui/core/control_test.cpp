@@ -13,6 +13,7 @@
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
 #include "ui/core/host_window.h"
+#include "ui/core/top_window.h"
 #include "ui/core/window_look.h"
 
 namespace xh {

@@ -19,6 +19,7 @@
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
 #include "ui/core/button.h"
+#include "ui/core/top_window.h"
 
 namespace xh {
 namespace {
