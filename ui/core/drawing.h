@@ -5,7 +5,7 @@
 // the engine's start is in engine.h, top-level windows in top_window.h, the shared transition
 // buffer in transition_buffer.h.
 //
-//   Geometry ........ geometry.h (argb, RectF, pointInRect, rectsOverlap, loWord/hiWord)
+//   Geometry ........ geometry.h (argb, RectF, pointInRect, rectsOverlap)
 //   Fills, lines .... solidBrush, pen, fillRect, fillGradient, drawLine
 //   Paths, frames ... roundedRectPath, drawRoundedRect, fillRoundedRect, drawFrame,
 //                     drawSoftShadow, paintWindowFrame

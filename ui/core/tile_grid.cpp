@@ -336,7 +336,7 @@ void TileGrid::onWheel(WPARAM wparam) {
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(hostWindow(), &p);
-  const LPARAM at = MAKELPARAM(p.x, p.y);
+  const LPARAM at = MouseAt(p.x, p.y).packed();
   {
     // The view, its bar and the hover change together: one composition shows them.
     RedrawBatch batch(host());
