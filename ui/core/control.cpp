@@ -73,6 +73,7 @@ Control* Control::createOn(HWND hostWindow, HostWindow* host, Control* parent, c
                                  : options.cursor;
   visible_ = options.visible;
   focusable_ = options.focusable;
+  focusPolicy_ = options.focusPolicy;
   disabled_ = false;
   redrawEnabled_ = true;
   host_ = host;

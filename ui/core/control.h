@@ -15,7 +15,8 @@
 //   Life ............ create, destroy, handle
 //   Tree ............ setParent, setZOrder, unlink, firstChild ... nextSibling
 //   Geometry ........ bounds, move, left, top, width, height
-//   Flags ........... visible, disabled, focusable, hasFocus, alpha, cursor, tipText, tagText
+//   Flags ........... visible, disabled, focusable, focusPolicy, hasFocus, alpha, cursor, tipText,
+//                     tagText
 //   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
 //   Painting ........ repaint, invalidate, PaintScope (beginPaint/endPaint), suspendRedraw
 //   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
@@ -46,7 +47,7 @@ struct SiblingList {
 
 enum ControlKind : int {
   kKindPlain = 0,
-  kKindCaptionButton = 1,  // never reached by Tab
+  kKindCaptionButton = 1,
   kKindButton = 2,         // a button turns this into kKindButtonCreated once created
   kKindLabel = 3,
   kKindImageBox = 4,
@@ -68,6 +69,10 @@ enum TransitionDirection : int {
 };
 
 enum ZOrderPlace : int { kZOrderTop = 1, kZOrderBottom = 2 };
+
+// How a focusable control takes the focus. A press on it gives it the focus either way; a
+// click-only control (a caption button) is passed over by Tab and refuses a request for it.
+enum FocusPolicy : int { kFocusTabAndClick = 0, kFocusClickOnly = 1 };
 
 // Where a control is created: top level on the host of a window, or as the last child of a
 // control. Every class's `create` takes one, so a window and a control are both accepted.
@@ -98,6 +103,7 @@ using ChildEventHandler =
 struct ControlOptions {
   bool visible = true;
   bool focusable = true;
+  FocusPolicy focusPolicy = kFocusTabAndClick;
   int systemCursor = 0;      // a system cursor number (32512 arrow, 32649 hand ...), loaded
   HCURSOR cursor = nullptr;  // or a cursor handle, kept as it is
   int transitionInterval = 0;
@@ -195,6 +201,7 @@ class Control {
   bool disabled(bool value);
   bool focusable() const { return focusable_; }
   bool focusable(bool value);
+  FocusPolicy focusPolicy() const { return focusPolicy_; }
   bool hasFocus();
   int alpha() const { return alpha_; }
   int alpha(int value, bool redraw = true);
@@ -282,6 +289,7 @@ class Control {
   bool visible_ = true;
   bool disabled_ = false;
   bool focusable_ = true;
+  FocusPolicy focusPolicy_ = kFocusTabAndClick;
   bool redrawEnabled_ = true;
   HCURSOR cursor_ = nullptr;
   std::vector<std::pair<int, ChildEventHandler>> eventTable_;

@@ -282,7 +282,7 @@ void InputRouter::onKeyDown(UINT message, WPARAM wparam, LPARAM lparam) {
     for (std::size_t steps = 0; steps <= host_.controlCount(); ++steps) {
       c = c->nextSibling() ? c->nextSibling() : host_.firstControl();
       if (!c) return;
-      if (c->visible() && c->focusable() && !c->disabled() && c->kind() != kKindCaptionButton) {
+      if (c->visible() && c->focusable() && !c->disabled() && c->focusPolicy() == kFocusTabAndClick) {
         if (c != focused_) focus(c, true);
         return;
       }
@@ -332,7 +332,7 @@ int InputRouter::setMnemonic(Control* control, int code) {
 
 void InputRouter::focus(Control* control, bool byKeyboard) {
   if (!host_.owns(control) || control->disabled() || !control->visible() || !control->focusable() ||
-      control->kind() == kKindCaptionButton || focused_ == control) {
+      control->focusPolicy() != kFocusTabAndClick || focused_ == control) {
     return;
   }
   Control* old = focused_;

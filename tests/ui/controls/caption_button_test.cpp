@@ -208,6 +208,21 @@ TEST(CaptionButtonCommands, PressMovedOffReleaseDoesNotClose) {
   }
 }
 
+TEST(CaptionButtonFocus, TabAndFocusRequestsPassItOverEvenWhenMadeFocusable) {
+  TestWindow w;
+  Control other;
+  CaptionButton b;
+  ASSERT_TRUE(other.create(w.hwnd(), rectF(10, 40, 40, 20), kKindPlain));
+  ASSERT_TRUE(b.create(w.hwnd(), 200, 7, 39, 19, kCaptionClose));
+  b.focusable(true);
+  w.host().focus(&b, true);
+  EXPECT_EQ(w.host().focused(), nullptr);
+
+  w.host().focus(&other, true);
+  w.ui().keyDown(VK_TAB);  // the button is the only other control
+  EXPECT_EQ(w.host().focused(), &other);
+}
+
 TEST(CaptionButtonCommands, MaximiseButtonShowsTheRestoreGlyphWhileTheWindowIsMaximised) {
   TestWindow w;
   CaptionButton b;
