@@ -644,15 +644,16 @@ void ListControl::drawRow(int row, bool present) {
   const RectF onSurface =
       intersectRects({r.x + canvasX, r.y + area.y, r.width, r.height}, model_.viewport());
   if (onSurface.width <= 0 || onSurface.height <= 0) return;
-  PaintRecord record;
-  if (!beginPaint(this, record, onSurface, false)) return;
-  GpGraphics* s = record.graphics;
-  clipToRect(s, onSurface);
-  fillExact(s, onSurface, 0);
-  drawBitmapAt(s, background_.bitmap.get(), 0, 0);
-  drawBitmapAt(s, canvas_.bitmap.get(), canvasX, area.y);
-  resetClip(s);
-  endPaint(this, record);
+  {
+    PaintScope paint(this, onSurface, false);
+    if (!paint) return;
+    GpGraphics* s = paint.graphics();
+    clipToRect(s, onSurface);
+    fillExact(s, onSurface, 0);
+    drawBitmapAt(s, background_.bitmap.get(), 0, 0);
+    drawBitmapAt(s, canvas_.bitmap.get(), canvasX, area.y);
+    resetClip(s);
+  }
   if (redrawEnabled()) {
     sendRedrawRequest(hostWindow(), {left() + onSurface.x, top() + onSurface.y, onSurface.width, onSurface.height},
                       kRedrawAppend);
@@ -731,9 +732,9 @@ void ListControl::drawTile(GpGraphics* g, int row, const RectF& r, ColourWord te
 }
 
 void ListControl::presentList() {
-  PaintRecord record;
-  if (!beginPaint(this, record)) return;
-  GpGraphics* g = record.graphics;
+  PaintScope paint(this);
+  if (!paint) return;
+  GpGraphics* g = paint.graphics();
   drawBitmapAt(g, background_.bitmap.get(), 0, 0);
   const float sx = static_cast<float>(model_.scrollX());
   if (!model_.headerHidden()) {
@@ -746,7 +747,6 @@ void ListControl::presentList() {
   clipToRect(g, model_.viewport());
   drawBitmapAt(g, canvas_.bitmap.get(), area.x + sx, area.y);
   resetClip(g);
-  endPaint(this, record);
 }
 
 void ListControl::refreshList() {

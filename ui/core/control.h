@@ -18,7 +18,7 @@
 //   Flags ........... visible, disabled, focusable, focusPolicy, hasFocus, alpha, cursor, tipText,
 //                     tagText
 //   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
-//   Painting ........ repaint, invalidate, PaintScope (beginPaint/endPaint), suspendRedraw
+//   Painting ........ repaint, invalidate, PaintScope, suspendRedraw
 //   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
 //
 // The control tells its host what happened to it (created, disabled, hidden, destroyed) through
@@ -111,14 +111,9 @@ struct ControlOptions {
   int transitionDirection = kCrossFade;
 };
 
-// Filled by beginPaint: everything a class needs to draw into its surface.
+// Filled when a paint begins: everything a class needs to draw into its own surface.
 struct PaintRecord {
-  HostWindow* host = nullptr;
-  HDC windowDC = nullptr;
-  HDC frameDC = nullptr;
-  GpGraphics* frameGraphics = nullptr;
   GpBitmap* surface = nullptr;
-  HWND window = nullptr;
   GpGraphics* graphics = nullptr;  // draw here: it is on the control's surface
   RectF paintRect;                 // surface coordinates
   bool clear = false;
@@ -267,9 +262,15 @@ class Control {
 
  private:
   friend LRESULT fireEvent(Control* control, int event, WPARAM wparam, LPARAM lparam);
-  friend bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect,
-                         bool clear);
-  friend void endPaint(Control* control, PaintRecord& record);
+  // The only one to begin and end a paint, so the two always come in pairs.
+  friend class PaintScope;
+
+  // The painting protocol. Without a paint rectangle the whole surface is meant. A clearing
+  // paint snapshots the old picture for the transition and clears the rectangle to
+  // transparent; endPaint then hands the control to the host. beginPaint fails (false) for a
+  // control that is not attached to a host; the class then draws nothing.
+  bool beginPaint(PaintRecord& record, std::optional<RectF> paintRect, bool clear);
+  void endPaint(PaintRecord& record);
 
   Control* createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect, int kind,
                     const ControlOptions& options);
@@ -318,17 +319,11 @@ class Control {
 // kDoubleClickMark. nullptr answers 0.
 LRESULT fireEvent(Control* control, int event, WPARAM wparam = 0, LPARAM lparam = 0);
 
-// The painting protocol. Without a paint rectangle the whole surface is meant. A clearing
-// paint snapshots the old picture for the transition and clears the rectangle to
-// transparent; endPaint then hands the control to the host. beginPaint fails (false) for a
-// control that is not attached to a host; the class then draws nothing. Classes paint through
-// PaintScope, which pairs the two.
-bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect = std::nullopt,
-                bool clear = true);
-void endPaint(Control* control, PaintRecord& record);
-
 // One paint of a control: begun when made, ended when the scope closes, whichever way the
-// drawing code leaves it, so an early return still hands the frame to the host.
+// drawing code leaves it, so an early return still hands the frame to the host. Without a
+// paint rectangle the whole surface is meant. A clearing paint snapshots the old picture for
+// the transition and clears the rectangle to transparent; the end hands the control to the
+// host. Nothing begins for a control that is not attached to a host.
 //
 //   PaintScope paint(this);
 //   if (!paint) return;  // not on a host: nothing to draw into
