@@ -5,6 +5,7 @@
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/window_caption_items.h"
 #include "ui/core/drawing.h"
+#include "ui/core/engine.h"
 
 namespace xh {
 

@@ -22,6 +22,7 @@
 #include "content/live_card_text.h"
 #include "content/text/mouse_input_win.h"
 #include "ui/core/drawing.h"
+#include "ui/core/engine.h"
 
 namespace xh {
 namespace {

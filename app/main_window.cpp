@@ -19,6 +19,7 @@
 #include "app/skins_about.h"
 #include "assets/picture_ids.h"
 #include "ui/core/drawing.h"
+#include "ui/core/engine.h"
 
 namespace xh {
 

@@ -4,6 +4,8 @@
 #include "app/shell.h"
 #include "assets/picture_ids.h"
 #include "ui/core/drawing.h"
+#include "ui/core/engine.h"
+#include "ui/core/top_window.h"
 
 namespace xh {
 

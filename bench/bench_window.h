@@ -10,6 +10,7 @@
 #include "app/engine_start.h"
 #include "ui/core/drawing.h"
 #include "ui/core/host_window.h"
+#include "ui/core/top_window.h"
 
 namespace xh::bench {
 

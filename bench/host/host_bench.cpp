@@ -9,7 +9,9 @@
 #include "app/engine_start.h"
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
+#include "ui/core/top_window.h"
 
 using namespace xh;
 

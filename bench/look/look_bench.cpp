@@ -12,6 +12,7 @@
 #include "app/engine_start.h"
 #include "ui/core/host_window.h"
 #include "ui/core/image_box.h"
+#include "ui/core/top_window.h"
 #include "ui/core/window_look.h"
 
 using namespace xh;

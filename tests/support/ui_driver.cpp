@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/core/top_window.h"
+
 namespace xh::test {
 
 LPARAM pointParam(int x, int y) { return MAKELPARAM(x, y); }

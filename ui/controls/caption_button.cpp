@@ -3,6 +3,7 @@
 
 #include "ui/core/drawing.h"
 #include "ui/core/window_chrome.h"
+#include "ui/core/engine.h"
 
 namespace xh {
 
@@ -40,6 +41,7 @@ Control* CaptionButton::create(ControlParent parent, float x, float y, float wid
   ControlOptions o;
   o.visible = visible;
   o.focusable = false;
+  o.focusPolicy = kFocusClickOnly;
   o.transitionInterval = kTransitionInterval;
   Control* made = Control::create(parent, {x, y, width, height}, kKindCaptionButton, o);
   if (!made) buttonKind_ = 0;

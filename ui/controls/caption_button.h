@@ -3,8 +3,8 @@
 // minimise, and four further kinds whose action the owner binds to the click itself. Its
 // face is a sprite of the engine's icon strip chosen by kind and state; it cross-fades on
 // hover (3 frames) and leave (4 frames) and shows the pressed sprite at once. The three
-// standard kinds perform their window command themselves. Never reached by Tab; it takes the
-// mouse capture although it is not focusable.
+// standard kinds perform their window command themselves. Never reached by Tab nor focused on
+// request (kFocusClickOnly); it takes the mouse capture although it is not focusable.
 //
 // Sprites: the strip part (x, 2, width, 19), width 39 for close and 28 for the others.
 //   kind              normal  hover  pressed

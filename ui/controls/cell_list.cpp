@@ -13,6 +13,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
 #include "ui/core/input_args.h"
 

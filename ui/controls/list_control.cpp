@@ -7,8 +7,10 @@
 //   Painting ........ buildBackground, buildHeader, buildRowsCanvas, drawRow, presentList
 #include "ui/controls/list_control.h"
 
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
 #include "ui/core/icon_text_layout.h"
+#include "ui/core/input_args.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,8 +409,8 @@ void ListControl::fireHandler(const ListHandler& handler, int row, int value) {
 }
 
 void ListControl::onMouseMove(LPARAM lparam) {
-  const ListHit hit = model_.hitTest(static_cast<float>(loWord(lparam)) - left(),
-                                     static_cast<float>(hiWord(lparam)) - top(), true);
+  const MouseAt at(lparam);
+  const ListHit hit = model_.hitTest(static_cast<float>(at.x) - left(), static_cast<float>(at.y) - top(), true);
   HoverResult result = model_.hover(hit.row, hit.column);
   if (result.pressedRow) {
     fireHandler(onItemPress_, result.pressedRow, 0);
@@ -419,7 +421,8 @@ void ListControl::onMouseMove(LPARAM lparam) {
 }
 
 void ListControl::onButtonDown(int event, WPARAM wparam, LPARAM lparam) {
-  const auto x = static_cast<float>(loWord(lparam)), y = static_cast<float>(hiWord(lparam));
+  const MouseAt at(lparam);
+  const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
   const int row = model_.hitTest(x - left(), y - top(), false).row;
   if (!row) return;
   if (checkBoxes_ && model_.onCheckBox(row, x, y)) {
@@ -432,8 +435,9 @@ void ListControl::onButtonDown(int event, WPARAM wparam, LPARAM lparam) {
   if (!created()) return;
   // A double click's press carries the engine's mark instead of the key flags.
   const bool fromKeys = event == kEventLeftDown && wparam == static_cast<WPARAM>(kDoubleClickMark);
-  const bool ctrl = fromKeys ? GetKeyState(VK_CONTROL) < 0 : (wparam & MK_CONTROL) != 0;
-  const bool shift = fromKeys ? GetKeyState(VK_SHIFT) < 0 : (wparam & MK_SHIFT) != 0;
+  const MouseButtons held(wparam);
+  const bool ctrl = fromKeys ? GetKeyState(VK_CONTROL) < 0 : held.control();
+  const bool shift = fromKeys ? GetKeyState(VK_SHIFT) < 0 : held.shift();
   const RowChanges changes = model_.press(row, event == kEventLeftDown, ctrl, shift);
   if (changes.all) {
     refreshList();
@@ -443,15 +447,15 @@ void ListControl::onButtonDown(int event, WPARAM wparam, LPARAM lparam) {
 }
 
 void ListControl::onButtonUp(int event, LPARAM lparam) {
-  const int row = model_.hitTest(static_cast<float>(loWord(lparam)) - left(),
-                                 static_cast<float>(hiWord(lparam)) - top(), false).row;
+  const MouseAt at(lparam);
+  const int row = model_.hitTest(static_cast<float>(at.x) - left(), static_cast<float>(at.y) - top(), false).row;
   if (!row || row != model_.currentRow()) return;
   fireHandler(event == kEventLeftUp ? onItemClick_ : onItemRightClick_, row, 0);
 }
 
 void ListControl::onWheel(WPARAM wparam) {
   if (!verticalBar_.visible()) return;
-  const auto delta = static_cast<std::int16_t>((wparam >> 16) & 0xFFFF);
+  const int delta = WheelDelta(wparam).delta;
   if (!model_.wheel(delta)) return;
   verticalBar_.value(-model_.scrollY());
   refreshList();
@@ -631,9 +635,11 @@ void ListControl::drawRow(int row, bool present) {
     PaintScope paint(this, onSurface, false);
     if (!paint) return;
     GpGraphics* s = paint.graphics();
+    clipToRect(s, onSurface);
     fillExact(s, onSurface, 0);
     drawBitmapAt(s, background_.bitmap.get(), 0, 0);
     drawBitmapAt(s, canvas_.bitmap.get(), canvasX, area.y);
+    resetClip(s);
   }
   if (redrawEnabled()) {
     sendRedrawRequest(hostWindow(), {left() + onSurface.x, top() + onSurface.y, onSurface.width, onSurface.height},

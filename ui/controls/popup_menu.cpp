@@ -10,6 +10,8 @@
 
 #include "ui/controls/menu_item_control.h"
 #include "ui/core/host_window.h"
+#include "ui/core/input_args.h"
+#include "ui/core/top_window.h"
 
 #include <memory>
 #include <utility>
@@ -295,7 +297,7 @@ LRESULT menuWindowHook(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
   switch (message) {
     case WM_ACTIVATE:
       // Activation went to a window outside every menu: the whole cascade closes.
-      if (LOWORD(wparam) == WA_INACTIVE && !GetPropW(reinterpret_cast<HWND>(lparam), kPropRoot)) {
+      if (!Activation(wparam).gained() && !GetPropW(reinterpret_cast<HWND>(lparam), kPropRoot)) {
         if (auto root = static_cast<HWND>(GetPropW(window, kPropRoot))) PostMessageW(root, WM_CLOSE, 0, 0);
       }
       break;

@@ -14,6 +14,7 @@
 #include "ui/core/control.h"
 #include "ui/core/host_window.h"
 #include "ui/core/pixel_blend.h"
+#include "ui/core/transition_buffer.h"
 
 namespace xh {
 

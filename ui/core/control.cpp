@@ -5,7 +5,7 @@
 //   Geometry ............. move and the property shortcuts
 //   Properties ........... visible, disabled, alpha, cursor, texts
 //   Events ............... bindEvent, sendEvent, postEvent, fireEvent
-//   Painting ............. beginPaint, endPaint, PaintScope, transitions
+//   Painting ............. beginPaint, endPaint (through PaintScope only), transitions
 #include "ui/core/control.h"
 
 #include <algorithm>
@@ -73,6 +73,7 @@ Control* Control::createOn(HWND hostWindow, HostWindow* host, Control* parent, c
                                  : options.cursor;
   visible_ = options.visible;
   focusable_ = options.focusable;
+  focusPolicy_ = options.focusPolicy;
   disabled_ = false;
   redrawEnabled_ = true;
   host_ = host;
@@ -473,63 +474,56 @@ void clearToTransparent(GpBitmap* surface, GpGraphics* g, const RectF& r) {
 
 }  // namespace
 
-bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect, bool clear) {
-  if (!control || !control->hostWindow_ || !control->host_ || !control->surface_) return false;
-  HostWindow* host = control->host_;
-  GpBitmap* surface = control->surface_.get();
+bool Control::beginPaint(PaintRecord& record, std::optional<RectF> paintRect, bool clear) {
+  if (!hostWindow_ || !host_ || !surface_) return false;
+  GpBitmap* surface = surface_.get();
   const int w = imageWidth(surface), h = imageHeight(surface);
-  record.host = host;
-  record.windowDC = host->windowDC();
-  record.frameDC = host->compositor().frame().dc();
-  record.frameGraphics = host->compositor().frameGraphics();
   record.surface = surface;
-  record.window = control->hostWindow_;
-  record.graphics = control->surfaceGraphics_.get();
+  record.graphics = surfaceGraphics_.get();
   record.paintRect = paintRect.value_or(rectF(0, 0, w, h));
   record.clear = clear;
   if (clear) {
-    control->previousSurface_.reset();
-    if (!host->compositor().suspended() && control->hasTransition()) {
-      if (control->inTransition()) {
+    previousSurface_.reset();
+    if (!host_->compositor().suspended() && hasTransition()) {
+      if (inTransition()) {
         // Show the picture the interrupted transition was heading for before starting over.
-        control->stopTransition();
-        host->compositor().recompose(control->rect_);
+        stopTransition();
+        host_->compositor().recompose(rect_);
       }
       // The whole surface: a partial snapshot would be stretched over the control.
       GpBitmap* snapshot = nullptr;
       GdipCloneBitmapAreaI(0, 0, w, h, kPixelFormatPArgb, surface, &snapshot);
-      control->previousSurface_.reset(snapshot);
+      previousSurface_.reset(snapshot);
     }
     clearToTransparent(surface, record.graphics, record.paintRect);
   }
-  control->beforePaint(record);
+  beforePaint(record);
   return true;
 }
 
-void endPaint(Control* control, PaintRecord& record) {
-  if (!control || !control->host_) return;
-  control->afterPaint(record);
-  if (!record.clear || !control->redrawEnabled_ || !control->visible_) return;
-  if (control->hasTransition()) {
-    control->transitionFrame_ = 0;
-    control->transitionRunning_ = true;
-    fireEvent(control, kEventTransitionStarted);
-    SetTimer(control->hostWindow_, control->transitionTimerId(),
-             static_cast<UINT>(control->transitionInterval_), transitionTimerProc);
+void Control::endPaint(PaintRecord& record) {
+  if (!host_) return;
+  afterPaint(record);
+  if (!record.clear || !redrawEnabled_ || !visible_) return;
+  if (hasTransition()) {
+    transitionFrame_ = 0;
+    transitionRunning_ = true;
+    fireEvent(this, kEventTransitionStarted);
+    SetTimer(hostWindow_, transitionTimerId(), static_cast<UINT>(transitionInterval_), transitionTimerProc);
   } else {
     // A paint of part of the surface changed only that part of the window.
     const RectF surface = rectF(0, 0, imageWidth(record.surface), imageHeight(record.surface));
-    RectF changed = control->rect_;
+    RectF changed = rect_;
     if (record.paintRect != surface && !record.wholeSurfaceChanged) {
       const RectF part = intersectRects(record.paintRect, surface);
       changed = intersectRects({changed.x + part.x, changed.y + part.y, part.width, part.height}, changed);
     }
-    if (changed.width > 0 && changed.height > 0) sendRedrawRequest(control->hostWindow_, changed, kRedrawAppend);
+    if (changed.width > 0 && changed.height > 0) sendRedrawRequest(hostWindow_, changed, kRedrawAppend);
   }
 }
 
 PaintScope::PaintScope(Control* control, std::optional<RectF> paintRect, bool clear)
-    : control_(control), begun_(beginPaint(control, record_, paintRect, clear)) {
+    : control_(control), begun_(control && control->beginPaint(record_, paintRect, clear)) {
   // A paint of part of the surface draws only there: its pixels come out as a whole paint
   // makes them and the rest of the surface keeps what it holds.
   clipped_ = begun_ && paintRect.has_value();
@@ -542,7 +536,7 @@ PaintScope::PaintScope(Control* control, std::optional<RectF> paintRect, bool cl
 PaintScope::~PaintScope() {
   if (!begun_) return;
   if (clipped_) GdipResetClip(record_.graphics);
-  endPaint(control_, record_);
+  control_->endPaint(record_);
 }
 
 RectF PaintScope::surfaceRect() const {
@@ -550,7 +544,8 @@ RectF PaintScope::surfaceRect() const {
 }
 
 bool PaintScope::focusFrame() {
-  if (!begun_ || !record_.host || record_.host->input().keyboardFocus() != control_) return false;
+  HostWindow* host = begun_ ? control_->host() : nullptr;
+  if (!host || host->input().keyboardFocus() != control_) return false;
   drawFrame(record_.graphics, surfaceRect(), kFrameDotted);
   return true;
 }

@@ -15,9 +15,10 @@
 //   Life ............ create, destroy, handle
 //   Tree ............ setParent, setZOrder, unlink, firstChild ... nextSibling
 //   Geometry ........ bounds, move, left, top, width, height
-//   Flags ........... visible, disabled, focusable, hasFocus, alpha, cursor, tipText, tagText
+//   Flags ........... visible, disabled, focusable, focusPolicy, hasFocus, alpha, cursor, tipText,
+//                     tagText
 //   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
-//   Painting ........ repaint, invalidate, PaintScope (beginPaint/endPaint), suspendRedraw
+//   Painting ........ repaint, invalidate, PaintScope, suspendRedraw
 //   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
 //
 // The control tells its host what happened to it (created, disabled, hidden, destroyed) through
@@ -46,7 +47,7 @@ struct SiblingList {
 
 enum ControlKind : int {
   kKindPlain = 0,
-  kKindCaptionButton = 1,  // never reached by Tab
+  kKindCaptionButton = 1,
   kKindButton = 2,         // a button turns this into kKindButtonCreated once created
   kKindLabel = 3,
   kKindImageBox = 4,
@@ -68,6 +69,10 @@ enum TransitionDirection : int {
 };
 
 enum ZOrderPlace : int { kZOrderTop = 1, kZOrderBottom = 2 };
+
+// How a focusable control takes the focus. A press on it gives it the focus either way; a
+// click-only control (a caption button) is passed over by Tab and refuses a request for it.
+enum FocusPolicy : int { kFocusTabAndClick = 0, kFocusClickOnly = 1 };
 
 // Where a control is created: top level on the host of a window, or as the last child of a
 // control. Every class's `create` takes one, so a window and a control are both accepted.
@@ -98,6 +103,7 @@ using ChildEventHandler =
 struct ControlOptions {
   bool visible = true;
   bool focusable = true;
+  FocusPolicy focusPolicy = kFocusTabAndClick;
   int systemCursor = 0;      // a system cursor number (32512 arrow, 32649 hand ...), loaded
   HCURSOR cursor = nullptr;  // or a cursor handle, kept as it is
   int transitionInterval = 0;
@@ -105,14 +111,9 @@ struct ControlOptions {
   int transitionDirection = kCrossFade;
 };
 
-// Filled by beginPaint: everything a class needs to draw into its surface.
+// Filled when a paint begins: everything a class needs to draw into its own surface.
 struct PaintRecord {
-  HostWindow* host = nullptr;
-  HDC windowDC = nullptr;
-  HDC frameDC = nullptr;
-  GpGraphics* frameGraphics = nullptr;
   GpBitmap* surface = nullptr;
-  HWND window = nullptr;
   GpGraphics* graphics = nullptr;  // draw here: it is on the control's surface
   RectF paintRect;                 // surface coordinates
   bool clear = false;
@@ -195,6 +196,7 @@ class Control {
   bool disabled(bool value);
   bool focusable() const { return focusable_; }
   bool focusable(bool value);
+  FocusPolicy focusPolicy() const { return focusPolicy_; }
   bool hasFocus();
   int alpha() const { return alpha_; }
   int alpha(int value, bool redraw = true);
@@ -260,9 +262,15 @@ class Control {
 
  private:
   friend LRESULT fireEvent(Control* control, int event, WPARAM wparam, LPARAM lparam);
-  friend bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect,
-                         bool clear);
-  friend void endPaint(Control* control, PaintRecord& record);
+  // The only one to begin and end a paint, so the two always come in pairs.
+  friend class PaintScope;
+
+  // The painting protocol. Without a paint rectangle the whole surface is meant. A clearing
+  // paint snapshots the old picture for the transition and clears the rectangle to
+  // transparent; endPaint then hands the control to the host. beginPaint fails (false) for a
+  // control that is not attached to a host; the class then draws nothing.
+  bool beginPaint(PaintRecord& record, std::optional<RectF> paintRect, bool clear);
+  void endPaint(PaintRecord& record);
 
   Control* createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect, int kind,
                     const ControlOptions& options);
@@ -282,6 +290,7 @@ class Control {
   bool visible_ = true;
   bool disabled_ = false;
   bool focusable_ = true;
+  FocusPolicy focusPolicy_ = kFocusTabAndClick;
   bool redrawEnabled_ = true;
   HCURSOR cursor_ = nullptr;
   std::vector<std::pair<int, ChildEventHandler>> eventTable_;
@@ -310,17 +319,11 @@ class Control {
 // kDoubleClickMark. nullptr answers 0.
 LRESULT fireEvent(Control* control, int event, WPARAM wparam = 0, LPARAM lparam = 0);
 
-// The painting protocol. Without a paint rectangle the whole surface is meant. A clearing
-// paint snapshots the old picture for the transition and clears the rectangle to
-// transparent; endPaint then hands the control to the host. beginPaint fails (false) for a
-// control that is not attached to a host; the class then draws nothing. Classes paint through
-// PaintScope, which pairs the two.
-bool beginPaint(Control* control, PaintRecord& record, std::optional<RectF> paintRect = std::nullopt,
-                bool clear = true);
-void endPaint(Control* control, PaintRecord& record);
-
 // One paint of a control: begun when made, ended when the scope closes, whichever way the
-// drawing code leaves it, so an early return still hands the frame to the host.
+// drawing code leaves it, so an early return still hands the frame to the host. Without a
+// paint rectangle the whole surface is meant. A clearing paint snapshots the old picture for
+// the transition and clears the rectangle to transparent; the end hands the control to the
+// host. Nothing begins for a control that is not attached to a host.
 //
 //   PaintScope paint(this);
 //   if (!paint) return;  // not on a host: nothing to draw into

@@ -1,6 +1,8 @@
 // ControlFont: own or default font, rebuilt from the kept style.
 #include "ui/core/control_font.h"
 
+#include "ui/core/engine.h"
+
 namespace xh {
 
 using namespace Gdiplus::DllExports;

@@ -1,18 +1,22 @@
 #pragma once
 // The engine's drawing vocabulary on GDI+: brushes and fills, rounded paths, frames and
-// shadows, pictures decoded from memory, fonts, measured text with halos, clipping, the
-// engine start and the shared transition buffer. Text arguments are GBK.
+// shadows, pictures decoded from memory, fonts, measured text with halos, clipping. Text
+// arguments are GBK. Pictures are implemented in drawing_pictures.cpp, the rest in drawing.cpp;
+// the engine's start is in engine.h, top-level windows in top_window.h, the shared transition
+// buffer in transition_buffer.h.
 //
-//   Geometry ........ geometry.h (argb, RectF, pointInRect, rectsOverlap, loWord/hiWord)
+//   Geometry ........ geometry.h (argb, RectF, pointInRect, rectsOverlap)
 //   Fills, lines .... solidBrush, pen, fillRect, fillGradient, drawLine
 //   Paths, frames ... roundedRectPath, drawRoundedRect, fillRoundedRect, drawFrame,
 //                     drawSoftShadow, paintWindowFrame
 //   Pictures ........ OwnedImage, imageFromBytes, releaseImage, resourceBytes, drawImage*,
 //                     drawNineGrid, frameCount, selectFrame, frameDelays
-//   Text ............ createFont, fontFamilyName, TextFormat, measureText, measureCharRange,
-//                     drawText
-//   Clipping ........ clipToRect, clipToRegion, clipToPath, resetClip, visibleClipBounds
-//   Engine .......... startEngine, engine(), createTopWindow, ensureScratchBuffer
+//   Text ............ createFont, familyByName, fontOf, fontFamilyName, TextFormat,
+//                     measureText, measureCharRange, drawText
+//   Darkness ........ luminance, isDarkColour, pictureDarkUnder
+//   Clipping ........ clipToRect, clipToRegion, clipToPath, resetClip, visibleClipBounds,
+//                     rectangularClip, identityTransform, SavedClip
+//   Surfaces ........ createSurface, graphicsFor
 #include "ui/core/gdi_handles.h"
 #include "ui/core/geometry.h"
 
@@ -193,6 +197,10 @@ std::string narrow(std::wstring_view wide);
 enum FontStyleBits { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4, kFontStrikeout = 8 };
 // Size in pixels. An unknown family falls back to the default font's family.
 FontPtr createFont(std::string_view familyName, float emSize, int style = 0);
+// The installed family of that name; nullptr for none.
+GdipPtr<GpFontFamily> familyByName(std::string_view name);
+// A font of the family, size in pixels; nullptr without a family or when GDI+ makes none.
+FontPtr fontOf(GpFontFamily* family, float emSize, int style = 0);
 std::string fontFamilyName(GpFont* font);
 
 // A GDI+ string format. A property read asks the format and a write answers the value written;
@@ -279,6 +287,10 @@ void clipToRegion(GpGraphics* g, GpRegion* region, int mode = kClipReplace);
 void clipToPath(GpGraphics* g, GpPath* path, int mode = kClipReplace);
 void resetClip(GpGraphics* g);
 RectF visibleClipBounds(GpGraphics* g);
+// The clip of `g` as one rectangle when it is one; 0, 0, width x height when it has none.
+std::optional<RectF> rectangularClip(GpGraphics* g, float width, float height);
+// Whether `g` draws without a world transform.
+bool identityTransform(GpGraphics* g);
 // Puts the graphics' clip back as it was when this was made, so a step that narrows the clip
 // keeps the clip its caller drew under.
 class SavedClip {
@@ -299,48 +311,5 @@ class SavedClip {
 BitmapPtr createSurface(int width, int height);
 // A graphics on an image with anti-aliased smoothing and anti-aliased grid-fit text.
 GraphicsPtr graphicsFor(GpImage* image);
-
-// --- Engine ----------------------------------------------------------------------------------
-
-inline constexpr wchar_t kEngineClassName[] = L"Ri_RuduroVU";
-inline constexpr int kModuleIconId = 129;
-
-struct EngineState {
-  ULONG_PTR gdiplusToken = 0;
-  DWORD osMajorVersion = 0;
-  FontPtr defaultFont;
-  HCURSOR defaultCursor = nullptr;
-  OwnedImage iconStrip;  // caption-button glyphs, 729 x 20
-  DibSurface scratch;    // shared by every host window for transition frames
-};
-
-// What the program hands the engine at start. The icon strip is the caption buttons' sprite
-// picture, encoded (a PNG may come without its signature); without it they draw no glyphs.
-struct EngineStart {
-  WNDPROC windowProc = nullptr;
-  HICON icon = nullptr;
-  UINT classStyle = CS_DBLCLKS;
-  std::string_view iconStrip;
-};
-
-// Once per process, before any window: GDI+, default font and cursor, the icon strip and the
-// default window class. Later calls do nothing and return true.
-bool startEngine(const EngineStart& start);
-bool startEngine(WNDPROC windowProc = nullptr, HICON icon = nullptr, UINT classStyle = CS_DBLCLKS);
-EngineState& engine();
-// Grows the shared transition buffer to at least width x height.
-DibSurface& ensureScratchBuffer(int width, int height);
-
-// Face name of a system font: 1 menu, 2 caption, 3 message box.
-std::string systemFontFace(int choice);
-
-struct TopWindowOptions {
-  std::optional<int> x, y;
-  int width = 380, height = 250;
-  std::wstring className = kEngineClassName;
-  std::optional<DWORD> style, exStyle;
-  bool show = false;
-};
-HWND createTopWindow(HWND owner, std::string_view title, const TopWindowOptions& options = {});
 
 }  // namespace xh

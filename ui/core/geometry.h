@@ -98,7 +98,8 @@ constexpr RectF unionRects(const RectF& a, const RectF& b) {
   return {l, t, r - l, btm - t};
 }
 
-// Mouse coordinates: x in the signed low word, y in what lies above it.
+// Mouse coordinates: x in the signed low word, y in what lies above it. Handlers read them
+// through MouseAt (input_args.h).
 constexpr int loWord(std::intptr_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
 constexpr int hiWord(std::intptr_t v) { return static_cast<std::int16_t>((v >> 16) & 0xFFFF); }
 

@@ -12,6 +12,9 @@
 #include <array>
 #include <atomic>
 
+#include "ui/core/engine.h"
+#include "ui/core/input_args.h"
+
 namespace xh {
 
 namespace {
@@ -283,7 +286,7 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       onSize(window, static_cast<int>(wparam));
       break;
     case WM_ACTIVATE:
-      input_.onActivate(LOWORD(wparam) != WA_INACTIVE);
+      input_.onActivate(Activation(wparam).gained());
       break;
     case WM_SETTEXT: {
       const LRESULT accepted = passOn(message, wparam, lparam);

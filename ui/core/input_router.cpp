@@ -11,6 +11,7 @@
 
 #include "ui/core/control.h"
 #include "ui/core/host_window.h"
+#include "ui/core/input_args.h"
 
 namespace xh {
 
@@ -39,7 +40,8 @@ wchar_t upperCase(WPARAM code) {
 }
 
 POINT toScreen(HWND window, LPARAM lparam) {
-  POINT p{loWord(lparam), hiWord(lparam)};
+  const MouseAt at(lparam);
+  POINT p{at.x, at.y};
   ClientToScreen(window, &p);
   return p;
 }
@@ -78,7 +80,8 @@ void InputRouter::endPress() {
 void InputRouter::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_MOUSEMOVE) trackLeave();
   if (compositor_.suspended() || onBorder(message, lparam)) return;
-  const auto x = static_cast<float>(loWord(lparam)), y = static_cast<float>(hiWord(lparam));
+  const MouseAt at(lparam);
+  const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
   if (pressing_) return onPressRelease(message, wparam, lparam, x, y);
 
   const HostHooks& hooks = host_.hooks();
@@ -215,7 +218,7 @@ void InputRouter::hoverUnderResting() {
   POINT p{};
   if (!GetCursorPos(&p) || WindowFromPoint(p) != window) return;
   ScreenToClient(window, &p);
-  PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  PostMessageW(window, WM_MOUSEMOVE, 0, MouseAt(p.x, p.y).packed());
 }
 
 HCURSOR InputRouter::hoveredCursor() const { return hovered_ ? hovered_->cursor() : nullptr; }
@@ -224,7 +227,8 @@ bool InputRouter::onBorder(UINT message, LPARAM lparam) {
   HWND window = host_.window();
   if (!host_.resizable() || pressing_ || IsZoomed(window)) return false;
   if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN) return false;
-  const int x = loWord(lparam), y = hiWord(lparam), w = host_.size().cx, h = host_.size().cy;
+  const auto [x, y] = MouseAt(lparam);
+  const int w = host_.size().cx, h = host_.size().cy;
   const bool top = y <= 7, bottom = h - y < 10, left = x <= 7, right = w - x < 10;
   int zone = 0;
   if (top && x <= 9) zone = kZoneTopLeft;
@@ -252,14 +256,14 @@ void InputRouter::toggleMaximise() {
   PostMessageW(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, 0);
   POINT p{};
   GetCursorPos(&p);
-  SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+  SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, MouseAt(p.x, p.y).packed());
 }
 
 void InputRouter::dragWindow(LPARAM lparam) {
   HWND window = host_.window();
   const POINT p = toScreen(window, lparam);
   ReleaseCapture();
-  SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+  SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, MouseAt(p.x, p.y).packed());
 }
 
 // --- Keyboard --------------------------------------------------------------------------------
@@ -278,7 +282,7 @@ void InputRouter::onKeyDown(UINT message, WPARAM wparam, LPARAM lparam) {
     for (std::size_t steps = 0; steps <= host_.controlCount(); ++steps) {
       c = c->nextSibling() ? c->nextSibling() : host_.firstControl();
       if (!c) return;
-      if (c->visible() && c->focusable() && !c->disabled() && c->kind() != kKindCaptionButton) {
+      if (c->visible() && c->focusable() && !c->disabled() && c->focusPolicy() == kFocusTabAndClick) {
         if (c != focused_) focus(c, true);
         return;
       }
@@ -328,7 +332,7 @@ int InputRouter::setMnemonic(Control* control, int code) {
 
 void InputRouter::focus(Control* control, bool byKeyboard) {
   if (!host_.owns(control) || control->disabled() || !control->visible() || !control->focusable() ||
-      control->kind() == kKindCaptionButton || focused_ == control) {
+      control->focusPolicy() != kFocusTabAndClick || focused_ == control) {
     return;
   }
   Control* old = focused_;

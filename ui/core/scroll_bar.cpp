@@ -8,6 +8,7 @@
 #include "ui/core/scroll_bar.h"
 
 #include "ui/core/drawing.h"
+#include "ui/core/input_args.h"
 #include "ui/core/scroll_math.h"
 
 #include <algorithm>
@@ -255,14 +256,15 @@ LPARAM ScrollBar::pointerParam() const {
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(hostWindow(), &p);
-  return MAKELPARAM(p.x, p.y);
+  return MouseAt(p.x, p.y).packed();
 }
 
 // --- Painting --------------------------------------------------------------------------------
 
 void ScrollBar::paintBar(int action, LPARAM lparam) {
   const RectF box = bounds();
-  const float px = static_cast<float>(loWord(lparam)) - box.x, py = static_cast<float>(hiWord(lparam)) - box.y;
+  const MouseAt at(lparam);
+  const float px = static_cast<float>(at.x) - box.x, py = static_cast<float>(at.y) - box.y;
   bool moved = false;
   if (action == kScrollPointerMove && heldPart_ == kScrollPartThumb) {
     const int next = valueAt(along(px, py) - grabOffset_);

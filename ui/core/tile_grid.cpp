@@ -15,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/core/engine.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/host_window.h"
 #include "ui/core/icon_text_layout.h"
@@ -327,7 +328,7 @@ void TileGrid::onWheel(WPARAM wparam) {
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(hostWindow(), &p);
-  const LPARAM at = MAKELPARAM(p.x, p.y);
+  const LPARAM at = MouseAt(p.x, p.y).packed();
   {
     // The view, its bar and the hover change together: one composition shows them.
     RedrawBatch batch(host());

@@ -16,7 +16,9 @@
 #include <cstring>
 
 #include "ui/core/control.h"
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
+#include "ui/core/input_args.h"
 #include "ui/core/window_look.h"
 
 namespace xh {
@@ -356,8 +358,8 @@ void WindowChrome::createTooltip() {
 void WindowChrome::relayMouse(UINT message, WPARAM wparam, LPARAM lparam) {
   if (!tooltipWindow_ || !toolControl_) return;
   MSG msg{host_.window(), message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
-  const DWORD at = GetMessagePos();
-  msg.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  const MouseAt at(static_cast<std::intptr_t>(GetMessagePos()));
+  msg.pt = {at.x, at.y};
   SendMessageW(tooltipWindow_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 

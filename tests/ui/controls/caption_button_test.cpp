@@ -11,6 +11,7 @@
 #include "support/pictures.h"
 #include "support/ui_driver.h"
 #include "ui/core/button.h"
+#include "ui/core/engine.h"
 
 namespace xh {
 namespace {
@@ -202,6 +203,21 @@ TEST(CaptionButtonCommands, PressMovedOffReleaseDoesNotClose) {
     w.ui().pump();
     EXPECT_EQ(log.seen, c.posted);
   }
+}
+
+TEST(CaptionButtonFocus, TabAndFocusRequestsPassItOverEvenWhenMadeFocusable) {
+  TestWindow w;
+  Control other;
+  CaptionButton b;
+  ASSERT_TRUE(other.create(w.hwnd(), rectF(10, 40, 40, 20), kKindPlain));
+  ASSERT_TRUE(b.create(w.hwnd(), 200, 7, 39, 19, kCaptionClose));
+  b.focusable(true);
+  w.host().focus(&b, true);
+  EXPECT_EQ(w.host().focused(), nullptr);
+
+  w.host().focus(&other, true);
+  w.ui().keyDown(VK_TAB);  // the button is the only other control
+  EXPECT_EQ(w.host().focused(), &other);
 }
 
 TEST(CaptionButtonCommands, MaximiseButtonShowsTheRestoreGlyphWhileTheWindowIsMaximised) {

@@ -12,6 +12,7 @@
 #include "support/ui_driver.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/core/drawing.h"
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
 
 namespace xh {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/core/engine.h"
+
 namespace xh {
 namespace {
 

@@ -13,6 +13,7 @@
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
 #include "ui/core/host_window.h"
+#include "ui/core/top_window.h"
 #include "ui/core/window_look.h"
 
 namespace xh {
@@ -492,15 +493,16 @@ TEST(ControlPainting, APaintOfPartOfTheSurfaceClearsOnlyThatPart) {
   TestWindow w;
   RecordingControl a(log, solid(kRed));
   a.create(w.hwnd(), rectF(20, 20, 60, 40), kKindPlain);
-  PaintRecord record;
-  ASSERT_TRUE(beginPaint(&a, record, rectF(0, 0, 30, 40), true));
-  endPaint(&a, record);
+  {
+    PaintScope paint(&a, rectF(0, 0, 30, 40), true);
+    ASSERT_TRUE(paint);
+  }
   w.ui().pump();
   EXPECT_COLOUR(kBackground, w.framePixel(25, 30));
   EXPECT_COLOUR(kRed, w.framePixel(60, 30));
 
   RecordingControl never(log);
-  EXPECT_FALSE(beginPaint(&never, record));
+  EXPECT_FALSE(PaintScope(&never));
 }
 
 TEST(ControlPainting, ATranslucentSurfaceIsBlendedOverWhatLiesBelow) {

@@ -9,6 +9,9 @@
 
 #include "support/fixtures.h"
 #include "support/pictures.h"
+#include "ui/core/engine.h"
+#include "ui/core/top_window.h"
+#include "ui/core/transition_buffer.h"
 
 
 namespace xh {

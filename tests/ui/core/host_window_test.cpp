@@ -19,6 +19,7 @@
 #include "support/recording_control.h"
 #include "support/ui_driver.h"
 #include "ui/core/button.h"
+#include "ui/core/top_window.h"
 
 namespace xh {
 namespace {
@@ -457,7 +458,7 @@ TEST(HostKeyboard, TabMovesTheFocusOverTopLevelControlsThatCanTakeIt) {
   RecordingControl a(log), caption(log), hidden(log), disabled(log), plain(log), b(log), child(log);
   a.create(w.hwnd(), rectF(10, 10, 40, 20), kKindPlain);
   child.create(&a, rectF(12, 12, 10, 10), kKindPlain);
-  caption.create(w.hwnd(), rectF(60, 10, 40, 20), kKindCaptionButton);
+  caption.create(w.hwnd(), rectF(60, 10, 40, 20), kKindCaptionButton, {.focusPolicy = kFocusClickOnly});
   hidden.create(w.hwnd(), rectF(110, 10, 40, 20), kKindPlain);
   hidden.visible(false);
   disabled.create(w.hwnd(), rectF(160, 10, 40, 20), kKindPlain);
@@ -570,7 +571,7 @@ TEST(HostFocus, FocusMovesOnlyToControlsThatCanTakeIt) {
   a.create(w.hwnd(), rectF(10, 10, 40, 20), kKindPlain);
   b.create(w.hwnd(), rectF(60, 10, 40, 20), kKindPlain);
   off.create(w.hwnd(), rectF(110, 10, 40, 20), kKindPlain);
-  caption.create(w.hwnd(), rectF(160, 10, 40, 20), kKindCaptionButton);
+  caption.create(w.hwnd(), rectF(160, 10, 40, 20), kKindCaptionButton, {.focusPolicy = kFocusClickOnly});
   off.disabled(true);
   w.host().input().focus(&a, true);
   EXPECT_EQ(w.host().input().keyboardFocus(), &a);

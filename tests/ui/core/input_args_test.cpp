@@ -42,6 +42,26 @@ TEST(MouseAt, IgnoresBitsAboveTheTwoWords) {
   EXPECT_EQ(at.y, -3);
 }
 
+TEST(MouseAt, PacksAPointAsWindowsDoesSoItReadsBackTheSame) {
+  struct Case {
+    const char* what;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"inside a window", 120, 45},
+      {"monitor left of the primary", -1280, 300},
+      {"monitor above the primary", 15, -900},
+      {"smallest", -32768, -32768},
+  };
+  for (const Case& c : cases) {
+    const MouseAt at(c.x, c.y);
+    EXPECT_EQ(at.packed(), packPoint(c.x, c.y)) << c.what;
+    const MouseAt back(at.packed());
+    EXPECT_EQ(back.x, c.x) << c.what;
+    EXPECT_EQ(back.y, c.y) << c.what;
+  }
+}
+
 TEST(MouseButtons, ReadsEachButtonAndKeyOnItsOwn) {
   struct Case {
     const char* what;
@@ -93,6 +113,23 @@ TEST(WheelDelta, ReadsTheSignedHighWordAndWholeNotches) {
     EXPECT_EQ(w.away(), c.away) << c.what;
     EXPECT_EQ(w.toward(), c.toward) << c.what;
   }
+}
+
+TEST(Activation, GainedUnlessTheLowWordSaysInactive) {
+  struct Case {
+    const char* what;
+    std::uintptr_t wparam;
+    bool gained;
+  };
+  const Case cases[] = {
+      {"lost", 0, false},
+      {"gained", 1, true},
+      {"gained by a click", 2, true},
+      // The high word says the window is minimised; it is not the activation.
+      {"lost while minimised", 0x00010000, false},
+      {"gained while minimised", 0x00010001, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Activation(c.wparam).gained(), c.gained) << c.what;
 }
 
 }  // namespace

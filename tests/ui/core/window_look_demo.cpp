@@ -19,6 +19,7 @@
 #include "ui/core/button.h"
 #include "ui/core/host_window.h"
 #include "ui/core/image_box.h"
+#include "ui/core/top_window.h"
 #include "ui/core/window_look.h"
 
 namespace xh {

@@ -16,6 +16,7 @@
 #include "support/ui_driver.h"
 #include "ui/controls/caption_button.h"
 #include "ui/controls/label_control.h"
+#include "ui/core/engine.h"
 #include "ui/core/host_window.h"
 #include "ui/core/image_box.h"
 
