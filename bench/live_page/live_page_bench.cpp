@@ -89,14 +89,7 @@ void in_process_figures() {
   options.height = 547;
   test::TestWindow window(options);
   TileGrid grid;
-  TileGridOptions go;
-  go.tileWidth = 138;
-  go.tileHeight = 96;
-  go.tileLayout = 2;
-  go.gap = 8;
-  go.backgroundColour = argb(rgb(255, 255, 255), 10);
-  go.textColour = argb(rgb(255, 255, 255), 255);
-  grid.create(window.hwnd(), 144, 42, 597, 470, go);
+  create_live_grid(grid, window.hwnd());
   window.ui().pump();
 
   std::vector<TileItem> cards;
