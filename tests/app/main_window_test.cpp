@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,31 +29,21 @@ namespace {
 using test::MenuScript;
 using test::UiDriver;
 
-MainWindow& composed() {
-  static MainWindow* w = nullptr;
-  if (!w) {
-    w = new MainWindow;
-    HWND window = create_main_window();
-    compose_main_window(*w, window, {"xh-test-main-window"});
-  }
-  return *w;
+// A main window of its own for each test, composed as the program composes it.
+std::unique_ptr<MainWindow> composed() {
+  auto w = std::make_unique<MainWindow>();
+  HWND window = create_main_window();
+  compose_main_window(*w, window, {"xh-test-main-window"});
+  return w;
 }
 
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w = &composed();
     ASSERT_NE(w->window, nullptr);
     SetWindowPos(w->window, nullptr, kMainWindowX, kMainWindowY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetForegroundWindow(w->window);
     ui.pump();
-  }
-  void TearDown() override {
-    // Every test starts from the home page.
-    if (w && selected_tab(*w) != kTabHome) {
-      ui.click(60, 105);
-      ui.pump();
-    }
   }
   // The menu button's click runs the menu's own loop, where the script's steps run; the
   // script ticks until it is gone, so the queue is never quiet meanwhile.
@@ -69,8 +60,9 @@ class MainWindowTest : public ::testing::Test {
     ui.click(static_cast<int>(c.left() + c.width() / 2), static_cast<int>(c.top() + c.height() / 2));
   }
 
-  MainWindow* w = nullptr;
-  UiDriver ui{composed().window};
+  std::unique_ptr<MainWindow> owned = composed();
+  MainWindow* w = owned.get();
+  UiDriver ui{w->window};
 };
 
 // --- The composed tree -----------------------------------------------------------------------
