@@ -317,11 +317,7 @@ Figure wheelNotches(const char* name, Steps& step, Control& target) {
 // grid's rectangle; and whether any step went over 16 ms.
 void liveGrid() {
   MainWindow& w = mainWindow();
-  for (Control* c : {static_cast<Control*>(&w.activity_list), static_cast<Control*>(&w.loading_overlay),
-                     static_cast<Control*>(&w.home_panel)}) {
-    c->visible(false);
-  }
-  w.live_canvas.visible(true);
+  w.show_page(Page::kLive);
   LiveResults results;
   for (int k = 1; k <= 100; ++k) {
     results.picture_urls.push_back("");
