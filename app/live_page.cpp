@@ -190,19 +190,20 @@ struct FinishedSearch {
 };
 
 // Runs on the pool thread that finished last.
-std::shared_ptr<FinishedSearch> draw_search(const std::string& font_family, const TileDrawer& tiles) {
+std::shared_ptr<FinishedSearch> draw_search(LiveFetch& search, const std::string& font_family,
+                                            const TileDrawer& tiles) {
   auto done = std::make_shared<FinishedSearch>();
   try {
-    done->results = live_results();
-    done->result_count = live_result_count();
+    done->results = search.live_results();
+    done->result_count = search.live_result_count();
     std::vector<std::string> pictures(done->results.picture_urls.size());
-    for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = live_picture(static_cast<int>(k) + 1);
+    for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = search.live_picture(static_cast<int>(k) + 1);
     done->cards = draw_live_cards(done->results, pictures, font_family, &tiles);
   } catch (const std::bad_alloc&) {
     // Out of memory for the cards: the search ends without them rather than never.
     *done = FinishedSearch{};
   }
-  empty_drawn_live_results();
+  search.empty_drawn_live_results();
   return done;
 }
 
@@ -211,8 +212,6 @@ std::shared_ptr<FinishedSearch> draw_search(const std::string& font_family, cons
 LivePage::~LivePage() {
   while (*searches_running_ > 0) Sleep(5);
 }
-
-const LiveResults& LivePage::search_results() const { return live_results(); }
 
 void LivePage::hand_over_cards(std::vector<TileItem> cards, LiveResults results, int result_count) {
   MainWindow& w = w_;
@@ -243,12 +242,12 @@ void LivePage::start_live_search() {
   hooks.pages_parsed = [this, poster] { poster.post([this] { w_.live_canvas.clearItems(); }); };
   auto tiles = std::make_shared<const TileDrawer>(w_.live_canvas.tileDrawer());
   hooks.pictures_done = [this, poster, family = font_family_, tiles, running = searches_running_] {
-    std::shared_ptr<FinishedSearch> done = draw_search(family, *tiles);
+    std::shared_ptr<FinishedSearch> done = draw_search(search_, family, *tiles);
     poster.post([this, done] { hand_over_cards(std::move(done->cards), std::move(done->results), done->result_count); });
     --*running;
   };
   ++*searches_running_;
-  if (!start_live_fetch(std::move(hooks))) {
+  if (!search_.start_live_fetch(std::move(hooks))) {
     // A pool of the previous search is still winding down: nothing started, try again later.
     --*searches_running_;
     state_ = 0;

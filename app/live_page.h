@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/fetch/live_fetch.h"
 #include "content/live_search.h"
 #include "ui/core/tile_grid.h"
 
@@ -51,8 +52,8 @@ class LivePage {
 
   // The UI thread's half of a finished search: the results the details need, then the cards.
   void hand_over_cards(std::vector<TileItem> cards, LiveResults results, int result_count);
-  // The search's results as its threads left them (what the cards were drawn from).
-  const LiveResults& search_results() const;
+  // The search as its threads left it (what the cards were drawn from).
+  const LiveFetch& search() const { return search_; }
 
   // Handlers bound by the composition.
   void show_live_card_details(int card);  // 1-based
@@ -71,6 +72,7 @@ class LivePage {
   std::string font_family_;
   // Searches whose pool has not yet handed its cards to the queue.
   std::shared_ptr<std::atomic<int>> searches_running_ = std::make_shared<std::atomic<int>>(0);
+  LiveFetch search_;  // read by the pool threads while searches_running_ is above 0
 };
 
 }  // namespace xh

@@ -115,7 +115,8 @@ TEST_F(LivePageTest, OnceTheCardsAreDrawnTheSearchKeepsOnlyWhatTheirDetailsNeed)
   compose(server.base());
   showLivePageAndWaitForItsSearch();
   ASSERT_EQ(w->live_canvas.items().size(), 100u);
-  const LiveResults& kept = w->live.search_results();
+  const LiveFetch& search = w->live.search();
+  const LiveResults& kept = search.live_results();
   ASSERT_EQ(kept.picture_urls.size(), 100u);
   ASSERT_EQ(kept.titles.size(), 100u);
   for (int k = 1; k <= 100; ++k) {
@@ -123,7 +124,7 @@ TEST_F(LivePageTest, OnceTheCardsAreDrawnTheSearchKeepsOnlyWhatTheirDetailsNeed)
     const auto at = static_cast<std::size_t>(k - 1);
     EXPECT_TRUE(kept.picture_urls[at].empty());
     EXPECT_TRUE(kept.titles[at].empty());
-    EXPECT_TRUE(live_picture(k).empty());
+    EXPECT_TRUE(search.live_picture(k).empty());
     EXPECT_FALSE(kept.links[at].empty());
   }
   // The details of a card still come whole.
