@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/navigation.h"
-#include "app/page_rules.h"
 #include "app/shell.h"
 #include "app/shell_open.h"
 #include "app/ui_thread.h"
@@ -22,39 +21,28 @@ constexpr int kActivityTitleChars = 23;
 constexpr float kFirstPictureX = 370, kPictureStep = 41, kPictureY = 8, kPictureSide = 38;
 static_assert(kActivityPicture.shown_width == kPictureSide && kActivityPicture.shown_height == kPictureSide);
 
-struct ActivityState {
-  std::vector<std::string> rows;
-  int row_count = 0;
-  bool arrived = false;
-  ClickWindow clicks;
-};
+}  // namespace
 
-ActivityState& activity() {
-  static ActivityState s;
-  return s;
-}
-
-void end_activity_click_window(HWND, UINT, UINT_PTR, DWORD) {
-  activity().clicks.expire();
-  stop_named_timer(main_window().window, kActivityClickTimerName);
-}
-
-void finish_activity_feed() {
-  CellList& list = main_window().activity_list;
+void ActivityPage::finish_activity_feed() {
+  CellList& list = w_.activity_list;
   list.setRowBackgroundPainter(paint_activity_row_background);
   list.setRowPainter([](CellList&, int, int, GpGraphics*) {});
   list.repaint();
 }
 
-}  // namespace
+void ActivityPage::load_feed_once() {
+  if (feed_loaded_) return;
+  feed_loaded_ = true;
+  CellList& list = w_.activity_list;
+  while (list.rowCount() > 0) list.deleteRow(1);
+  list.repaint();
+  // A feed that cannot start leaves the overlay up.
+  feed_thread_ = WorkerThread([this, poster = w_.poster()] { load_activity_feed(poster); });
+}
 
-const std::vector<std::string>& activity_rows() { return activity().rows; }
-bool activity_rows_arrived() { return activity().arrived; }
-
-void show_activity_rows(std::vector<std::string> records) {
-  MainWindow& w = main_window();
+void ActivityPage::show_activity_rows(std::vector<std::string> records) {
+  MainWindow& w = w_;
   CellList& list = w.activity_list;
-  ActivityState& s = activity();
   list.setRowHeight(kActivityRowHeight);
   const std::string tag(resourceBytes(IDR_ACTIVITY_TAG));
   const ColourWord white = argb(rgb(255, 255, 255));
@@ -66,15 +54,17 @@ void show_activity_rows(std::vector<std::string> records) {
     list.addTextCell(row, widen(fields.subtitle), white, 60, 30, 100, 20);
   }
   list.repaint();
-  s.rows = std::move(records);
-  s.row_count = static_cast<int>(s.rows.size());
-  list.setClickHandler(on_activity_cell_clicked);
-  s.arrived = true;
-  show_page_loading_state();
+  rows_ = std::move(records);
+  row_count_ = static_cast<int>(rows_.size());
+  list.setClickHandler([this](CellList& l, int row, int kind, std::intptr_t data) {
+    on_activity_cell_clicked(l, row, kind, data);
+  });
+  arrived_ = true;
+  show_page_loading_state(w);
 }
 
-void add_activity_picture(int row, int picture, ReadyPicture ready) {
-  CellList& list = main_window().activity_list;
+void ActivityPage::add_activity_picture(int row, int picture, ReadyPicture ready) {
+  CellList& list = w_.activity_list;
   if (!list.validRow(row) || picture < 1 || picture > ACTIVITY_PICTURE_COUNT) return;
   Cell cell;
   cell.rect = {kFirstPictureX + kPictureStep * static_cast<float>(picture - 1), kPictureY, kPictureSide, kPictureSide};
@@ -86,22 +76,23 @@ void add_activity_picture(int row, int picture, ReadyPicture ready) {
   if (picture == ACTIVITY_PICTURE_COUNT) list.repaint();
 }
 
-DWORD WINAPI load_activity_feed(void*) {
+void ActivityPage::load_activity_feed(const UiPoster& poster) {
   ActivityFeedSink sink;
   bool rows_handed = false;
-  sink.rows = [&rows_handed](std::vector<std::string> records) {
+  sink.rows = [this, &poster, &rows_handed](std::vector<std::string> records) {
     rows_handed = true;
-    post_to_ui([records = std::move(records)]() mutable { show_activity_rows(std::move(records)); });
+    poster.post([this, records = std::move(records)]() mutable { show_activity_rows(std::move(records)); });
   };
-  sink.picture = [](int row, int picture, std::string bytes) {
+  sink.picture = [this, &poster](int row, int picture, std::string bytes) {
     ReadyPicture ready = ready_for_cell(std::move(bytes), kActivityPicture);
-    post_to_ui([row, picture, ready = std::move(ready)]() mutable { add_activity_picture(row, picture, std::move(ready)); });
+    poster.post([this, row, picture, ready = std::move(ready)]() mutable {
+      add_activity_picture(row, picture, std::move(ready));
+    });
   };
   fetch_activity_feed(sink);
   // Also without a feed the list gets its handlers and the overlay goes.
-  if (!rows_handed) post_to_ui([] { show_activity_rows({}); });
-  post_to_ui(finish_activity_feed);
-  return 0;
+  if (!rows_handed) poster.post([this] { show_activity_rows({}); });
+  poster.post([this] { finish_activity_feed(); });
 }
 
 int paint_activity_row_background(CellList& list, int row, int, GpGraphics* g) {
@@ -111,14 +102,16 @@ int paint_activity_row_background(CellList& list, int row, int, GpGraphics* g) {
   return -1;
 }
 
-void on_activity_cell_clicked(CellList&, int row, int kind, std::intptr_t) {
+void ActivityPage::on_activity_cell_clicked(CellList&, int row, int kind, std::intptr_t) {
   if (kind != kCellText) return;
-  ActivityState& s = activity();
-  HWND window = main_window().window;
-  start_named_timer(window, kActivityClickTimerName, ACTIVITY_CLICK_WINDOW_MS, end_activity_click_window);
-  if (!s.clicks.click()) return;
-  if (s.row_count == 0 || row < 1 || row > static_cast<int>(s.rows.size())) return;
-  const std::string action = activity_row(s.rows[static_cast<std::size_t>(row - 1)]).action;
+  HWND window = w_.window;
+  start_named_timer(window, kActivityClickTimerName, ACTIVITY_CLICK_WINDOW_MS, [](HWND window, UINT, UINT_PTR, DWORD) {
+    stop_named_timer(window, kActivityClickTimerName);
+    if (MainWindow* w = MainWindow::of(window)) w->activity.clicks_.expire();
+  });
+  if (!clicks_.click()) return;
+  if (row_count_ == 0 || row < 1 || row > static_cast<int>(rows_.size())) return;
+  const std::string action = activity_row(rows_[static_cast<std::size_t>(row - 1)]).action;
   if (looks_like_chinese_text(action)) {
     MessageBoxW(window, widen(message_box_text(action)).c_str(), kNoticeCaption, MB_ICONINFORMATION | MB_OK);
   } else {

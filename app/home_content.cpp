@@ -12,8 +12,6 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "app/page_rules.h"
-#include "app/page_state.h"
 #include "app/shell.h"
 #include "app/shell_open.h"
 #include "app/ui_thread.h"
@@ -30,16 +28,6 @@
 namespace xh {
 namespace {
 
-struct HomeState {
-  std::vector<ShownBanner> banners;
-  BannerRotation rotation;
-};
-
-HomeState& home() {
-  static HomeState s;
-  return s;
-}
-
 // A picture that was refused or does not decode would leave the box empty: it shows its
 // placeholder instead.
 void show_picture_or_placeholder(ImageBox& box, const ReadyPicture& picture, int placeholder,
@@ -53,27 +41,42 @@ void show_picture_or_placeholder(ImageBox& box, const ReadyPicture& picture, int
 
 }  // namespace
 
+HomePage::~HomePage() {
+  if (stop_) SetEvent(stop_);
+  threads_.clear();
+  if (stop_) CloseHandle(stop_);
+}
+
+void HomePage::start_threads() {
+  poster_.emplace(w_.poster());
+  for (void (HomePage::*body)() : {&HomePage::measure_latency, &HomePage::load_banner, &HomePage::load_news,
+                                   &HomePage::load_free_heroes, &HomePage::check_update,
+                                   &HomePage::send_beacon_thread}) {
+    threads_.emplace_back([this, body] { (this->*body)(); });
+  }
+}
+
 // --- Banner --------------------------------------------------------------------------------------
 
-void show_banners(std::vector<ShownBanner> banners) {
-  home().banners = std::move(banners);
-  start_named_timer(main_window().window, kBannerTimerName, kBannerPeriodMs,
-                    [](HWND, UINT, UINT_PTR, DWORD) { rotate_banner(); });
+void HomePage::show_banners(std::vector<ShownBanner> banners) {
+  banners_ = std::move(banners);
+  start_named_timer(w_.window, kBannerTimerName, kBannerPeriodMs, [](HWND window, UINT, UINT_PTR, DWORD) {
+    if (MainWindow* w = MainWindow::of(window)) w->home.rotate_banner();
+  });
 }
 
-void rotate_banner() {
-  MainWindow& w = main_window();
-  HomeState& s = home();
-  const BannerRotation::Step step = s.rotation.tick(home_page_showing(w), static_cast<int>(s.banners.size()));
+void HomePage::rotate_banner() {
+  const BannerRotation::Step step =
+      rotation_.tick(w_.shown_page() == Page::kHome, static_cast<int>(banners_.size()));
   if (step.banner == 0) return;
-  const ShownBanner& banner = s.banners[static_cast<std::size_t>(step.banner - 1)];
-  show_picture_or_placeholder(w.banner_picture, banner.picture, IDR_LOADING, step.transition);
-  w.banner_picture.tipText(banner_caption(banner.link_record), true);
+  const ShownBanner& banner = banners_[static_cast<std::size_t>(step.banner - 1)];
+  show_picture_or_placeholder(w_.banner_picture, banner.picture, IDR_LOADING, step.transition);
+  w_.banner_picture.tipText(banner_caption(banner.link_record), true);
 }
 
-void open_banner_link() {
-  const std::string& shown = main_window().banner_picture.picture();
-  for (const ShownBanner& banner : home().banners) {
+void HomePage::open_banner_link() {
+  const std::string& shown = w_.banner_picture.picture();
+  for (const ShownBanner& banner : banners_) {
     if (banner.picture.bytes == shown) {
       shell_open(banner_link(banner.link_record));
       return;
@@ -81,20 +84,19 @@ void open_banner_link() {
   }
 }
 
-DWORD WINAPI load_banner(void*) {
+void HomePage::load_banner() {
   auto banners = std::make_shared<std::vector<ShownBanner>>();
   for (Banner& banner : fetch_banners()) {
     // Shown centred at its own size: decoded here, never scaled.
     banners->push_back({ready_for_box(std::move(banner.picture), kBannerPicture, false), std::move(banner.link_record)});
   }
-  post_to_ui([banners] { show_banners(std::move(*banners)); });
-  return 0;
+  poster_->post([this, banners] { show_banners(std::move(*banners)); });
 }
 
 // --- News ----------------------------------------------------------------------------------------
 
-void show_news(const std::string& announcements, const std::string& news) {
-  MainWindow& w = main_window();
+void HomePage::show_news(const std::string& announcements, const std::string& news) {
+  MainWindow& w = w_;
   // Each text is split once: reading line i from the start for every row made the fill grow
   // with the square of the rows.
   const std::vector<std::string> lines[] = {split_text(announcements, CRLF), split_text(news, CRLF)};
@@ -117,25 +119,24 @@ void show_news(const std::string& announcements, const std::string& news) {
   }
 }
 
-void open_news_link(int list) {
+void HomePage::open_news_link(int list) {
   if (list < 0 || list > 1) return;
-  const ListControl& news = main_window().news_lists[static_cast<std::size_t>(list)];
+  const ListControl& news = w_.news_lists[static_cast<std::size_t>(list)];
   if (news.rowCount() == 0) return;
   const int row = news.currentRowOf();
   if (row < 1) return;
   shell_open(news.cellText(row, 4));
 }
 
-DWORD WINAPI load_news(void*) {
+void HomePage::load_news() {
   auto texts = std::make_shared<std::pair<std::string, std::string>>(fetch_announcements(), fetch_news());
-  post_to_ui([texts] { show_news(texts->first, texts->second); });
-  return 0;
+  poster_->post([this, texts] { show_news(texts->first, texts->second); });
 }
 
 // --- Free heroes -----------------------------------------------------------------------------------
 
-void show_free_heroes(std::vector<ShownHero> heroes) {
-  MainWindow& w = main_window();
+void HomePage::show_free_heroes(std::vector<ShownHero> heroes) {
+  MainWindow& w = w_;
   if (heroes.size() != static_cast<std::size_t>(FREE_HERO_COUNT)) return;
   for (std::size_t k = 0; k < heroes.size(); ++k) {
     ImageBox& box = w.hero_pictures[k + 1];
@@ -144,37 +145,32 @@ void show_free_heroes(std::vector<ShownHero> heroes) {
   }
 }
 
-DWORD WINAPI load_free_heroes(void*) {
+void HomePage::load_free_heroes() {
   auto heroes = std::make_shared<std::vector<ShownHero>>();
   for (FreeHeroPicture& hero : fetch_free_heroes()) {
     // Stretched over its box: a still picture arrives at the box's size.
     heroes->push_back({ready_for_box(std::move(hero.picture), kHeroPicture, true), std::move(hero.name)});
   }
-  post_to_ui([heroes] { show_free_heroes(std::move(*heroes)); });
-  return 0;
+  poster_->post([this, heroes] { show_free_heroes(std::move(*heroes)); });
 }
 
 // --- Update and beacon -----------------------------------------------------------------------------
 
-DWORD WINAPI check_update(void*) {
+void HomePage::check_update() {
   const std::optional<UpdateOffer> offer = fetch_update_offer();
-  if (!offer) return 0;
+  if (!offer) return;
   // Shown from this thread, owned by the main window, as a modal question of its own.
-  const int answer = MessageBoxW(main_window().window, widen(message_box_text(offer->message)).c_str(),
+  const int answer = MessageBoxW(w_.window, widen(message_box_text(offer->message)).c_str(),
                                  widen(UPDATE_CAPTION).c_str(), MB_YESNO | MB_ICONINFORMATION);
   if (answer == IDYES) shell_open(offer->address);
-  return 0;
 }
 
-DWORD WINAPI send_beacon_thread(void*) {
-  send_beacon();
-  return 0;
-}
+void HomePage::send_beacon_thread() { send_beacon(); }
 
 // --- Latency ---------------------------------------------------------------------------------------
 
-void show_latency(const LatencyDisplay& display) {
-  MainWindow& w = main_window();
+void HomePage::show_latency(const LatencyDisplay& display) {
+  MainWindow& w = w_;
   int icon = IDR_LATENCY_RED;
   if (display.icon == SignalIcon::kGreen) icon = IDR_LATENCY_GREEN;
   if (display.icon == SignalIcon::kYellow) icon = IDR_LATENCY_YELLOW;
@@ -184,14 +180,14 @@ void show_latency(const LatencyDisplay& display) {
   w.latency_label.labelText(display.text);
 }
 
-DWORD WINAPI measure_latency(void*) {
+void HomePage::measure_latency() {
   constexpr int kPasses = 999999;
   for (int pass = 0; pass < kPasses; ++pass) {
     const LatencyDisplay display = latency_display(echo_time_ms(endpoints().game_server, kEchoTimeoutMs));
-    post_to_ui([display] { show_latency(display); });
-    Sleep(kLatencyPeriodMs);
+    poster_->post([this, display] { show_latency(display); });
+    // The pause ends early when the page does.
+    if (WaitForSingleObject(stop_, kLatencyPeriodMs) != WAIT_TIMEOUT) return;
   }
-  return 0;
 }
 
 }  // namespace xh

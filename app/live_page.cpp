@@ -1,7 +1,7 @@
 // The live page.
 //
 //   Cards ............ draw_live_cards and the pieces of one card
-//   Search ........... start_live_search, the hand-over of the cards to the UI thread
+//   Search ........... create_live_grid, start_live_search, the hand-over of the cards
 //   Card actions ..... show_live_card_details, clear_status_line, open_live_link
 #include "app/live_page.h"
 
@@ -12,7 +12,6 @@
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/page_rules.h"
-#include "app/page_state.h"
 #include "app/shell.h"
 #include "app/shell_open.h"
 #include "app/ui_thread.h"
@@ -168,22 +167,22 @@ std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vec
 
 // --- Search --------------------------------------------------------------------------------------
 
-namespace {
-
-// The UI thread's copy of the last search's results, replaced in one step with the cards.
-struct LiveState {
-  int state = 0;  // 0 idle, 2 running
-  bool started = false;
-  int result_count = 0;
-  std::vector<std::string> links, sources, anchors, audiences;
-  std::string hovered_link;
-  std::string font_family;
-};
-
-LiveState& live() {
-  static LiveState s;
-  return s;
+void create_live_grid(TileGrid& grid, HWND window) {
+  TileGridOptions o;
+  o.tileWidth = 138;
+  o.tileHeight = 96;
+  o.tileLayout = 2;
+  o.gap = 8;
+  o.backgroundColour = argb(rgb(255, 255, 255), 10);
+  o.textColour = argb(rgb(255, 255, 255), 255);
+  grid.create(window, 144, 42, 597, 470, o);
+  grid.itemOffsetX(1);
+  grid.textEffect(kEffectOutline);
+  grid.effectColour(argb(rgb(0, 0, 0), 150));
+  grid.itemGap(4);
 }
+
+namespace {
 
 struct FinishedSearch {
   std::vector<TileItem> cards;
@@ -191,18 +190,41 @@ struct FinishedSearch {
   int result_count = 0;
 };
 
-void hand_over_cards(std::shared_ptr<FinishedSearch> done) {
-  MainWindow& w = main_window();
-  LiveState& s = live();
-  s.result_count = done->result_count;
-  s.links = std::move(done->results.links);
-  s.sources = std::move(done->results.sources);
-  s.anchors = std::move(done->results.anchors);
-  s.audiences = std::move(done->results.audiences);
-  w.live_canvas.items(std::move(done->cards));
-  s.state = 0;
-  if (!live_page_showing(w)) return;
-  show_page_loading_state();
+// Runs on the pool thread that finished last.
+std::shared_ptr<FinishedSearch> draw_search(LiveFetch& search, const std::string& font_family,
+                                            const TileDrawer& tiles) {
+  auto done = std::make_shared<FinishedSearch>();
+  try {
+    done->results = search.live_results();
+    done->result_count = search.live_result_count();
+    std::vector<std::string> pictures(done->results.picture_urls.size());
+    for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = search.live_picture(static_cast<int>(k) + 1);
+    done->cards = draw_live_cards(done->results, pictures, font_family, &tiles);
+  } catch (const std::bad_alloc&) {
+    // Out of memory for the cards: the search ends without them rather than never.
+    *done = FinishedSearch{};
+  }
+  search.empty_drawn_live_results();
+  return done;
+}
+
+}  // namespace
+
+LivePage::~LivePage() {
+  while (*searches_running_ > 0) Sleep(5);
+}
+
+void LivePage::hand_over_cards(std::vector<TileItem> cards, LiveResults results, int result_count) {
+  MainWindow& w = w_;
+  result_count_ = result_count;
+  links_ = std::move(results.links);
+  sources_ = std::move(results.sources);
+  anchors_ = std::move(results.anchors);
+  audiences_ = std::move(results.audiences);
+  w.live_canvas.items(std::move(cards));
+  state_ = 0;
+  if (w.shown_page() != Page::kLive) return;
+  show_page_loading_state(w);
   const int x = static_cast<int>(w.live_canvas.width()) + 138;
   const int y = static_cast<int>(w.live_canvas.top()) + 20;
   post_mouse_input(w.window, x, y, kWheelDown);
@@ -211,45 +233,26 @@ void hand_over_cards(std::shared_ptr<FinishedSearch> done) {
                    kMouseLeft, kMouseClick);
 }
 
-// Runs on the pool thread that finished last.
-void draw_and_hand_over(const std::string& font_family, const TileDrawer& tiles) {
-  auto done = std::make_shared<FinishedSearch>();
-  try {
-    done->results = live_results();
-    done->result_count = live_result_count();
-    std::vector<std::string> pictures(done->results.picture_urls.size());
-    for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = live_picture(static_cast<int>(k) + 1);
-    done->cards = draw_live_cards(done->results, pictures, font_family, &tiles);
-  } catch (const std::bad_alloc&) {
-    // Out of memory for the cards: the search ends without them rather than never.
-    *done = FinishedSearch{};
-  }
-  empty_drawn_live_results();
-  post_to_ui([done] { hand_over_cards(done); });
-}
-
-}  // namespace
-
-int live_search_state() { return live().state; }
-bool live_search_started() { return live().started; }
-void clear_live_search_started() { live().started = false; }
-const std::string& hovered_live_link() { return live().hovered_link; }
-
-void start_live_search() {
-  MainWindow& w = main_window();
-  LiveState& s = live();
-  if (s.started) return;
-  s.started = true;
-  s.state = 2;
-  if (s.font_family.empty()) s.font_family = fontFamilyName(engine().defaultFont.get());
+void LivePage::start_live_search() {
+  if (started_) return;
+  started_ = true;
+  state_ = 2;
+  if (font_family_.empty()) font_family_ = fontFamilyName(engine().defaultFont.get());
+  const UiPoster poster = w_.poster();
   LiveSearchHooks hooks;
-  hooks.pages_parsed = [] { post_to_ui([] { main_window().live_canvas.clearItems(); }); };
-  auto tiles = std::make_shared<const TileDrawer>(w.live_canvas.tileDrawer());
-  hooks.pictures_done = [family = s.font_family, tiles] { draw_and_hand_over(family, *tiles); };
-  if (!start_live_fetch(std::move(hooks))) {
+  hooks.pages_parsed = [this, poster] { poster.post([this] { w_.live_canvas.clearItems(); }); };
+  auto tiles = std::make_shared<const TileDrawer>(w_.live_canvas.tileDrawer());
+  hooks.pictures_done = [this, poster, family = font_family_, tiles, running = searches_running_] {
+    std::shared_ptr<FinishedSearch> done = draw_search(search_, family, *tiles);
+    poster.post([this, done] { hand_over_cards(std::move(done->cards), std::move(done->results), done->result_count); });
+    --*running;
+  };
+  ++*searches_running_;
+  if (!search_.start_live_fetch(std::move(hooks))) {
     // A pool of the previous search is still winding down: nothing started, try again later.
-    s.state = 0;
-    s.started = false;
+    --*searches_running_;
+    state_ = 0;
+    started_ = false;
   }
 }
 
@@ -257,10 +260,9 @@ void start_live_search() {
 
 namespace {
 
-void clear_status_line(HWND, UINT, UINT_PTR, DWORD) {
-  MainWindow& w = main_window();
-  w.status_label.labelText("", TextTransition{kSlideUp});
-  stop_named_timer(w.window, kStatusTimerName);
+void clear_status_line(HWND window, UINT, UINT_PTR, DWORD) {
+  stop_named_timer(window, kStatusTimerName);
+  if (MainWindow* w = MainWindow::of(window)) w->status_label.labelText("", TextTransition{kSlideUp});
 }
 
 std::string fitted(const std::vector<std::string>& list, int count, int card) {
@@ -271,22 +273,21 @@ std::string fitted(const std::vector<std::string>& list, int count, int card) {
 
 }  // namespace
 
-void show_live_card_details(int card) {
-  MainWindow& w = main_window();
-  LiveState& s = live();
-  if (s.result_count != static_cast<int>(s.links.size())) return;
-  if (card < 1 || card > s.result_count) return;
-  s.hovered_link = s.links[static_cast<std::size_t>(card - 1)];
-  w.status_label.labelText(live_card_status(fitted(s.anchors, s.result_count, card),
-                                            fitted(s.audiences, s.result_count, card),
-                                            fitted(s.sources, s.result_count, card)),
+void LivePage::show_live_card_details(int card) {
+  MainWindow& w = w_;
+  if (result_count_ != static_cast<int>(links_.size())) return;
+  if (card < 1 || card > result_count_) return;
+  hovered_link_ = links_[static_cast<std::size_t>(card - 1)];
+  w.status_label.labelText(live_card_status(fitted(anchors_, result_count_, card),
+                                            fitted(audiences_, result_count_, card),
+                                            fitted(sources_, result_count_, card)),
                            TextTransition{kSlideUp});
   stop_named_timer(w.window, kStatusTimerName);
   start_named_timer(w.window, kStatusTimerName, kStatusShownMs, clear_status_line);
 }
 
-void open_live_link() {
-  const std::string& link = live().hovered_link;
+void LivePage::open_live_link() {
+  const std::string& link = hovered_link_;
   if (link.empty()) return;
   open_live_channel(link);
 }

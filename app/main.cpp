@@ -12,7 +12,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   xh::startProgramEngine();
   HWND window = xh::create_main_window();
   if (!window) return 0;
-  xh::compose_main_window(window);
+  // Never destroyed: the process ends from the window's own end, without unwinding the engine.
+  auto* main_window = new xh::MainWindow;
+  xh::compose_main_window(*main_window, window);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

@@ -23,12 +23,6 @@
 
 namespace xh {
 
-MainWindow& main_window() {
-  // Never destroyed: the process ends without unwinding the engine.
-  static MainWindow* w = new MainWindow;
-  return *w;
-}
-
 namespace {
 
 inline constexpr wchar_t kMainClassName[] = L"XingheMainWindow";
@@ -45,9 +39,11 @@ inline constexpr UINT kTrimPeriodMs = 10000;
 // x of the seven hero pictures after the caption picture.
 inline constexpr int kHeroX[7] = {194, 272, 350, 427, 504, 582, 660};
 
-using Handler = void (*)();
-EventHandler run(Handler handler) {
-  return [handler](Control*, int, WPARAM, LPARAM) { handler(); };
+// Where MainWindow::of finds the window's object.
+inline constexpr wchar_t kMainWindowProperty[] = L"XingheMainWindow";
+
+EventHandler run(std::function<void()> handler) {
+  return [handler = std::move(handler)](Control*, int, WPARAM, LPARAM) { handler(); };
 }
 
 std::string picture(int id) { return std::string(resourceBytes(id)); }
@@ -99,10 +95,10 @@ void createTabs(MainWindow& w) {
     show_tab_pictures(tab, k, k == kTabHome);
   }
   w.nav_tabs[kTabMore - 1].disabled(true);
-  w.nav_tabs[kTabHome - 1].bindEvent(kEventClick, run(show_home_page));
-  w.nav_tabs[kTabLive - 1].bindEvent(kEventClick, run(show_live_page));
-  w.nav_tabs[kTabLive - 1].bindEvent(kEventRightUp, run(refresh_live_page));
-  w.nav_tabs[kTabActivity - 1].bindEvent(kEventClick, run(show_activity_page));
+  w.nav_tabs[kTabHome - 1].bindEvent(kEventClick, run([&w] { show_home_page(w); }));
+  w.nav_tabs[kTabLive - 1].bindEvent(kEventClick, run([&w] { show_live_page(w); }));
+  w.nav_tabs[kTabLive - 1].bindEvent(kEventRightUp, run([&w] { refresh_live_page(w); }));
+  w.nav_tabs[kTabActivity - 1].bindEvent(kEventClick, run([&w] { show_activity_page(w); }));
 }
 
 void createPages(MainWindow& w) {
@@ -117,15 +113,15 @@ void createPages(MainWindow& w) {
 
   ImageBoxOptions overlay = imageOptions(kDrawCentred, false, kPageBackground);
   overlay.visible = false;
-  w.page_panel_handles[0] = w.page_panels[0].create(w.window, rectF(143, 41, 598, 472), "", overlay);
-  w.page_panels[0].picture(resourceBytes(IDR_LOADING));
-  w.page_panel_handles[1] =
-      w.page_panels[1].create(w.window, rectF(143, 41, 598, 472), "", imageOptions(kDrawCentred, false, kPageBackground));
+  w.loading_overlay_handle = w.loading_overlay.create(w.window, rectF(143, 41, 598, 472), "", overlay);
+  w.loading_overlay.picture(resourceBytes(IDR_LOADING));
+  w.home_panel_handle =
+      w.home_panel.create(w.window, rectF(143, 41, 598, 472), "", imageOptions(kDrawCentred, false, kPageBackground));
 
-  Control* home = &w.page_panels[1];
+  Control* home = &w.home_panel;
   w.banner_picture.create(home, rectF(143, 41, 598, 250), resourceBytes(IDR_LOADING),
                           imageOptions(kDrawCentred, true, kHomeBlue));
-  w.banner_picture.bindEvent(kEventDoubleClick, run(open_banner_link));
+  w.banner_picture.bindEvent(kEventDoubleClick, run([&w] { w.home.open_banner_link(); }));
   w.hero_strip.create(home, rectF(143, 436, 598, 76), "", imageOptions(kDrawStretched, false, kHomeBlue));
   w.hero_pictures[0].create(&w.hero_strip, rectF(156, 439, 28, 70), resourceBytes(IDR_HERO_CAPTION),
                             imageOptions(kDrawCentred, true));
@@ -143,23 +139,12 @@ void createPages(MainWindow& w) {
 }
 
 void createLiveCanvas(MainWindow& w) {
-  TileGridOptions o;
-  o.tileWidth = 138;
-  o.tileHeight = 96;
-  o.tileLayout = 2;
-  o.gap = 8;
-  o.backgroundColour = kPageBackground;
-  o.textColour = argb(rgb(255, 255, 255), 255);
   TileGrid& grid = w.live_canvas;
-  grid.create(w.window, 144, 42, 597, 470, o);
-  grid.itemOffsetX(1);
-  grid.textEffect(kEffectOutline);
-  grid.effectColour(argb(rgb(0, 0, 0), 150));
-  grid.itemGap(4);
+  create_live_grid(grid, w.window);
   grid.repaint();
   grid.visible(false);
-  grid.itemHandler([](TileGrid&, int card) { show_live_card_details(card); });
-  grid.bindEvent(kEventDoubleClick, run(open_live_link));
+  grid.itemHandler([&w](TileGrid&, int card) { w.live.show_live_card_details(card); });
+  grid.bindEvent(kEventDoubleClick, run([&w] { w.live.open_live_link(); }));
 }
 
 void createNewsLists(MainWindow& w) {
@@ -178,12 +163,12 @@ void createNewsLists(MainWindow& w) {
   static constexpr int kListX[2] = {144, 443};
   for (int i = 0; i < 2; ++i) {
     ListControl& list = w.news_lists[i];
-    list.create(&w.page_panels[1], rectF(kListX[i], 292, 298, 143), o);
+    list.create(&w.home_panel, rectF(kListX[i], 292, 298, 143), o);
     list.insertColumn(std::nullopt, "类型", 41, kAlignCentre);
     list.insertColumn(std::nullopt, "名称", 200, kAlignNear);
     list.insertColumn(std::nullopt, "日期", 50, kAlignCentre);
     list.insertColumn(std::nullopt, "链接", 0, kAlignCentre);
-    list.bindEvent(kEventDoubleClick, [i](Control*, int, WPARAM, LPARAM) { open_news_link(i); });
+    list.bindEvent(kEventDoubleClick, run([&w, i] { w.home.open_news_link(i); }));
   }
 }
 
@@ -197,26 +182,34 @@ void createSkin(MainWindow& w) {
 
 // Right-aligned to the window's width as it is now, each from the previous one's place.
 void createTitleButtons(MainWindow& w) {
-  static constexpr int kPictures[3] = {IDR_TITLE_CLOSE, IDR_TITLE_MIN, IDR_TITLE_MENU};
-  static constexpr const char* kTips[3] = {"关闭", "最小化", "菜单"};
-  static constexpr Handler kHandlers[3] = {[] { terminate_self(); }, minimise_main_window, open_main_menu};
+  const struct {
+    Button& button;
+    int picture;
+    const char* tip;
+    std::function<void()> handler;
+  } buttons[] = {
+      {w.close_button, IDR_TITLE_CLOSE, "关闭", [] { terminate_self(); }},
+      {w.minimise_button, IDR_TITLE_MIN, "最小化", [&w] { minimise_main_window(w); }},
+      {w.menu_button, IDR_TITLE_MENU, "菜单", [&w] { open_main_menu(w); }},
+  };
   RECT client{};
   GetClientRect(w.window, &client);
   float x = static_cast<float>(client.right - kCloseButtonFromRight);
-  for (int i = 0; i < 3; ++i) {
-    Button& b = w.title_buttons[i];
-    if (i > 0) x = w.title_buttons[i - 1].left() - kTitleButtonStep;
-    b.create(w.window, x, kTitleButtonTop, kTitleButtonWidth, kTitleButtonHeight, "");
-    b.stateImages(picture(kPictures[i]), picture(kPictures[i]), picture(kPictures[i]));
-    b.tipText(kTips[i]);
-    b.bindEvent(kEventClick, run(kHandlers[i]));
+  const Button* previous = nullptr;
+  for (const auto& b : buttons) {
+    if (previous) x = previous->left() - kTitleButtonStep;
+    b.button.create(w.window, x, kTitleButtonTop, kTitleButtonWidth, kTitleButtonHeight, "");
+    b.button.stateImages(picture(b.picture), picture(b.picture), picture(b.picture));
+    b.button.tipText(b.tip);
+    b.button.bindEvent(kEventClick, run(b.handler));
+    previous = &b.button;
   }
 }
 
 void buildMenus(MainWindow& w) {
-  PopupMenu& mainMenu = w.menus[0];
-  PopupMenu& cache = w.menus[1];
-  PopupMenu& skins = w.menus[2];
+  PopupMenu& mainMenu = w.main_menu;
+  PopupMenu& cache = w.cache_menu;
+  PopupMenu& skins = w.skin_menu;
 
   MenuItem latency;
   latency.kind = kMenuSubmenu;
@@ -227,20 +220,20 @@ void buildMenus(MainWindow& w) {
   mainMenu.addSubmenu("皮肤更换", skins);
   mainMenu.addSubmenu("直播设置", cache);
   mainMenu.addSeparator();
-  mainMenu.addRoutine("关于", open_about_dialog);
+  mainMenu.addRoutine("关于", [&w] { w.about.open_about_dialog(); });
 
   MenuItem sizeLine;
   sizeLine.state = kMenuItemDisabled;
   cache.addItem(cache_size_text(), sizeLine);
   cache.addSeparator();
-  cache.addRoutine("清理缓存", clean_cache_command);
+  cache.addRoutine("清理缓存", [&w] { clean_cache_command(w); });
 
   for (int n = 1; n <= kSkinCount; ++n)
-    skins.addRoutine(kSkinNames[n - 1], [n] { apply_skin(n); }, n == 1 ? kMenuItemChecked : kMenuItemNormal);
+    skins.addRoutine(kSkinNames[n - 1], [&w, n] { apply_skin(w, n); }, n == 1 ? kMenuItemChecked : kMenuItemNormal);
 
-  for (PopupMenu& m : w.menus) {
-    m.setBackgroundPainter([](HWND, GpGraphics* g, int width, int height) { paintWindowFrame(g, width, height); });
-    m.setAccentColour(kMenuAccent);
+  for (PopupMenu* m : {&mainMenu, &cache, &skins}) {
+    m->setBackgroundPainter([](HWND, GpGraphics* g, int width, int height) { paintWindowFrame(g, width, height); });
+    m->setAccentColour(kMenuAccent);
   }
 }
 
@@ -251,6 +244,36 @@ LRESULT endOnDestroy(HWND, UINT message, WPARAM wparam, LPARAM) {
 }
 
 }  // namespace
+
+MainWindow::MainWindow() : alive_(std::make_shared<const int>(0)) {}
+
+MainWindow::~MainWindow() {
+  // Work the threads post from here on is dropped; the pages wait for their threads as they end.
+  alive_.reset();
+  if (window && IsWindow(window)) {
+    // Destroying the program's window ends the program; this object's end only ends the window.
+    main_host.setMessageHook(nullptr);
+    RemovePropW(window, kMainWindowProperty);
+    DestroyWindow(window);
+  }
+  if (instance_event_) CloseHandle(instance_event_);
+}
+
+MainWindow* MainWindow::of(HWND window) {
+  return window ? static_cast<MainWindow*>(GetPropW(window, kMainWindowProperty)) : nullptr;
+}
+
+void MainWindow::show_page(Page page) {
+  Control* const shown = page == Page::kHome ? static_cast<Control*>(&home_panel)
+                         : page == Page::kLive ? static_cast<Control*>(&live_canvas)
+                                               : static_cast<Control*>(&activity_list);
+  for (Control* c : {static_cast<Control*>(&activity_list), static_cast<Control*>(&loading_overlay),
+                     static_cast<Control*>(&home_panel), static_cast<Control*>(&live_canvas)}) {
+    if (c != shown) c->visible(false);
+  }
+  shown->visible(true);
+  shown_page_ = page;
+}
 
 HWND create_main_window() {
   HINSTANCE module = GetModuleHandleW(nullptr);
@@ -270,10 +293,10 @@ HWND create_main_window() {
                          nullptr);
 }
 
-void compose_main_window(HWND window, const CompositionSettings& settings) {
-  ensure_single_instance(settings.instanceName);
-  MainWindow& w = main_window();
+void compose_main_window(MainWindow& w, HWND window, const CompositionSettings& settings) {
+  w.keep_instance_event(claim_single_instance(settings.instanceName));
   w.window = window;
+  SetPropW(window, kMainWindowProperty, &w);
   // Composing takes a few hundred milliseconds: between its steps the thread answers what other
   // threads send the window, as its message loop will.
   const auto told = [&](const char* step) {
@@ -302,10 +325,10 @@ void compose_main_window(HWND window, const CompositionSettings& settings) {
   ShowWindow(window, SW_SHOWNORMAL);
 }
 
-void refresh_cache_line() { main_window().menus[1].itemText(1, cache_size_text()); }
+void refresh_cache_line(MainWindow& w) { w.cache_menu.itemText(1, cache_size_text()); }
 
-void clean_cache_command() {
-  clean_cache(main_window().window, [](const std::string& size) { main_window().menus[1].itemText(1, size); });
+void clean_cache_command(MainWindow& w) {
+  clean_cache(w.window, [&w](const std::string& size) { w.cache_menu.itemText(1, size); });
 }
 
 }  // namespace xh

@@ -1,12 +1,8 @@
 #pragma once
 // Navigation strip and title bar: the handlers bound to the four tabs and the three title
-// buttons. A page is the set of controls made visible together; which tab is selected is read
-// back from the tabs' pictures, nowhere else. Every handler runs on the UI thread.
-//
-//   page       shown                                           hidden
-//   home       page_panels[1]                                  activity_list, page_panels[0], live_canvas
-//   live       live_canvas, or page_panels[0] while searching  activity_list, page_panels[1]
-//   activity   activity_list (page_panels[0] until its rows)   page_panels[1], live_canvas
+// buttons. A tab shows its page (MainWindow::show_page); the loading overlay stands in for the
+// live grid while the search runs, and over the activity list until its rows. Which tab is
+// selected is read back from the tabs' pictures. Every handler runs on the UI thread.
 #include <windows.h>
 
 #include <string_view>
@@ -14,6 +10,7 @@
 namespace xh {
 
 class Button;
+class MainWindow;
 
 inline constexpr int kTabCount = 4;
 enum Tab : int { kTabHome = 1, kTabLive = 2, kTabActivity = 3, kTabMore = 4 };
@@ -28,21 +25,21 @@ TabPictures tab_pictures(int tab);
 // it is the selected tab, else its own unselected, hover and selected pictures.
 void show_tab_pictures(Button& button, int tab, bool selected);
 // Tab `tab` (1..4) selected, every other tab unselected.
-void select_tab(int tab);
+void select_tab(MainWindow& w, int tab);
 // The tab whose normal picture is its selected one (1..4), 0 when none is.
-int selected_tab();
+int selected_tab(const MainWindow& w);
 
-void show_home_page();
-void show_live_page();
-void refresh_live_page();
-void show_activity_page();
+void show_home_page(MainWindow& w);
+void show_live_page(MainWindow& w);
+void refresh_live_page(MainWindow& w);
+void show_activity_page(MainWindow& w);
 // Shows the loading overlay exactly while the page on screen waits for its first results, and
 // the live grid only when it does not; called on every page change and when a load finishes.
-void show_page_loading_state();
+void show_page_loading_state(MainWindow& w);
 
-void minimise_main_window();
+void minimise_main_window(MainWindow& w);
 // Screen point where the main menu opens: below-left of the menu button.
-POINT main_menu_position();
-void open_main_menu();
+POINT main_menu_position(const MainWindow& w);
+void open_main_menu(MainWindow& w);
 
 }  // namespace xh

@@ -6,16 +6,18 @@
 
 namespace xh {
 
-void ensure_single_instance(std::string_view name) {
+HANDLE claim_single_instance(std::string_view name) {
   std::string n(name);
   if (HANDLE existing = OpenEventA(EVENT_ALL_ACCESS, FALSE, n.c_str())) {
     CloseHandle(existing);
     ExitProcess(0);
   }
-  // Never closed: the event marks this instance for as long as it lives. A failure leaves the
-  // program unguarded, which is all it can do.
-  CreateEventA(nullptr, FALSE, FALSE, n.c_str());
+  // A failure leaves the program unguarded, which is all it can do.
+  return CreateEventA(nullptr, FALSE, FALSE, n.c_str());
 }
+
+// Never closed: the event marks this instance for as long as it lives.
+void ensure_single_instance(std::string_view name) { claim_single_instance(name); }
 
 bool another_instance_running(std::string_view name) {
   std::string n(name);

@@ -14,6 +14,8 @@ inline constexpr UINT kDefaultTrimPeriodMs = 3000;
 
 // Returns only in the first instance; any other ends the process with exit code 0.
 void ensure_single_instance(std::string_view name);
+// The same, handing the caller the event that marks the instance: closing it lets another in.
+HANDLE claim_single_instance(std::string_view name);
 // True when another instance holds the named event (the check ensure_single_instance makes).
 bool another_instance_running(std::string_view name);
 

@@ -22,11 +22,6 @@ constexpr int kAboutCloseStyle = 7;
 // Edges {left, top, right, bottom} of the frame picture's centre.
 constexpr RECT kAboutFrameMargins{51, 59, 178, 187};
 
-std::unique_ptr<AboutDialog>& about_slot() {
-  static std::unique_ptr<AboutDialog> dialog;
-  return dialog;
-}
-
 // The dialog's class: the engine's class under the name "DAVE". Registering it again fails
 // harmlessly.
 void register_about_class() {
@@ -38,7 +33,23 @@ void register_about_class() {
   RegisterClassExW(&wc);
 }
 
-void build_about_controls(AboutDialog& d) {
+}  // namespace
+
+std::string_view skin_picture(int n) {
+  if (n < 1 || n > kSkinCount) return {};
+  return resourceBytes(kSkinIds[n - 1]);
+}
+
+void apply_skin(MainWindow& w, int n) {
+  for (int item = 1; item <= kSkinItemsCleared; ++item)
+    w.skin_menu.itemState(item, item == n ? kMenuItemChecked : kMenuItemNormal);
+  w.skin_background.disabled(false);
+  w.skin_background.picture(skin_picture(n), kCrossFade, kSkinFadeFrames, kSkinFadeInterval);
+  wait_pumping(kSkinFadeWaitMs);
+  w.skin_background.disabled(true);
+}
+
+void AboutBox::build_about_controls(AboutDialog& d) {
   ImageBoxOptions picture;
   picture.playing = true;
   picture.backgroundColour = argb(rgb(0, 0, 0), 220);
@@ -47,37 +58,18 @@ void build_about_controls(AboutDialog& d) {
 
   d.about_drag_label.create(d.window, rectF(43, 43, 503, 353), "");
   d.about_drag_label.cursor(32649);  // IDC_HAND
-  d.about_drag_label.bindEvent(kEventDoubleClick, [](Control*, int, WPARAM, LPARAM) { close_about_dialog(); });
+  d.about_drag_label.bindEvent(kEventDoubleClick, [this](Control*, int, WPARAM, LPARAM) { close_about_dialog(); });
 
   Button& close = d.about_close_button;
   close.create(d.window, 534, 31, 25, 25, "");
   close.stateImages(std::string(resourceBytes(IDR_ABOUT_CLOSE)), std::string(resourceBytes(IDR_ABOUT_CLOSE_HOVER)),
                     std::string(resourceBytes(IDR_ABOUT_CLOSE)));
   close.tipText("关闭");
-  close.bindEvent(kEventClick, [](Control*, int, WPARAM, LPARAM) { close_about_dialog(); });
+  close.bindEvent(kEventClick, [this](Control*, int, WPARAM, LPARAM) { close_about_dialog(); });
 }
 
-}  // namespace
-
-std::string_view skin_picture(int n) {
-  if (n < 1 || n > kSkinCount) return {};
-  return resourceBytes(kSkinIds[n - 1]);
-}
-
-void apply_skin(int n) {
-  MainWindow& w = main_window();
-  for (int item = 1; item <= kSkinItemsCleared; ++item)
-    w.menus[2].itemState(item, item == n ? kMenuItemChecked : kMenuItemNormal);
-  w.skin_background.disabled(false);
-  w.skin_background.picture(skin_picture(n), kCrossFade, kSkinFadeFrames, kSkinFadeInterval);
-  wait_pumping(kSkinFadeWaitMs);
-  w.skin_background.disabled(true);
-}
-
-AboutDialog* about_dialog() { return about_slot().get(); }
-
-void open_about_dialog() {
-  std::unique_ptr<AboutDialog>& slot = about_slot();
+void AboutBox::open_about_dialog() {
+  std::unique_ptr<AboutDialog>& slot = dialog_;
   // The previous dialog's window is gone by now (closing destroys it); its objects go here.
   if (slot && IsWindow(slot->window)) DestroyWindow(slot->window);
   slot = std::make_unique<AboutDialog>();
@@ -88,7 +80,7 @@ void open_about_dialog() {
   options.width = kAboutWidth;
   options.height = kAboutHeight;
   options.className = kAboutClassName;
-  d.window = createTopWindow(main_window().window, "", options);
+  d.window = createTopWindow(w_.window, "", options);
   if (!d.window) return;
 
   HostOptions host;
@@ -106,11 +98,11 @@ void open_about_dialog() {
   d.about_host.chrome().show(kAboutOpenStyle);
   d.about_host.chrome().closeAnimation(kAboutCloseStyle);
   // Behaves as a modal dialog: the main window takes no input while it is open.
-  EnableWindow(main_window().window, FALSE);
+  EnableWindow(w_.window, FALSE);
 }
 
-void close_about_dialog() {
-  EnableWindow(main_window().window, TRUE);
+void AboutBox::close_about_dialog() {
+  EnableWindow(w_.window, TRUE);
   AboutDialog* d = about_dialog();
   if (d && IsWindow(d->window)) SendMessageW(d->window, WM_CLOSE, 0, 0);
 }

@@ -63,6 +63,13 @@ bool post_to_ui(std::function<void()> task) {
   return false;
 }
 
+bool UiPoster::post(std::function<void()> task) const {
+  // Checked where the task runs: the owner ends on the UI thread, so there is no race.
+  return post_to_ui([owner = owner_, task = std::move(task)] {
+    if (!owner.expired()) task();
+  });
+}
+
 bool on_ui_thread() { return g_ui_thread != 0 && GetCurrentThreadId() == g_ui_thread; }
 
 }  // namespace xh

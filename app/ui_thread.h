@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 namespace xh {
 
@@ -18,5 +19,16 @@ void stop_ui_queue();
 bool post_to_ui(std::function<void()> task);
 // Whether the caller is on the thread that runs the queue.
 bool on_ui_thread();
+
+// Posts on behalf of one owner that lives on the UI thread: work that reaches the UI thread
+// after its owner is gone is dropped there, so a worker never needs to know whether it is.
+class UiPoster {
+ public:
+  explicit UiPoster(std::weak_ptr<const void> owner) : owner_(std::move(owner)) {}
+  bool post(std::function<void()> task) const;
+
+ private:
+  std::weak_ptr<const void> owner_;
+};
 
 }  // namespace xh

@@ -42,7 +42,7 @@ struct SearchTimes {
 constexpr UINT kCardsReady = WM_APP + 7;
 
 // The search's parts in this process, with a grid laid out like the program's live page.
-SearchTimes time_search(test::TestWindow& window, TileGrid& grid, std::vector<TileItem>& keep) {
+SearchTimes time_search(LiveFetch& search, test::TestWindow& window, TileGrid& grid, std::vector<TileItem>& keep) {
   SearchTimes t;
   const std::string family = fontFamilyName(engine().defaultFont.get());
   static std::vector<TileItem> cards;
@@ -52,16 +52,18 @@ SearchTimes time_search(test::TestWindow& window, TileGrid& grid, std::vector<Ti
   const TileDrawer drawer = grid.tileDrawer();
   LiveSearchHooks hooks;
   hooks.pages_parsed = [] { times->parsed = Clock::now(); };
-  hooks.pictures_done = [family, hwnd = window.hwnd(), tiles = &drawer] {
+  hooks.pictures_done = [&search, family, hwnd = window.hwnd(), tiles = &drawer] {
     times->pictures = Clock::now();
     std::vector<std::string> pictures;
-    for (int k = 1; k <= static_cast<int>(live_results().picture_urls.size()); ++k) pictures.push_back(live_picture(k));
-    cards = draw_live_cards(live_results(), pictures, family, tiles);
+    for (int k = 1; k <= static_cast<int>(search.live_results().picture_urls.size()); ++k) {
+      pictures.push_back(search.live_picture(k));
+    }
+    cards = draw_live_cards(search.live_results(), pictures, family, tiles);
     times->drawn = Clock::now();
     PostMessageW(hwnd, kCardsReady, 0, 0);
   };
   t.start = Clock::now();
-  if (!start_live_fetch(hooks)) return t;
+  if (!search.start_live_fetch(hooks)) return t;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == kCardsReady) break;
@@ -90,18 +92,12 @@ void in_process_figures() {
   options.height = 547;
   test::TestWindow window(options);
   TileGrid grid;
-  TileGridOptions go;
-  go.tileWidth = 138;
-  go.tileHeight = 96;
-  go.tileLayout = 2;
-  go.gap = 8;
-  go.backgroundColour = argb(rgb(255, 255, 255), 10);
-  go.textColour = argb(rgb(255, 255, 255), 255);
-  grid.create(window.hwnd(), 144, 42, 597, 470, go);
+  create_live_grid(grid, window.hwnd());
   window.ui().pump();
 
   std::vector<TileItem> cards;
-  const SearchTimes t = time_search(window, grid, cards);
+  LiveFetch search;
+  const SearchTimes t = time_search(search, window, grid, cards);
   std::printf("live search, %d cards (content server on 127.0.0.1, this process):\n", t.cards);
   std::printf("  pages fetched and parsed   %8.1f ms\n", ms_between(t.start, t.parsed));
   std::printf("  pictures fetched           %8.1f ms\n", ms_between(t.parsed, t.pictures));
@@ -110,9 +106,9 @@ void in_process_figures() {
   std::printf("  total                      %8.1f ms\n", ms_between(t.start, t.presented));
 
   // 100 cards against one copy of the whole window between two memory surfaces.
-  LiveResults results = live_results();
+  LiveResults results = search.live_results();
   std::vector<std::string> pictures;
-  for (int k = 1; k <= static_cast<int>(results.picture_urls.size()); ++k) pictures.push_back(live_picture(k));
+  for (int k = 1; k <= static_cast<int>(results.picture_urls.size()); ++k) pictures.push_back(search.live_picture(k));
   const std::string family = fontFamilyName(engine().defaultFont.get());
   const bench::Figure draw = bench::measure(
       "draw 100 cards", [&] { draw_live_cards(results, pictures, family); }, 9, 1, 1);

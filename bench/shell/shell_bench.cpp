@@ -211,6 +211,12 @@ void printFirstPixels(HWND window, double startWall, double startCpu) {
   std::fflush(stdout);
 }
 
+// The one main window the benchmarks compose, for the process's life.
+MainWindow& mainWindow() {
+  static MainWindow* w = new MainWindow;
+  return *w;
+}
+
 void tabSwitch() {
   CoInitialize(nullptr);
   startProgramEngine();
@@ -218,10 +224,10 @@ void tabSwitch() {
   CompositionSettings settings{"xh-bench-main-window"};
   settings.stepDone = [](const char* step) { composeSteps.push_back({step, wallMs(), threadCpuMs()}); };
   const double startWall = wallMs(), startCpu = threadCpuMs();
-  compose_main_window(window, settings);
+  compose_main_window(mainWindow(), window, settings);
   printFirstPixels(window, startWall, startCpu);
-  MainWindow& w = main_window();
-  show_activity_page();  // the feed starts once; later switches only change the page
+  MainWindow& w = mainWindow();
+  show_activity_page(w);  // the feed starts once; later switches only change the page
   pumpMessages();
 
   const Figure floor = windowCopy(w.main_host);
@@ -230,8 +236,8 @@ void tabSwitch() {
   w.main_host.compositor().resetTally();
   int switches = 0;
   const Figure tab = measure("tab switch home <-> activity, on screen", [&] {
-    if (home) show_activity_page();
-    else show_home_page();
+    if (home) show_activity_page(w);
+    else show_home_page(w);
     home = !home;
     ++switches;
     flushQueue();
@@ -245,13 +251,13 @@ void tabSwitch() {
   for (const bool toHome : {true, false}) {
     std::vector<double> total, composing;
     for (int i = 0; i < 15; ++i) {
-      if (toHome) show_activity_page();
-      else show_home_page();
+      if (toHome) show_activity_page(w);
+      else show_home_page(w);
       flushQueue();
       w.main_host.compositor().resetTally();
       const auto t0 = std::chrono::steady_clock::now();
-      if (toHome) show_home_page();
-      else show_activity_page();
+      if (toHome) show_home_page(w);
+      else show_activity_page(w);
       flushQueue();
       GdiFlush();
       total.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
@@ -311,12 +317,8 @@ Figure wheelNotches(const char* name, Steps& step, Control& target) {
 // bottom and the hover moving across a row, each against the floor and against recomposing the
 // grid's rectangle; and whether any step went over 16 ms.
 void liveGrid() {
-  MainWindow& w = main_window();
-  for (Control* c : {static_cast<Control*>(&w.activity_list), static_cast<Control*>(&w.page_panels[0]),
-                     static_cast<Control*>(&w.page_panels[1])}) {
-    c->visible(false);
-  }
-  w.live_canvas.visible(true);
+  MainWindow& w = mainWindow();
+  w.show_page(Page::kLive);
   LiveResults results;
   for (int k = 1; k <= 100; ++k) {
     results.picture_urls.push_back("");
@@ -420,23 +422,23 @@ void liveGrid() {
 // The activity page with 50 rows as the feed leaves it (tag, two texts and five item pictures a
 // row, the row background painter): a wheel notch and the hover moving down the rows.
 void activityPage() {
-  MainWindow& w = main_window();
-  show_activity_page();
+  MainWindow& w = mainWindow();
+  show_activity_page(w);
   std::vector<std::string> records;
   for (int k = 1; k <= 50; ++k) {
     records.push_back("活动 " + std::to_string(k) + FIELD_SEPARATOR + "副标题 " + std::to_string(k) +
                       FIELD_SEPARATOR + "http://127.0.0.1/" + std::to_string(k));
   }
-  show_activity_rows(records);
+  w.activity.show_activity_rows(records);
   const std::string item(resourceBytes(IDR_AUDIENCE));
   for (int row = 1; row <= 50; ++row) {
-    for (int picture = 1; picture <= 5; ++picture) add_activity_picture(row, picture, ready_for_cell(item, kActivityPicture));
+    for (int picture = 1; picture <= 5; ++picture) w.activity.add_activity_picture(row, picture, ready_for_cell(item, kActivityPicture));
   }
   CellList& list = w.activity_list;
   list.setRowBackgroundPainter(paint_activity_row_background);
   list.setRowPainter([](CellList&, int, int, GpGraphics*) {});
   list.repaint();
-  w.page_panels[0].visible(false);
+  w.loading_overlay.visible(false);
   flushQueue();
 
   const RectF listRect = list.bounds();
@@ -468,8 +470,8 @@ void activityPage() {
 // still picture, a banner transition frame (a slide, as the rotation gives) and a skin
 // cross-fade frame, each frame against the floor.
 void homePage(int seconds) {
-  MainWindow& w = main_window();
-  show_home_page();
+  MainWindow& w = mainWindow();
+  show_home_page(w);
   w.banner_picture.picture(resourceBytes(IDR_LOADING));
   flushQueue();
   const double playing = cpuShareOver(seconds);

@@ -6,6 +6,7 @@
 // has run and leaves them alone until it starts the next search.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/fetch/task_pool.h"
 #include "content/live_search.h"
@@ -24,22 +25,41 @@ struct LiveSearchHooks {
   PoolTask progress;
 };
 
-// Starts a search from page 1; false when a pool is still running.
-bool start_live_fetch(LiveSearchHooks hooks);
+// One live search: its pages, results and pictures. The pool threads work on it until
+// pictures_done runs, so its owner keeps it until then; pictures_done is its last use.
+class LiveFetch {
+ public:
+  LiveFetch() = default;
+  LiveFetch(const LiveFetch&) = delete;
+  LiveFetch& operator=(const LiveFetch&) = delete;
 
-// Pool tasks and the page pool's completion, in the order they run.
-void fetch_search_page(int task);
-void parse_live_results();
-void download_live_picture(int task);
+  // Starts a search from page 1; false when a pool is still running.
+  bool start_live_fetch(LiveSearchHooks hooks);
 
-// The results of the last search. live_picture(k) is the bytes of result k (1-based), empty
-// when it has none.
-const LiveResults& live_results();
-int live_result_count();
-const std::string& live_picture(int k);
-// Once the cards are drawn: every picture, picture address and title emptied (up to a thousand
-// pictures held for nothing otherwise); the lists keep their lengths, and the links, sources,
-// anchors, audiences and the result count stay for the cards' details.
-void empty_drawn_live_results();
+  // Pool tasks and the page pool's completion, in the order they run.
+  void fetch_search_page(int task);
+  void parse_live_results();
+  void download_live_picture(int task);
+
+  // The results of the last search. live_picture(k) is the bytes of result k (1-based), empty
+  // when it has none.
+  const LiveResults& live_results() const { return results_; }
+  int live_result_count() const { return result_count_; }
+  const std::string& live_picture(int k) const;
+  // Once the cards are drawn: every picture, picture address and title emptied (up to a
+  // thousand pictures held for nothing otherwise); the lists keep their lengths, and the links,
+  // sources, anchors, audiences and the result count stay for the cards' details.
+  void empty_drawn_live_results();
+
+ private:
+  void pictures_finished();
+
+  int page_counter_ = 0;  // the last page number taken, under the pool's lock
+  std::vector<std::string> pages_;  // the pages fetched so far, in the order they arrived
+  LiveResults results_;
+  int result_count_ = 0;
+  std::vector<std::string> pictures_;
+  LiveSearchHooks hooks_;
+};
 
 }  // namespace xh

@@ -18,28 +18,28 @@ namespace {
 void writeShot(const DibSurface& surface, const char* name) { test::writeShot(surface, "XH_SHELL_SHOTS", name); }
 
 TEST(MainWindowLooks, EveryPageSkinAndTheAboutDialog) {
+  MainWindow w;
   HWND window = create_main_window();
-  compose_main_window(window, {"xh-demo-main-window"});
-  MainWindow& w = main_window();
+  compose_main_window(w, window, {"xh-demo-main-window"});
   test::UiDriver ui(window);
   ui.pumpFor(300);
   writeShot(w.main_host.compositor().frame(), "page_home");
-  show_live_page();
+  show_live_page(w);
   ui.pumpFor(500);
   writeShot(w.main_host.compositor().frame(), "page_live");
-  show_activity_page();
+  show_activity_page(w);
   ui.pumpFor(500);
   writeShot(w.main_host.compositor().frame(), "page_activity");
-  show_home_page();
+  show_home_page(w);
   for (int n : {2, 3, 4, 5, 1}) {
-    apply_skin(n);
+    apply_skin(w, n);
     ui.pumpFor(100);
     writeShot(w.main_host.compositor().frame(), ("skin_" + std::to_string(n)).c_str());
   }
 
-  open_about_dialog();
-  ASSERT_NE(about_dialog(), nullptr);
-  AboutDialog& d = *about_dialog();
+  w.about.open_about_dialog();
+  ASSERT_NE(w.about.about_dialog(), nullptr);
+  AboutDialog& d = *w.about.about_dialog();
   ui.pumpFor(300);
   writeShot(d.about_host.compositor().frame(), "about_open");
   // Style 7 closes as it opens, in reverse: the middle step of the close is the half-way look.
@@ -49,7 +49,7 @@ TEST(MainWindowLooks, EveryPageSkinAndTheAboutDialog) {
     written = true;
     writeShot(*step.picture, "about_half_way");
   });
-  close_about_dialog();
+  w.about.close_about_dialog();
   ui.pumpFor(300);
   EXPECT_TRUE(IsWindowEnabled(window));
 }

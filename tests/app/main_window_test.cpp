@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,31 +29,21 @@ namespace {
 using test::MenuScript;
 using test::UiDriver;
 
-MainWindow& composed() {
-  static bool done = false;
-  if (!done) {
-    done = true;
-    HWND window = create_main_window();
-    compose_main_window(window, {"xh-test-main-window"});
-  }
-  return main_window();
+// A main window of its own for each test, composed as the program composes it.
+std::unique_ptr<MainWindow> composed() {
+  auto w = std::make_unique<MainWindow>();
+  HWND window = create_main_window();
+  compose_main_window(*w, window, {"xh-test-main-window"});
+  return w;
 }
 
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w = &composed();
     ASSERT_NE(w->window, nullptr);
     SetWindowPos(w->window, nullptr, kMainWindowX, kMainWindowY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetForegroundWindow(w->window);
     ui.pump();
-  }
-  void TearDown() override {
-    // Every test starts from the home page.
-    if (w && selected_tab() != kTabHome) {
-      ui.click(60, 105);
-      ui.pump();
-    }
   }
   // The menu button's click runs the menu's own loop, where the script's steps run; the
   // script ticks until it is gone, so the queue is never quiet meanwhile.
@@ -69,8 +60,9 @@ class MainWindowTest : public ::testing::Test {
     ui.click(static_cast<int>(c.left() + c.width() / 2), static_cast<int>(c.top() + c.height() / 2));
   }
 
-  MainWindow* w = nullptr;
-  UiDriver ui{composed().window};
+  std::unique_ptr<MainWindow> owned = composed();
+  MainWindow* w = owned.get();
+  UiDriver ui{w->window};
 };
 
 // --- The composed tree -----------------------------------------------------------------------
@@ -92,19 +84,19 @@ TEST_F(MainWindowTest, EveryControlHasItsKindPlaceParentAndVisibility) {
       {"latency_label", &w->latency_label, kKindLabel, rectF(26, 521, 100, 20), top, true},
       {"latency_icon", &w->latency_icon, kKindImageBox, rectF(10, 521, 16, 16), top, true},
       {"activity_list", &w->activity_list, kKindCellList, rectF(143, 41, 598, 471), top, false},
-      {"page_panels[0]", &w->page_panels[0], kKindImageBox, rectF(143, 41, 598, 472), top, false},
-      {"page_panels[1]", &w->page_panels[1], kKindImageBox, rectF(143, 41, 598, 472), top, true},
-      {"banner_picture", &w->banner_picture, kKindImageBox, rectF(143, 41, 598, 250), &w->page_panels[1], true},
-      {"hero_strip", &w->hero_strip, kKindImageBox, rectF(143, 436, 598, 76), &w->page_panels[1], true},
+      {"loading_overlay", &w->loading_overlay, kKindImageBox, rectF(143, 41, 598, 472), top, false},
+      {"home_panel", &w->home_panel, kKindImageBox, rectF(143, 41, 598, 472), top, true},
+      {"banner_picture", &w->banner_picture, kKindImageBox, rectF(143, 41, 598, 250), &w->home_panel, true},
+      {"hero_strip", &w->hero_strip, kKindImageBox, rectF(143, 436, 598, 76), &w->home_panel, true},
       {"hero_pictures[0]", &w->hero_pictures[0], kKindImageBox, rectF(156, 439, 28, 70), &w->hero_strip, true},
       {"status_label", &w->status_label, kKindLabel, rectF(300, 515, 438, 30), top, true},
       {"live_canvas", &w->live_canvas, kKindTileGrid, rectF(144, 42, 597, 470), top, false},
-      {"news_lists[0]", &w->news_lists[0], kKindListControl, rectF(144, 292, 298, 143), &w->page_panels[1], true},
-      {"news_lists[1]", &w->news_lists[1], kKindListControl, rectF(443, 292, 298, 143), &w->page_panels[1], true},
+      {"news_lists[0]", &w->news_lists[0], kKindListControl, rectF(144, 292, 298, 143), &w->home_panel, true},
+      {"news_lists[1]", &w->news_lists[1], kKindListControl, rectF(443, 292, 298, 143), &w->home_panel, true},
       {"skin_background", &w->skin_background, kKindImageBox, rectF(1, 1, 742, 547), top, true},
-      {"title_buttons[0]", &w->title_buttons[0], kKindButtonCreated, rectF(707, 5, 30, 27), top, true},
-      {"title_buttons[1]", &w->title_buttons[1], kKindButtonCreated, rectF(682, 5, 30, 27), top, true},
-      {"title_buttons[2]", &w->title_buttons[2], kKindButtonCreated, rectF(657, 5, 30, 27), top, true},
+      {"close_button", &w->close_button, kKindButtonCreated, rectF(707, 5, 30, 27), top, true},
+      {"minimise_button", &w->minimise_button, kKindButtonCreated, rectF(682, 5, 30, 27), top, true},
+      {"menu_button", &w->menu_button, kKindButtonCreated, rectF(657, 5, 30, 27), top, true},
   };
   const int heroX[7] = {194, 272, 350, 427, 504, 582, 660};
   for (int i = 0; i < 7; ++i)
@@ -121,8 +113,8 @@ TEST_F(MainWindowTest, EveryControlHasItsKindPlaceParentAndVisibility) {
     EXPECT_EQ(e.control->visible(), e.visible);
     EXPECT_EQ(e.control->hostWindow(), w->window);
   }
-  EXPECT_EQ(w->page_panel_handles[0], &w->page_panels[0]);
-  EXPECT_EQ(w->page_panel_handles[1], &w->page_panels[1]);
+  EXPECT_EQ(w->loading_overlay_handle, &w->loading_overlay);
+  EXPECT_EQ(w->home_panel_handle, &w->home_panel);
   EXPECT_TRUE(IsWindowVisible(w->window));
   EXPECT_TRUE(w->main_host.chrome().captionButtons().empty());
   EXPECT_EQ(w->main_host.chrome().titleLabel(), nullptr);
@@ -133,14 +125,15 @@ TEST_F(MainWindowTest, TopLevelStackingPutsTheSkinOverThePagesAndUnderTheTitleBu
   std::vector<const Control*> order;
   for (Control* c = w->main_host.firstControl(); c; c = c->nextSibling()) order.push_back(c);
   auto at = [&](const Control* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
-  for (const Control* page : {(const Control*)&w->page_panels[1], (const Control*)&w->live_canvas,
+  for (const Control* page : {(const Control*)&w->home_panel, (const Control*)&w->live_canvas,
                               (const Control*)&w->activity_list, (const Control*)&w->nav_panel})
     EXPECT_LT(at(page), at(&w->skin_background));
-  for (const Button& b : w->title_buttons) EXPECT_GT(at(&b), at(&w->skin_background));
+  for (const Button* b : {&w->close_button, &w->minimise_button, &w->menu_button})
+    EXPECT_GT(at(b), at(&w->skin_background));
 }
 
 TEST_F(MainWindowTest, StartsOnTheHomePageWithTheFirstTabSelectedAndTheFourthDisabled) {
-  EXPECT_EQ(selected_tab(), kTabHome);
+  EXPECT_EQ(selected_tab(*w), kTabHome);
   EXPECT_TRUE(w->nav_tabs[3].disabled());
   for (int k = 0; k < 3; ++k) EXPECT_FALSE(w->nav_tabs[k].disabled());
   EXPECT_EQ(w->status_label.labelText(), "Beta1.1.0820");
@@ -172,21 +165,21 @@ TEST_F(MainWindowTest, EachTabShowsItsPageAndSelectsOnlyItself) {
     SCOPED_TRACE(c.name);
     clickCentre(w->nav_tabs[c.tab - 1]);
     ui.pump();
-    EXPECT_EQ(selected_tab(), c.tab);
+    EXPECT_EQ(selected_tab(*w), c.tab);
     for (int k = 1; k <= kTabCount; ++k) {
       const TabPictures p = tab_pictures(k);
       EXPECT_EQ(w->nav_tabs[k - 1].normalImage() == p.selected, k == c.tab) << "tab " << k;
       EXPECT_EQ(w->nav_tabs[k - 1].hoverImage() == p.selected, k == c.tab) << "tab " << k;
     }
-    EXPECT_EQ(w->page_panels[1].visible(), c.home);
+    EXPECT_EQ(w->home_panel.visible(), c.home);
     EXPECT_EQ(w->activity_list.visible(), c.activity);
     if (c.live) {
-      EXPECT_NE(w->live_canvas.visible(), w->page_panels[0].visible()) << "the grid or the overlay";
+      EXPECT_NE(w->live_canvas.visible(), w->loading_overlay.visible()) << "the grid or the overlay";
     } else {
       EXPECT_FALSE(w->live_canvas.visible());
     }
     if (c.home) {
-      EXPECT_FALSE(w->page_panels[0].visible());
+      EXPECT_FALSE(w->loading_overlay.visible());
     }
   }
 }
@@ -196,9 +189,9 @@ TEST_F(MainWindowTest, TheFourthTabIgnoresClicks) {
   ui.pump();
   clickCentre(w->nav_tabs[kTabMore - 1]);
   ui.pump();
-  EXPECT_EQ(selected_tab(), kTabLive);
+  EXPECT_EQ(selected_tab(*w), kTabLive);
   EXPECT_EQ(w->nav_tabs[kTabMore - 1].normalImage(), tab_pictures(kTabMore).normal);
-  EXPECT_FALSE(w->page_panels[1].visible());
+  EXPECT_FALSE(w->home_panel.visible());
 }
 
 TEST_F(MainWindowTest, TheSkinPictureNeverTakesTheMouse) {
@@ -211,7 +204,7 @@ TEST_F(MainWindowTest, TheSkinPictureNeverTakesTheMouse) {
       {5, 530, nullptr},
       {60, 105, &w->nav_tabs[0]},
       {300, 150, &w->banner_picture},
-      {720, 18, &w->title_buttons[0]},
+      {720, 18, &w->close_button},
   };
   for (const Probe& p : probes) {
     Control* hit = hitTest(w->main_host.lastControl(), static_cast<float>(p.x), static_cast<float>(p.y));
@@ -223,21 +216,21 @@ TEST_F(MainWindowTest, TheSkinPictureNeverTakesTheMouse) {
 }
 
 TEST_F(MainWindowTest, RightClickOnTheLiveTabReloadsOnlyWhileTheLivePageShows) {
-  clear_live_search_started();
+  w->live.clear_live_search_started();
   ui.rightClick(60, 150);  // the live tab while the home page shows
   ui.pump();
-  EXPECT_FALSE(live_search_started());
+  EXPECT_FALSE(w->live.live_search_started());
   clickCentre(w->nav_tabs[kTabLive - 1]);
   ui.pump();
-  EXPECT_TRUE(live_search_started());
+  EXPECT_TRUE(w->live.live_search_started());
   // No content server answers here: the search ends with no cards, and a right click while the
   // live page shows starts it again.
-  ASSERT_TRUE(ui.pumpUntil([] { return live_search_state() == 0; }, 30000));
-  clear_live_search_started();
+  ASSERT_TRUE(ui.pumpUntil([&] { return w->live.live_search_state() == 0; }, 30000));
+  w->live.clear_live_search_started();
   ui.rightClick(60, 150);
   ui.pump();
-  EXPECT_TRUE(live_search_started());
-  EXPECT_EQ(selected_tab(), kTabLive);
+  EXPECT_TRUE(w->live.live_search_started());
+  EXPECT_EQ(selected_tab(*w), kTabLive);
 }
 
 // --- Menus -----------------------------------------------------------------------------------
@@ -264,67 +257,68 @@ TEST_F(MainWindowTest, MainMenuOpensBelowTheMenuButtonAtEveryWindowPositionWithT
   for (const POINT& at : places) {
     SetWindowPos(w->window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ui.pump();
-    w->menus[1].itemText(1, "stale");
+    w->cache_menu.itemText(1, "stale");
     RECT shown{};
     MenuScript script;
-    script.waitFor([&] {  return test::menuShown(w->menus[0].window()); });
+    script.waitFor([&] {  return test::menuShown(w->main_menu.window()); });
     script.then([&] {
-      shown = windowRect(w->menus[0].window());
-      PostMessageW(w->menus[0].window(), WM_CLOSE, 0, 0);
+      shown = windowRect(w->main_menu.window());
+      PostMessageW(w->main_menu.window(), WM_CLOSE, 0, 0);
     });
     clickMenuButton(script);
     EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
     EXPECT_EQ(shown.left, at.x + 652);
     EXPECT_EQ(shown.top, at.y + 21);
-    EXPECT_EQ(w->menus[1].itemText(1), expectedSize);
+    EXPECT_EQ(w->cache_menu.itemText(1), expectedSize);
   }
   DeleteFileW(file.c_str());
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsAccentAndTheFirstSkinChecked) {
-  const PopupMenu& main = w->menus[0];
+  const PopupMenu& main = w->main_menu;
   ASSERT_EQ(main.itemCount(), 6);
-  EXPECT_EQ(main.item(1)->submenu, &w->menus[1]);
+  EXPECT_EQ(main.item(1)->submenu, &w->cache_menu);
   EXPECT_EQ(main.item(1)->state, kMenuItemDisabled);
   EXPECT_EQ(main.item(2)->kind, kMenuSeparator);
-  EXPECT_EQ(main.item(3)->submenu, &w->menus[2]);
-  EXPECT_EQ(main.item(4)->submenu, &w->menus[1]);
+  EXPECT_EQ(main.item(3)->submenu, &w->skin_menu);
+  EXPECT_EQ(main.item(4)->submenu, &w->cache_menu);
   EXPECT_EQ(main.itemText(6), "关于");
-  ASSERT_EQ(w->menus[1].itemCount(), 3);
-  EXPECT_EQ(w->menus[1].itemState(1), kMenuItemDisabled);
-  EXPECT_EQ(w->menus[1].itemText(3), "清理缓存");
-  ASSERT_EQ(w->menus[2].itemCount(), kSkinCount);
+  ASSERT_EQ(w->cache_menu.itemCount(), 3);
+  EXPECT_EQ(w->cache_menu.itemState(1), kMenuItemDisabled);
+  EXPECT_EQ(w->cache_menu.itemText(3), "清理缓存");
+  ASSERT_EQ(w->skin_menu.itemCount(), kSkinCount);
   for (int n = 1; n <= kSkinCount; ++n) {
-    EXPECT_EQ(w->menus[2].itemText(n), kSkinNames[n - 1]);
-    EXPECT_EQ(w->menus[2].itemState(n), n == 1 ? kMenuItemChecked : kMenuItemNormal) << "skin " << n;
+    EXPECT_EQ(w->skin_menu.itemText(n), kSkinNames[n - 1]);
+    EXPECT_EQ(w->skin_menu.itemState(n), n == 1 ? kMenuItemChecked : kMenuItemNormal) << "skin " << n;
   }
-  for (const PopupMenu& m : w->menus) EXPECT_EQ(m.accentColour(), kMenuAccent);
+  for (const PopupMenu* m : {&w->main_menu, &w->cache_menu, &w->skin_menu})
+    EXPECT_EQ(m->accentColour(), kMenuAccent);
 }
 
 TEST_F(MainWindowTest, ChoosingSkinThreeMovesTheCheckMarkAndCrossFadesThePicture) {
   MenuScript script;
-  script.waitFor([&] { return test::menuShown(w->menus[0].window()); });
-  script.then([&] { test::hoverMenuItem(w->menus[0].window(), 3); });
-  script.waitFor([&] { return test::menuShown(w->menus[2].window()); });
-  script.then([&] { test::clickMenuItem(w->menus[2].window(), 3); });
+  script.waitFor([&] { return test::menuShown(w->main_menu.window()); });
+  script.then([&] { test::hoverMenuItem(w->main_menu.window(), 3); });
+  script.waitFor([&] { return test::menuShown(w->skin_menu.window()); });
+  script.then([&] { test::clickMenuItem(w->skin_menu.window(), 3); });
   clickMenuButton(script);
   EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
   for (int n = 1; n <= kSkinCount; ++n)
-    EXPECT_EQ(w->menus[2].itemState(n), n == 3 ? kMenuItemChecked : kMenuItemNormal) << "skin " << n;
+    EXPECT_EQ(w->skin_menu.itemState(n), n == 3 ? kMenuItemChecked : kMenuItemNormal) << "skin " << n;
   EXPECT_EQ(w->skin_background.picture(), skin_picture(3));
   EXPECT_TRUE(w->skin_background.disabled());
   // The same skin again keeps its mark.
-  apply_skin(3);
-  EXPECT_EQ(w->menus[2].itemState(3), kMenuItemChecked);
-  apply_skin(1);
-  EXPECT_EQ(w->menus[2].itemState(1), kMenuItemChecked);
-  EXPECT_EQ(w->menus[2].itemState(3), kMenuItemNormal);
+  apply_skin(*w, 3);
+  EXPECT_EQ(w->skin_menu.itemState(3), kMenuItemChecked);
+  apply_skin(*w, 1);
+  EXPECT_EQ(w->skin_menu.itemState(1), kMenuItemChecked);
+  EXPECT_EQ(w->skin_menu.itemState(3), kMenuItemNormal);
 }
 
 // --- About dialog ----------------------------------------------------------------------------
 
-bool aboutOpen() {
-  AboutDialog* d = about_dialog();
+bool aboutOpen(const MainWindow& w) {
+  AboutDialog* d = w.about.about_dialog();
   return d && IsWindowVisible(d->window) && !d->about_host.chrome().animating();
 }
 
@@ -334,14 +328,14 @@ TEST_F(MainWindowTest, AboutDialogDisablesTheMainWindowUntilClosedAndOpensAgainA
     SCOPED_TRACE(how == kByButton ? "closed by its button" : "closed by a double click");
     {
       MenuScript script;
-      script.waitFor([&] { return test::menuShown(w->menus[0].window()); });
-      script.then([&] { test::clickMenuItem(w->menus[0].window(), 6); });
+      script.waitFor([&] { return test::menuShown(w->main_menu.window()); });
+      script.then([&] { test::clickMenuItem(w->main_menu.window(), 6); });
       clickMenuButton(script);
       EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
     }
-    ASSERT_TRUE(ui.pumpUntil(aboutOpen, 5000));
+    ASSERT_TRUE(ui.pumpUntil([&] { return aboutOpen(*w); }, 5000));
 
-    AboutDialog& d = *about_dialog();
+    AboutDialog& d = *w->about.about_dialog();
     wchar_t className[16] = {};
     GetClassNameW(d.window, className, 16);
     EXPECT_STREQ(className, kAboutClassName);
@@ -378,10 +372,10 @@ TEST_F(MainWindowTest, AnAboutDialogThatCannotBeMadeLeavesTheMainWindowEnabled) 
   wc.hInstance = module;
   wc.lpszClassName = kAboutClassName;
   ASSERT_TRUE(RegisterClassExW(&wc));
-  open_about_dialog();
+  w->about.open_about_dialog();
   ui.pump();
   EXPECT_TRUE(IsWindowEnabled(w->window));
-  EXPECT_FALSE(aboutOpen());
+  EXPECT_FALSE(aboutOpen(*w));
   UnregisterClassW(kAboutClassName, module);
 }
 
@@ -437,7 +431,7 @@ TEST_F(MainWindowTest, ALatencyReadingSetsTheLabelsTextAndColourAndCrossFadesThe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    show_latency(latency_display(c.echo_ms));
+    w->home.show_latency(latency_display(c.echo_ms));
     EXPECT_EQ(w->latency_label.labelText(), c.text);
     EXPECT_EQ(w->latency_label.textColour(), argb(c.colour));
     EXPECT_EQ(w->latency_icon.picture(), resourceBytes(c.icon));
@@ -453,9 +447,9 @@ TEST_F(MainWindowTest, FreeHeroesGetTheirPicturesAndNamesAsTooltipsOnlyAllSevenT
     heroes.push_back({ready_for_box(std::move(bytes), kHeroPicture, true), "英雄" + std::to_string(k)});
   }
   const std::string before = w->hero_pictures[1].picture();
-  show_free_heroes(std::vector<ShownHero>(heroes.begin(), heroes.end() - 1));
+  w->home.show_free_heroes(std::vector<ShownHero>(heroes.begin(), heroes.end() - 1));
   EXPECT_EQ(w->hero_pictures[1].picture(), before) << "six heroes change nothing";
-  show_free_heroes(heroes);
+  w->home.show_free_heroes(heroes);
   for (int k = 1; k <= FREE_HERO_COUNT; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(w->hero_pictures[k].picture(), heroes[k - 1].picture.bytes);
@@ -465,7 +459,7 @@ TEST_F(MainWindowTest, FreeHeroesGetTheirPicturesAndNamesAsTooltipsOnlyAllSevenT
 }
 
 TEST_F(MainWindowTest, TwoClicksOnAnActivityTextFurtherApartThanTheClickWindowDoNothing) {
-  show_activity_rows({"公会争霸赛丨报名中丨请在游戏内公会界面报名。"});
+  w->activity.show_activity_rows({"公会争霸赛丨报名中丨请在游戏内公会界面报名。"});
   struct Case {
     const char* name;
     DWORD apart_ms;
@@ -476,9 +470,9 @@ TEST_F(MainWindowTest, TwoClicksOnAnActivityTextFurtherApartThanTheClickWindowDo
     SCOPED_TRACE(c.name);
     g_box = {};
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, answerMessageBox);
-    on_activity_cell_clicked(w->activity_list, 1, kCellText, 0);
+    w->activity.on_activity_cell_clicked(w->activity_list, 1, kCellText, 0);
     ui.pumpUntil([] { return false; }, static_cast<int>(c.apart_ms));
-    on_activity_cell_clicked(w->activity_list, 1, kCellText, 0);
+    w->activity.on_activity_cell_clicked(w->activity_list, 1, kCellText, 0);
     ui.pumpUntil([] { return false; }, 600);  // the box is answered by then; the window has run out
     KillTimer(nullptr, timer);
     EXPECT_EQ(!g_box.caption.empty(), c.shown);
@@ -513,16 +507,16 @@ TEST_F(MainWindowTest, CleaningTheCacheFromItsMenuReportsTheAmountAndRefreshesTh
       WriteFile(h, bytes.data(), c.fileBytes, &written, nullptr);
       CloseHandle(h);
     }
-    w->menus[1].itemText(1, "stale");
+    w->cache_menu.itemText(1, "stale");
     g_box = {};
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, answerMessageBox);
-    clean_cache_command();
+    clean_cache_command(*w);
     KillTimer(nullptr, timer);
     EXPECT_EQ(g_box.caption, L"zu");
     EXPECT_EQ(g_box.text, std::wstring(L"缓存清理完毕哦~\r\n共清理:") + c.amount);
     EXPECT_TRUE(is_folder(cache));
     EXPECT_EQ(folder_size(cache), 0u);
-    EXPECT_EQ(w->menus[1].itemText(1), "0 B");
+    EXPECT_EQ(w->cache_menu.itemText(1), "0 B");
   }
 }
 

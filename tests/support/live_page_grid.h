@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/live_page.h"
 #include "tests/support/pictures.h"
 #include "ui/core/tile_grid.h"
 
@@ -30,18 +31,7 @@ inline std::vector<TileItem> liveCards(int count = 100) {
 }
 
 inline void configureLiveGrid(TileGrid& grid, HWND window, int cards = 100) {
-  TileGridOptions o;
-  o.tileWidth = 138;
-  o.tileHeight = 96;
-  o.tileLayout = 2;
-  o.gap = 8;
-  o.backgroundColour = argb(0xFFFFFF, 10);
-  o.textColour = argb(0xFFFFFF, 255);
-  grid.create(window, 144, 42, 597, 470, o);
-  grid.itemOffsetX(1);
-  grid.textEffect(kEffectOutline);
-  grid.effectColour(argb(0, 150));
-  grid.itemGap(4);
+  create_live_grid(grid, window);
   grid.items(liveCards(cards));
 }
 

@@ -49,23 +49,32 @@ struct LiveOutcome {
   std::vector<std::string> pictures;
 };
 
-LiveOutcome run_live_search() {
+// A search that never finished is left to its threads rather than freed under them.
+LiveOutcome run_live_search(std::unique_ptr<LiveFetch>& search) {
   LiveOutcome outcome;
   auto parsed = std::make_shared<std::atomic<bool>>(false);
   auto done = std::make_shared<std::promise<bool>>();
   LiveSearchHooks hooks;
   hooks.pages_parsed = [parsed] { *parsed = true; };
   hooks.pictures_done = [parsed, done] { done->set_value(parsed->load()); };
-  if (!start_live_fetch(hooks)) return outcome;
+  if (!search->start_live_fetch(hooks)) return outcome;
   std::future<bool> finished = done->get_future();
-  if (finished.wait_for(kHangGuard) != std::future_status::ready) return outcome;
+  if (finished.wait_for(kHangGuard) != std::future_status::ready) {
+    (void)search.release();
+    return outcome;
+  }
   outcome.finished = true;
   outcome.parsed_before_done = finished.get();
-  outcome.results = live_results();
+  outcome.results = search->live_results();
   for (int k = 1; k <= static_cast<int>(outcome.results.titles.size()); ++k) {
-    outcome.pictures.push_back(live_picture(k));
+    outcome.pictures.push_back(search->live_picture(k));
   }
   return outcome;
+}
+
+LiveOutcome run_live_search() {
+  auto search = std::make_unique<LiveFetch>();
+  return run_live_search(search);
 }
 
 struct ActivityOutcome {
@@ -125,7 +134,8 @@ TEST_F(ContentEndToEnd, AnnouncementsAndNewsBecomeRows) {
 }
 
 TEST_F(ContentEndToEnd, LiveSearchFindsEveryPageAndPicture) {
-  const LiveOutcome live = run_live_search();
+  auto search = std::make_unique<LiveFetch>();
+  const LiveOutcome live = run_live_search(search);
   ASSERT_TRUE(live.finished);
   EXPECT_TRUE(live.parsed_before_done);
   const LiveResults& r = live.results;
@@ -133,7 +143,7 @@ TEST_F(ContentEndToEnd, LiveSearchFindsEveryPageAndPicture) {
   for (const auto* list : {&r.titles, &r.links, &r.sources, &r.anchors, &r.audiences}) {
     EXPECT_EQ(list->size(), 100u);
   }
-  EXPECT_EQ(live_result_count(), 100);
+  EXPECT_EQ(search->live_result_count(), 100);
   // Pages arrive in any order, but every one of them arrives once.
   std::set<std::string> addresses(r.picture_urls.begin(), r.picture_urls.end());
   for (int n = 1; n <= 100; ++n) {
@@ -154,20 +164,20 @@ TEST_F(ContentEndToEnd, LiveSearchFindsEveryPageAndPicture) {
   for (std::size_t k = 0; k < live.pictures.size(); ++k) {
     EXPECT_EQ(picture_size(live.pictures[k]), std::make_pair(227, 130)) << k + 1;
   }
-  EXPECT_TRUE(live_picture(0).empty());
-  EXPECT_TRUE(live_picture(101).empty());
+  EXPECT_TRUE(search->live_picture(0).empty());
+  EXPECT_TRUE(search->live_picture(101).empty());
   // Once the cards are drawn, pictures, their addresses and the titles go; what the cards'
   // details need stays.
-  empty_drawn_live_results();
-  const LiveResults& kept = live_results();
-  for (int k = 1; k <= 100; ++k) EXPECT_TRUE(live_picture(k).empty()) << k;
+  search->empty_drawn_live_results();
+  const LiveResults& kept = search->live_results();
+  for (int k = 1; k <= 100; ++k) EXPECT_TRUE(search->live_picture(k).empty()) << k;
   for (const auto* list : {&kept.picture_urls, &kept.titles}) {
     EXPECT_EQ(list->size(), 100u);
     EXPECT_TRUE(std::all_of(list->begin(), list->end(), [](const std::string& e) { return e.empty(); }));
   }
   EXPECT_EQ(kept.links, r.links);
   EXPECT_EQ(kept.anchors, r.anchors);
-  EXPECT_EQ(live_result_count(), 100);
+  EXPECT_EQ(search->live_result_count(), 100);
 }
 
 TEST_F(ContentEndToEnd, ActivityFeedGivesRowsThenPicturesInOrder) {
