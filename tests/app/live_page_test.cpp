@@ -12,7 +12,7 @@
 #include "app/navigation.h"
 #include "content/endpoints.h"
 #include "content/fetch/live_fetch.h"
-#include "tests/content/http/content_server_process.h"
+#include "support/content_server_process.h"
 #include "tests/support/ui_driver.h"
 
 namespace xh {

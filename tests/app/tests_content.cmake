@@ -1,2 +1,1 @@
-xh_win_test(app_content ui_thread_test.cpp live_cards_test.cpp live_page_test.cpp
-            ../content/http/content_server_process.cpp)
+xh_win_test(app_content ui_thread_test.cpp live_cards_test.cpp live_page_test.cpp)

@@ -212,12 +212,12 @@ TEST(CaptionButtonFocus, TabAndFocusRequestsPassItOverEvenWhenMadeFocusable) {
   ASSERT_TRUE(other.create(w.hwnd(), rectF(10, 40, 40, 20), kKindPlain));
   ASSERT_TRUE(b.create(w.hwnd(), 200, 7, 39, 19, kCaptionClose));
   b.focusable(true);
-  w.host().focus(&b, true);
-  EXPECT_EQ(w.host().focused(), nullptr);
+  w.host().input().focus(&b, true);
+  EXPECT_EQ(w.host().input().focused(), nullptr);
 
-  w.host().focus(&other, true);
+  w.host().input().focus(&other, true);
   w.ui().keyDown(VK_TAB);  // the button is the only other control
-  EXPECT_EQ(w.host().focused(), &other);
+  EXPECT_EQ(w.host().input().focused(), &other);
 }
 
 TEST(CaptionButtonCommands, MaximiseButtonShowsTheRestoreGlyphWhileTheWindowIsMaximised) {
