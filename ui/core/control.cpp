@@ -382,20 +382,12 @@ void Control::bindEvent(int event, ChildEventHandler handler) {
 
 LRESULT Control::sendEvent(int event, WPARAM wparam, LPARAM lparam) {
   if (!self_ || !hostWindow_) return 0;
-  EventBlock block{event, wparam, lparam, false};
-  return SendMessageW(hostWindow_, kMsgDeliverEvent, reinterpret_cast<WPARAM>(this),
-                      reinterpret_cast<LPARAM>(&block));
+  return sendBlock(hostWindow_, kMsgDeliverEvent, reinterpret_cast<WPARAM>(this), EventBlock{event, wparam, lparam});
 }
 
 bool Control::postEvent(int event, WPARAM wparam, LPARAM lparam) {
   if (!self_ || !hostWindow_) return false;
-  auto* block = new EventBlock{event, wparam, lparam, true};
-  if (PostMessageW(hostWindow_, kMsgDeliverEvent, reinterpret_cast<WPARAM>(this),
-                   reinterpret_cast<LPARAM>(block))) {
-    return true;
-  }
-  delete block;
-  return false;
+  return postBlock(hostWindow_, kMsgDeliverEvent, reinterpret_cast<WPARAM>(this), EventBlock{event, wparam, lparam});
 }
 
 LRESULT Control::handleEvent(int, WPARAM, LPARAM) { return kDefaultHandling; }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -20,23 +21,76 @@ enum HostMessage : UINT {
   kMsgFocusControl = 10240,   // lparam control
   kMsgSetMnemonic = 10251,    // wparam control, lparam character code (0 removes)
   kMsgPresent = 10253,        // present the whole frame
-  kMsgRedrawRequest = 10256,  // wparam mode, lparam RedrawRequest*
+  kMsgRedrawRequest = 10256,  // wparam mode, lparam MessageBlock<RectF>*
   kMsgControlMoved = 10257,   // wparam control, lparam 1 = recompose old and new rectangle
-  kMsgDeliverEvent = 10258,   // wparam control, lparam EventBlock*
+  kMsgDeliverEvent = 10258,   // wparam control, lparam MessageBlock<EventBlock>*
 };
 
-// The blocks carried by kMsgRedrawRequest and kMsgDeliverEvent. A posted block is owned by
-// the message (`owned`) and freed by the host; a sent one lives on the sender's stack.
-struct RedrawRequest {
-  RectF rect;
-  bool owned = false;
-};
+// What kMsgDeliverEvent carries; kMsgRedrawRequest carries a RectF.
 struct EventBlock {
   int event = 0;
   WPARAM wparam = 0;
   LPARAM lparam = 0;
-  bool owned = false;
 };
+
+// The block a host message points at. Who frees it lies in its type: a SentBlock lives on the
+// sender's stack and is only lent for the call; a PostedBlock is made for the message, which
+// owns it, and frees itself when the host takes it.
+template <class T>
+class MessageBlock {
+ public:
+  const T& value() const { return value_; }
+  // The receiver is done with the block.
+  virtual void release() = 0;
+
+ protected:
+  explicit MessageBlock(const T& value) : value_(value) {}
+  ~MessageBlock() = default;
+
+ private:
+  T value_;
+};
+
+template <class T>
+class SentBlock final : public MessageBlock<T> {
+ public:
+  explicit SentBlock(const T& value) : MessageBlock<T>(value) {}
+  void release() override {}
+};
+
+template <class T>
+class PostedBlock final : public MessageBlock<T> {
+ public:
+  explicit PostedBlock(const T& value) : MessageBlock<T>(value) {}
+  void release() override { delete this; }
+};
+
+template <class T>
+LRESULT sendBlock(HWND window, UINT message, WPARAM wparam, const T& value) {
+  SentBlock<T> block(value);
+  return SendMessageW(window, message, wparam, reinterpret_cast<LPARAM>(static_cast<MessageBlock<T>*>(&block)));
+}
+
+// Any thread may post one: the message takes a copy of the value.
+template <class T>
+bool postBlock(HWND window, UINT message, WPARAM wparam, const T& value) {
+  auto block = std::make_unique<PostedBlock<T>>(value);
+  if (!PostMessageW(window, message, wparam, reinterpret_cast<LPARAM>(static_cast<MessageBlock<T>*>(block.get())))) {
+    return false;
+  }
+  block.release();  // the message owns it now
+  return true;
+}
+
+// The value a message's block carries (none without a block); a posted block is freed here.
+template <class T>
+std::optional<T> takeBlock(LPARAM lparam) {
+  auto* block = reinterpret_cast<MessageBlock<T>*>(lparam);
+  if (!block) return std::nullopt;
+  T value = block->value();
+  block->release();
+  return value;
+}
 
 enum HostStyleFlags : int {
   kStyleCaptionIcon = 1,

@@ -47,18 +47,11 @@ constexpr int kMinTrackHeight = 38;
 // --- Blocks and lookup -----------------------------------------------------------------------
 
 bool postRedrawRequest(HWND window, const RectF& rect, int mode) {
-  auto* request = new RedrawRequest{rect, true};
-  if (PostMessageW(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), reinterpret_cast<LPARAM>(request))) {
-    return true;
-  }
-  delete request;
-  return false;
+  return postBlock(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), rect);
 }
 
 LRESULT sendRedrawRequest(HWND window, const RectF& rect, int mode) {
-  RedrawRequest request{rect, false};
-  return SendMessageW(window, kMsgRedrawRequest, static_cast<WPARAM>(mode),
-                      reinterpret_cast<LPARAM>(&request));
+  return sendBlock(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), rect);
 }
 
 HostWindow* HostWindow::fromWindow(HWND window) {
@@ -202,11 +195,9 @@ void HostWindow::drainPostedBlocks() {
   MSG msg;
   while (PeekMessageW(&msg, window_, kMsgRedrawRequest, kMsgDeliverEvent, PM_REMOVE)) {
     if (msg.message == kMsgRedrawRequest) {
-      auto* request = reinterpret_cast<RedrawRequest*>(msg.lParam);
-      if (request && request->owned) delete request;
+      takeBlock<RectF>(msg.lParam);
     } else if (msg.message == kMsgDeliverEvent) {
-      auto* block = reinterpret_cast<EventBlock*>(msg.lParam);
-      if (block && block->owned) delete block;
+      takeBlock<EventBlock>(msg.lParam);
     }
   }
 }
@@ -222,10 +213,8 @@ RedrawBatch::~RedrawBatch() {
 }
 
 RedrawQueue::Entry HostWindow::takeRedrawRequest(WPARAM mode, LPARAM block) {
-  auto* request = reinterpret_cast<RedrawRequest*>(block);
-  const RectF rect = request ? request->rect : rectF(0, 0, size_.cx, size_.cy);
-  if (request && request->owned) delete request;
-  return {rect, static_cast<int>(mode)};
+  const std::optional<RectF> rect = takeBlock<RectF>(block);
+  return {rect.value_or(rectF(0, 0, size_.cx, size_.cy)), static_cast<int>(mode)};
 }
 
 void HostWindow::onSize(HWND window, int sizeType) {
@@ -384,7 +373,7 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kMsgControlMoved:
       return onControlMoved(reinterpret_cast<Control*>(wparam), lparam);
     case kMsgDeliverEvent:
-      return onDeliverEvent(reinterpret_cast<Control*>(wparam), reinterpret_cast<EventBlock*>(lparam));
+      return onDeliverEvent(reinterpret_cast<Control*>(wparam), lparam);
     default:
       break;
   }
@@ -406,13 +395,12 @@ LRESULT HostWindow::onControlMoved(Control* control, LPARAM lparam) {
   return 1;
 }
 
-LRESULT HostWindow::onDeliverEvent(Control* control, EventBlock* block) {
-  if (!block) return 0;
-  const EventBlock event = *block;
-  if (block->owned) delete block;
+LRESULT HostWindow::onDeliverEvent(Control* control, LPARAM block) {
+  const std::optional<EventBlock> event = takeBlock<EventBlock>(block);
+  if (!event) return 0;
   // A posted event can outlive its control.
   if (!owns(control)) return 0;
-  return fireEvent(control, event.event, event.wparam, event.lparam);
+  return fireEvent(control, event->event, event->wparam, event->lparam);
 }
 
 // --- Properties ------------------------------------------------------------------------------

@@ -139,9 +139,9 @@ class HostWindow {
   void onSize(HWND window, int sizeType);
   void onMinMaxInfo(MINMAXINFO* info);
   LRESULT onControlMoved(Control* control, LPARAM lparam);
-  LRESULT onDeliverEvent(Control* control, EventBlock* block);
+  LRESULT onDeliverEvent(Control* control, LPARAM block);
   void drainPostedBlocks();
-  // A redraw request's area and mode; a posted block is freed.
+  // A redraw request's area and mode (the whole window without an area).
   RedrawQueue::Entry takeRedrawRequest(WPARAM mode, LPARAM block);
 
   HWND window_ = nullptr;
