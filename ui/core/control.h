@@ -265,10 +265,8 @@ class Control {
   // The only one to begin and end a paint, so the two always come in pairs.
   friend class PaintScope;
 
-  // The painting protocol. Without a paint rectangle the whole surface is meant. A clearing
-  // paint snapshots the old picture for the transition and clears the rectangle to
-  // transparent; endPaint then hands the control to the host. beginPaint fails (false) for a
-  // control that is not attached to a host; the class then draws nothing.
+  // The two halves of one paint, as PaintScope describes it; beginPaint answers false for a
+  // control that is not on a host.
   bool beginPaint(PaintRecord& record, std::optional<RectF> paintRect, bool clear);
   void endPaint(PaintRecord& record);
 
