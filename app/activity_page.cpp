@@ -9,7 +9,7 @@
 #include "content/activity_feed.h"
 #include "content/fetch/feed_fetch.h"
 #include "content/text/text.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 namespace xh {
 namespace {

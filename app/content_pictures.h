@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/picture_check.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 namespace xh {
 

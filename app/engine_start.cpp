@@ -4,8 +4,8 @@
 #include "ui/controls/list_control.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/window_caption_items.h"
-#include "ui/core/drawing.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/engine.h"
 
 namespace xh {
 

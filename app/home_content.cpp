@@ -23,7 +23,7 @@
 #include "content/limits.h"
 #include "content/news.h"
 #include "content/text/text.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 namespace xh {
 namespace {

@@ -20,8 +20,8 @@
 #include "content/fetch/live_fetch.h"
 #include "content/live_card_text.h"
 #include "content/text/mouse_input_win.h"
-#include "ui/core/drawing.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/engine.h"
 
 namespace xh {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/crash_report.h"
 #include "app/main_window.h"
 #include "app/engine_start.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   xh::install_crash_reports();

@@ -18,8 +18,8 @@
 #include "app/size_text.h"
 #include "app/skins_about.h"
 #include "assets/picture_ids.h"
-#include "ui/core/drawing.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/engine.h"
 
 namespace xh {
 

@@ -19,7 +19,7 @@
 #include "ui/controls/list_control.h"
 #include "ui/controls/popup_menu.h"
 #include "ui/core/button.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 #include "ui/core/image_box.h"
 #include "ui/core/tile_grid.h"
 

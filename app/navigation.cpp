@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "assets/picture_ids.h"
 #include "content/text/mouse_input_win.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 namespace xh {
 

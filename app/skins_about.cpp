@@ -3,9 +3,9 @@
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "assets/picture_ids.h"
-#include "ui/core/drawing.h"
-#include "ui/core/engine.h"
-#include "ui/core/top_window.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/engine.h"
+#include "ui/primitives/top_window.h"
 
 namespace xh {
 

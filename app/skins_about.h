@@ -9,7 +9,7 @@
 
 #include "ui/controls/label_control.h"
 #include "ui/core/button.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 #include "ui/core/image_box.h"
 
 namespace xh {

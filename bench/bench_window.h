@@ -8,9 +8,9 @@
 
 #include "harness.h"
 #include "app/engine_start.h"
-#include "ui/core/drawing.h"
-#include "ui/core/host_window.h"
-#include "ui/core/top_window.h"
+#include "ui/primitives/drawing.h"
+#include "ui/host/host_window.h"
+#include "ui/primitives/top_window.h"
 
 namespace xh::bench {
 

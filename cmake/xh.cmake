@@ -1,11 +1,9 @@
 # Registration helpers used by every folder's sources.cmake and tests.cmake.
 #   xh_neutral(files...)        platform-neutral code (no windows.h): built natively too
 #   xh_win(files...)            Windows-only code, in the library of its folder's layer:
+#                               ui/primitives primitives, ui/host the control base and host,
 #                               ui/core core controls, ui/controls further controls,
 #                               content content, app the shell
-#   xh_layer(layer files...)    Windows-only code of a lower layer kept in a folder of a higher
-#                               one (primitives, host); headers listed here are only for the
-#                               include check (scripts/check_layers.py)
 #   xh_app(files...)            only in xinghe.exe (the entry)
 #   xh_neutral_test(files...)   tests of neutral code: native sanitizer build and under Wine
 #   xh_win_test(group files...) Windows tests, one executable per group (with tests/support)
@@ -25,6 +23,10 @@ function(_xh_folder_layer out)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
   if(rel MATCHES "^ui/controls(/|$)")
     set(${out} controls PARENT_SCOPE)
+  elseif(rel MATCHES "^ui/primitives(/|$)")
+    set(${out} primitives PARENT_SCOPE)
+  elseif(rel MATCHES "^ui/host(/|$)")
+    set(${out} host PARENT_SCOPE)
   elseif(rel MATCHES "^ui(/|$)")
     set(${out} core_controls PARENT_SCOPE)
   elseif(rel MATCHES "^content(/|$)")
@@ -35,12 +37,6 @@ function(_xh_folder_layer out)
 endfunction()
 function(xh_win)
   _xh_folder_layer(layer)
-  _xh_add(XH_LAYER_${layer} ${ARGN})
-endfunction()
-function(xh_layer layer)
-  if(NOT layer IN_LIST XH_LAYERS)
-    message(FATAL_ERROR "xh_layer: unknown layer ${layer} (one of ${XH_LAYERS})")
-  endif()
   _xh_add(XH_LAYER_${layer} ${ARGN})
 endfunction()
 function(xh_app)

@@ -6,9 +6,9 @@ stands apart: it includes only content and neutral, and only the shell includes 
 (text/) includes only itself, and every layer may include it. The program's picture ids
 (assets/) and the shell's own headers (app/) are for the shell alone.
 
-A file's layer comes from its registration (xh_layer names it; platform-neutral UI code is
-primitives; otherwise the folder decides: ui/core core_controls, ui/controls controls, content
-content, app shell). A header takes the layer of the source file of the same name; a header
+A file's layer comes from its folder (ui/primitives primitives, ui/host host, ui/core
+core_controls, ui/controls controls, content content, app shell), except that platform-neutral
+UI code (registered with xh_neutral) counts as primitives wherever it lives. A header takes the layer of the source file of the same name; a header
 without one takes the lowest layer its own includes allow.
 """
 import os
@@ -16,10 +16,11 @@ import re
 import sys
 
 RANK = {"neutral": -1, "primitives": 0, "host": 1, "core_controls": 2, "controls": 3, "shell": 5}
-FOLDERS = [("text", "neutral"), ("ui/controls", "controls"), ("ui/core", "core_controls"), ("content", "content"), ("app", "shell")]
+FOLDERS = [("text", "neutral"), ("ui/primitives", "primitives"), ("ui/host", "host"),
+           ("ui/controls", "controls"), ("ui/core", "core_controls"), ("content", "content"), ("app", "shell")]
 SCANNED = ("text", "ui", "content", "app")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-CALL = re.compile(r"\b(xh_layer|xh_win|xh_neutral|xh_native_only|xh_win_only|xh_app)\s*\(([^)]*)\)", re.S)
+CALL = re.compile(r"\b(xh_win|xh_neutral|xh_native_only|xh_win_only|xh_app)\s*\(([^)]*)\)", re.S)
 
 
 def folder_layer(path):
@@ -41,9 +42,7 @@ def registrations(root):
                 for call, args in CALL.findall(text):
                     words = args.split()
                     layer = folder_layer(rel_dir)
-                    if call == "xh_layer":
-                        layer, words = words[0], words[1:]
-                    elif call == "xh_app":
+                    if call == "xh_app":
                         layer = "shell"
                     elif call == "xh_neutral" and rel_dir.startswith("ui/"):
                         layer = "primitives"  # UI arithmetic without windows.h: any UI layer may use it

@@ -5,7 +5,7 @@
 
 #include "bench_window.h"
 #include "ui/core/button.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 
 #if __has_include("assets/picture_ids.h")
 #include "assets/picture_ids.h"

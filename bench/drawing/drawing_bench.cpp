@@ -6,7 +6,7 @@
 
 #include "harness.h"
 #include "app/engine_start.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 #if __has_include("assets/picture_ids.h")
 #include "assets/picture_ids.h"

@@ -7,11 +7,11 @@
 
 #include "harness.h"
 #include "app/engine_start.h"
-#include "ui/core/control.h"
-#include "ui/core/drawing.h"
-#include "ui/core/engine.h"
-#include "ui/core/host_window.h"
-#include "ui/core/top_window.h"
+#include "ui/host/control.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/engine.h"
+#include "ui/host/host_window.h"
+#include "ui/primitives/top_window.h"
 
 using namespace xh;
 

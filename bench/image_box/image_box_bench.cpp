@@ -8,7 +8,7 @@
 
 #include "assets/picture_ids.h"
 #include "bench_window.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 #include "ui/core/image_box.h"
 
 using namespace xh;

@@ -22,7 +22,7 @@
 #include "tests/support/program_session.h"
 #include "tests/support/content_server_process.h"
 #include "tests/support/ui_driver.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/engine.h"
 #include "ui/core/tile_grid.h"
 
 using namespace xh;

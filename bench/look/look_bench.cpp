@@ -10,10 +10,10 @@
 #include "assets/picture_ids.h"
 #include "harness.h"
 #include "app/engine_start.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 #include "ui/core/image_box.h"
-#include "ui/core/top_window.h"
-#include "ui/core/window_look.h"
+#include "ui/primitives/top_window.h"
+#include "ui/host/window_look.h"
 
 using namespace xh;
 

@@ -11,7 +11,7 @@
 #include "tests/support/main_menu.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/popup_menu.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 
 using namespace xh;
 

@@ -18,7 +18,7 @@
 #include "tests/support/live_page_grid.h"
 #include "tests/support/pictures.h"
 #include "ui/controls/cell_list.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 #include "ui/core/tile_grid.h"
 
 using namespace xh;

@@ -27,7 +27,7 @@
 #include "assets/picture_ids.h"
 #include "content/text/text.h"
 #include "tests/support/pictures.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/engine.h"
 #include "ui/core/tile_grid.h"
 
 namespace xh::bench {

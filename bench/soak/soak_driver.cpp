@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/diagnostics.h"
-#include "ui/core/scroll_math.h"
+#include "ui/primitives/scroll_math.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/live_page.h"
 #include "tests/support/pictures.h"
 #include "tests/support/ui_driver.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 namespace xh {
 namespace {

@@ -20,7 +20,7 @@
 #include "support/menu_script.h"
 #include "support/ui_driver.h"
 #include "assets/picture_ids.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 #include "ui/controls/menu_item_control.h"
 
 namespace xh {

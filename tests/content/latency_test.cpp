@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/core/geometry.h"
+#include "ui/primitives/geometry.h"
 
 namespace xh {
 namespace {

@@ -2,7 +2,7 @@
 // picture's declared size and frames made before anything decodes it.
 #include "content/picture_check.h"
 #include "fuzz/fuzz_input.h"
-#include "ui/core/plain_bmp.h"
+#include "ui/primitives/plain_bmp.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "support/ui_driver.h"
 #include "ui/controls/menu_item_control.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 
 namespace xh::test {
 

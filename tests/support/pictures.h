@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bmp_bytes.h"  // beside this header, whichever include path found it
-#include "ui/core/geometry.h"
+#include "ui/primitives/geometry.h"
 
 namespace xh::test {
 

@@ -21,9 +21,9 @@
 #include "content_server_process.h"  // beside this header, whichever include path found it
 #include "screenshot.h"
 #include "ui_driver.h"
-#include "ui/core/drawing.h"
-#include "ui/core/host_types.h"
-#include "ui/core/scroll_math.h"
+#include "ui/primitives/drawing.h"
+#include "ui/host/host_types.h"
+#include "ui/primitives/scroll_math.h"
 
 namespace xh::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/control.h"
+#include "ui/host/control.h"
 
 namespace xh::test {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/core/drawing.h"
-#include "ui/core/gdi_handles.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/gdi_handles.h"
 
 namespace xh::test {
 

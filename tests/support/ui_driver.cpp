@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/core/top_window.h"
+#include "ui/primitives/top_window.h"
 
 namespace xh::test {
 

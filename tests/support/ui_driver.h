@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/core/drawing.h"
-#include "ui/core/host_window.h"
+#include "ui/primitives/drawing.h"
+#include "ui/host/host_window.h"
 
 namespace xh::test {
 

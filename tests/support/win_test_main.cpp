@@ -3,7 +3,7 @@
 #include <objbase.h>
 
 #include "app/engine_start.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

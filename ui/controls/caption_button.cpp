@@ -1,9 +1,9 @@
 // CaptionButton: sprites, the event procedure and the window commands.
 #include "ui/controls/caption_button.h"
 
-#include "ui/core/drawing.h"
-#include "ui/core/window_chrome.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/drawing.h"
+#include "ui/host/window_chrome.h"
+#include "ui/primitives/engine.h"
 
 namespace xh {
 

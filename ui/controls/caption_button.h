@@ -13,7 +13,7 @@
 //   8 restore            207    236      265   (while the window is maximised)
 //   16 minimise          294    323      352
 //   32, 64, 128, 256     381, 468, 555, 642 for normal; hover + 29, pressed + 58
-#include "ui/core/control.h"
+#include "ui/host/control.h"
 
 namespace xh {
 

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/core/engine.h"
-#include "ui/core/host_window.h"
-#include "ui/core/input_args.h"
+#include "ui/primitives/engine.h"
+#include "ui/host/host_window.h"
+#include "ui/primitives/input_args.h"
 
 namespace xh {
 

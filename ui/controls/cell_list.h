@@ -19,10 +19,10 @@
 // a cell's own rectangle is relative to its row. Rows and cells are 1-based.
 //
 // Row states (rowState):  4 selected (last pressed)   1 under the mouse   0 neither
-#include "ui/core/control.h"
-#include "ui/core/drawing.h"
+#include "ui/host/control.h"
+#include "ui/primitives/drawing.h"
 #include "ui/core/scroll_bar.h"
-#include "ui/core/scroll_math.h"
+#include "ui/primitives/scroll_math.h"
 
 #include <array>
 #include <cstdint>

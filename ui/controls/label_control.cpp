@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 
 namespace xh {
 

@@ -6,9 +6,9 @@
 //
 // Text is GBK at the interface (`labelText`) or UTF-16 (`labelTextBytes`); the label keeps it
 // as UTF-16. Not focusable unless made so; a focusable label shows the keyboard-focus frame.
-#include "ui/core/control.h"
-#include "ui/core/control_font.h"
-#include "ui/core/drawing.h"
+#include "ui/host/control.h"
+#include "ui/primitives/control_font.h"
+#include "ui/primitives/drawing.h"
 
 #include <optional>
 #include <string>

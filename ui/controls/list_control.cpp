@@ -7,10 +7,10 @@
 //   Painting ........ buildBackground, buildHeader, buildRowsCanvas, drawRow, presentList
 #include "ui/controls/list_control.h"
 
-#include "ui/core/engine.h"
-#include "ui/core/host_window.h"
-#include "ui/core/icon_text_layout.h"
-#include "ui/core/input_args.h"
+#include "ui/primitives/engine.h"
+#include "ui/host/host_window.h"
+#include "ui/primitives/icon_text_layout.h"
+#include "ui/primitives/input_args.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,9 +25,9 @@
 //   1 hover      hover fill, or theme colour alpha 51     hover text, or the row's colour
 //   4 selected   selected fill, or theme colour alpha 102 selected text, or the row's colour
 #include "ui/controls/list_model.h"
-#include "ui/core/control.h"
-#include "ui/core/control_font.h"
-#include "ui/core/drawing.h"
+#include "ui/host/control.h"
+#include "ui/primitives/control_font.h"
+#include "ui/primitives/drawing.h"
 #include "ui/core/scroll_bar.h"
 
 #include <commctrl.h>

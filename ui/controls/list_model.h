@@ -17,7 +17,7 @@
 //   report    (0, (r-1) h + scrollY, contentWidth, h)   sum of widths (+12)    3 h
 //   icon      tile k of line n: (k w, n h + scrollY)    viewport width         h
 //   list      (0, (r-1) h + scrollY, viewport width, h) viewport width         h
-#include "ui/core/geometry.h"
+#include "ui/primitives/geometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // One line of a shown popup menu: painting, hover timer, submenu tracking, the command.
 #include "ui/controls/menu_item_control.h"
 
-#include "ui/core/engine.h"
-#include "ui/core/host_window.h"
+#include "ui/primitives/engine.h"
+#include "ui/host/host_window.h"
 
 #include <cmath>
 #include <utility>

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "ui/controls/popup_menu.h"
-#include "ui/core/control.h"
+#include "ui/host/control.h"
 
 namespace xh {
 

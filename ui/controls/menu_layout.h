@@ -7,7 +7,7 @@
 //   hidden      0        none
 //   other       22       (8, y, width - 16, 22)
 // Items start at y = 8; the menu is 16 px taller than its items (panel margins).
-#include "ui/core/geometry.h"
+#include "ui/primitives/geometry.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "ui/controls/popup_menu.h"
 
 #include "ui/controls/menu_item_control.h"
-#include "ui/core/host_window.h"
-#include "ui/core/input_args.h"
-#include "ui/core/top_window.h"
+#include "ui/host/host_window.h"
+#include "ui/primitives/input_args.h"
+#include "ui/primitives/top_window.h"
 
 #include <memory>
 #include <utility>

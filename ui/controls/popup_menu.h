@@ -23,8 +23,8 @@
 //   "Ri_RuduroVU_Sub"    a menu window           its open submenu window
 //   "Ri_RuduroVU_Act"    a menu window           the item control whose submenu is open
 #include "ui/controls/menu_layout.h"
-#include "ui/core/control.h"
-#include "ui/core/drawing.h"
+#include "ui/host/control.h"
+#include "ui/primitives/drawing.h"
 
 #include <functional>
 #include <optional>

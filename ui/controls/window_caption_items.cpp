@@ -6,7 +6,7 @@
 #include "ui/controls/caption_button.h"
 #include "ui/controls/label_control.h"
 #include "ui/core/image_box.h"
-#include "ui/core/window_chrome.h"
+#include "ui/host/window_chrome.h"
 
 namespace xh {
 

@@ -10,8 +10,8 @@
 
 #include <utility>
 
-#include "ui/core/host_window.h"
-#include "ui/core/icon_text_layout.h"
+#include "ui/host/host_window.h"
+#include "ui/primitives/icon_text_layout.h"
 
 namespace xh {
 

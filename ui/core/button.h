@@ -15,9 +15,9 @@
 //
 // Icon placements 0 to 6 (icon_text_layout.h) inside the face inset by one pixel, with iconGap
 // and the offsets; pressed, the pair moves by one pixel right and down.
-#include "ui/core/control.h"
-#include "ui/core/control_font.h"
-#include "ui/core/drawing.h"
+#include "ui/host/control.h"
+#include "ui/primitives/control_font.h"
+#include "ui/primitives/drawing.h"
 
 #include <array>
 #include <optional>

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 
 namespace xh {
 

@@ -11,8 +11,8 @@
 // An animated picture plays through the box's own timer (identifier = the box's handle,
 // delivered as kEventTimer): each frame stays up for its own delay. A picture change with a
 // direction runs the control's transition; frame ticks that arrive meanwhile are ignored.
-#include "ui/core/control.h"
-#include "ui/core/drawing.h"
+#include "ui/host/control.h"
+#include "ui/primitives/drawing.h"
 
 #include <optional>
 #include <string>

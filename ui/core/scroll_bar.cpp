@@ -7,9 +7,9 @@
 //   Painting ........ paintBar, drawFullLook, drawQuietLook
 #include "ui/core/scroll_bar.h"
 
-#include "ui/core/drawing.h"
-#include "ui/core/input_args.h"
-#include "ui/core/scroll_math.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/input_args.h"
+#include "ui/primitives/scroll_math.h"
 
 #include <algorithm>
 

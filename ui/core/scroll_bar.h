@@ -20,7 +20,7 @@
 //   4 track                       held (drawn hot); the bar itself does not page
 //
 // Rectangles of parts are in surface coordinates (0, 0 = the bar's top-left corner).
-#include "ui/core/control.h"
+#include "ui/host/control.h"
 
 #include <functional>
 

@@ -15,11 +15,11 @@
 #include <cstring>
 #include <utility>
 
-#include "ui/core/engine.h"
-#include "ui/core/gdi_handles.h"
-#include "ui/core/host_window.h"
-#include "ui/core/icon_text_layout.h"
-#include "ui/core/input_args.h"
+#include "ui/primitives/engine.h"
+#include "ui/primitives/gdi_handles.h"
+#include "ui/host/host_window.h"
+#include "ui/primitives/icon_text_layout.h"
+#include "ui/primitives/input_args.h"
 
 namespace xh {
 

@@ -17,10 +17,10 @@
 //
 // Tile rectangles are relative to the grid's top-left corner (surface coordinates).
 // Item indexes are 1-based; an index outside 1..count is refused (0, nothing changes).
-#include "ui/core/control.h"
-#include "ui/core/drawing.h"
+#include "ui/host/control.h"
+#include "ui/primitives/drawing.h"
 #include "ui/core/scroll_bar.h"
-#include "ui/core/scroll_math.h"
+#include "ui/primitives/scroll_math.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,7 +19,7 @@
 #include "content/picture_check.h"
 #include "content/text/text.h"
 #include "support/content_server_process.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 namespace xh {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "support/bmp_bytes.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 
 namespace xh {
 namespace {

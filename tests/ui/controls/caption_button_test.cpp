@@ -11,7 +11,7 @@
 #include "support/pictures.h"
 #include "support/ui_driver.h"
 #include "ui/core/button.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/engine.h"
 
 namespace xh {
 namespace {

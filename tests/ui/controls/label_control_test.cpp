@@ -13,8 +13,8 @@
 #include "support/pictures.h"
 #include "support/fixtures.h"
 #include "support/ui_driver.h"
-#include "ui/core/engine.h"
-#include "ui/core/host_window.h"
+#include "ui/primitives/engine.h"
+#include "ui/host/host_window.h"
 #include "ui/core/image_box.h"
 
 namespace xh {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/ui_driver.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 
 namespace xh {
 namespace {

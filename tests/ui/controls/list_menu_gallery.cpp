@@ -22,7 +22,7 @@
 #include "ui/controls/list_control.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/popup_menu.h"
-#include "ui/core/host_window.h"
+#include "ui/host/host_window.h"
 
 namespace xh {
 namespace {

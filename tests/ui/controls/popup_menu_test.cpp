@@ -11,9 +11,9 @@
 #include "support/menu_script.h"
 #include "support/ui_driver.h"
 #include "ui/controls/menu_item_control.h"
-#include "ui/core/drawing.h"
-#include "ui/core/engine.h"
-#include "ui/core/host_window.h"
+#include "ui/primitives/drawing.h"
+#include "ui/primitives/engine.h"
+#include "ui/host/host_window.h"
 
 namespace xh {
 namespace {

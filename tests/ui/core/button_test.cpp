@@ -13,7 +13,7 @@
 
 #include "support/bmp_bytes.h"
 #include "support/ui_driver.h"
-#include "ui/core/engine.h"
+#include "ui/primitives/engine.h"
 
 namespace xh {
 namespace {

@@ -9,7 +9,7 @@
 #include "support/pictures.h"
 #include "support/ui_driver.h"
 #include "ui/core/button.h"
-#include "ui/core/drawing.h"
+#include "ui/primitives/drawing.h"
 #include "ui/core/image_box.h"
 
 namespace xh {

@@ -1,3 +1,3 @@
-xh_neutral_test(input_args_test.cpp icon_text_layout_test.cpp)
-xh_win_test(ui_core paint_scope_test.cpp stretched_picture_test.cpp control_life_test.cpp control_font_test.cpp)
-xh_win_demo(drawing_gallery drawing_gallery_demo.cpp)
+
+xh_win_test(ui_core stretched_picture_test.cpp)
+

@@ -1,1 +1,0 @@
-xh_neutral_test(pixel_blend_test.cpp)

@@ -1,1 +1,0 @@
-xh_neutral_test(plain_bmp_test.cpp)

@@ -1,1 +1,0 @@
-xh_neutral_test(scroll_math_test.cpp)

@@ -1,0 +1,8 @@
+xh_neutral_test(geometry_test.cpp)
+xh_win_test(ui_core drawing_test.cpp)
+xh_neutral_test(input_args_test.cpp icon_text_layout_test.cpp)
+xh_win_test(ui_core control_font_test.cpp)
+xh_win_demo(drawing_gallery drawing_gallery_demo.cpp)
+xh_neutral_test(pixel_blend_test.cpp)
+xh_neutral_test(plain_bmp_test.cpp)
+xh_neutral_test(scroll_math_test.cpp)

@@ -1,1 +1,0 @@
-xh_layer(host window_look.cpp)

@@ -1,1 +1,0 @@
-xh_neutral(pixel_blend.cpp)

@@ -1,1 +1,0 @@
-xh_neutral(plain_bmp.cpp)

@@ -1,1 +1,0 @@
-xh_neutral(scroll_math.cpp)

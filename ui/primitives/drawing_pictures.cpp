@@ -1,0 +1,680 @@
+// Pictures on the GDI+ flat API: decoding from bytes and resources, frames of animated
+// pictures, and every way a picture is drawn (stretched, at its own size, with an alpha, as a
+// nine-grid), including the ways that write pixels straight where GDI+ would draw the same.
+//
+//   Owning .............. OwnedImage, releaseImage, imageFromBytes, shareImage, scaledPicture
+//   Reading ............. resourceBytes, imageWidth, imageHeight, pixelAt
+//   Drawing ............. drawImage, drawImageOnClear, writeOpaqueImage, drawImageRect,
+//                         drawImageAlpha, drawImageNatural, drawImageNaturalOverColours
+//   Nine-grids .......... drawNineGrid, drawNineGridOnClear, drawNineGridFromRect
+//   Frames .............. frameCount, selectFrame, frameDelays
+#include "ui/primitives/drawing.h"
+
+#include "ui/primitives/plain_bmp.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <optional>
+
+namespace xh {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+// The colour matrix that scales alpha only; shared by drawImageAlpha and drawNineGrid.
+GdipPtr<GpImageAttributes> alphaAttributes(int alpha) {
+  GpImageAttributes* attributes = nullptr;
+  if (GdipCreateImageAttributes(&attributes) != Ok) return nullptr;
+  ColorMatrix m{};
+  for (int i = 0; i < 5; ++i) m.m[i][i] = 1.0f;
+  m.m[3][3] = static_cast<float>(alpha) / 255.0f;
+  GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeDefault, TRUE, &m, nullptr,
+                                    ColorMatrixFlagsDefault);
+  return GdipPtr<GpImageAttributes>(attributes);
+}
+
+// For a picture drawn stretched: GDI+ samples up to half a source pixel beyond the picture's
+// edges, where there is nothing, so the outer rows and columns would come out half
+// transparent. Reflecting at the edges samples the edge pixels themselves instead.
+GdipPtr<GpImageAttributes> edgeClampAttributes(std::optional<int> alpha) {
+  GdipPtr<GpImageAttributes> attributes;
+  if (alpha) {
+    attributes = alphaAttributes(*alpha);
+  } else if (GpImageAttributes* plain = nullptr; GdipCreateImageAttributes(&plain) == Ok) {
+    attributes.reset(plain);
+  }
+  if (attributes) GdipSetImageAttributesWrapMode(attributes.get(), WrapModeTileFlipXY, 0, FALSE);
+  return attributes;
+}
+
+void drawImagePart(GpGraphics* g, GpImage* image, float dx, float dy, float dw, float dh, float sx,
+                   float sy, float sw, float sh, GpImageAttributes* attributes) {
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  GdipDrawImageRectRect(g, image, dx, dy, dw, dh, sx, sy, sw, sh, UnitPixel, attributes, nullptr,
+                        nullptr);
+}
+
+// A copy of the picture's region (x, y, w, h) with one more pixel on every side that repeats
+// the nearest edge pixel of the region.
+BitmapPtr paddedPart(GpImage* image, int x, int y, int w, int h) {
+  if (w < 1 || h < 1) return nullptr;
+  const LockedPixels source(static_cast<GpBitmap*>(image), x, y, w, h, ImageLockModeRead);
+  if (!source) return nullptr;
+  BitmapPtr part = createSurface(w + 2, h + 2);
+  const LockedPixels target(part.get(), 0, 0, w + 2, h + 2, ImageLockModeWrite);
+  if (!target) return part;
+  for (int ty = 0; ty < h + 2; ++ty) {
+    const std::uint32_t* from = source.row(std::clamp(ty - 1, 0, h - 1));
+    std::uint32_t* to = target.row(ty);
+    for (int tx = 0; tx < w + 2; ++tx) to[tx] = from[std::clamp(tx - 1, 0, w - 1)];
+  }
+  return part;
+}
+
+}  // namespace
+
+OwnedImage::OwnedImage(OwnedImage&& o) noexcept
+    : image_(std::exchange(o.image_, nullptr)),
+      block_(std::exchange(o.block_, nullptr)),
+      stream_(std::exchange(o.stream_, nullptr)) {}
+
+OwnedImage& OwnedImage::operator=(OwnedImage&& o) noexcept {
+  if (this != &o) {
+    reset();
+    image_ = std::exchange(o.image_, nullptr);
+    block_ = std::exchange(o.block_, nullptr);
+    stream_ = std::exchange(o.stream_, nullptr);
+  }
+  return *this;
+}
+
+void OwnedImage::reset() { releaseImage(image_, block_, stream_); }
+
+void releaseImage(GpImage*& image, HGLOBAL& memoryBlock, IStream*& stream) {
+  if (image) GdipDisposeImage(image);
+  if (stream) stream->Release();
+  if (memoryBlock) GlobalFree(memoryBlock);
+  image = nullptr;
+  stream = nullptr;
+  memoryBlock = nullptr;
+}
+
+namespace {
+
+// The pixels as the premultiplied picture a decode through GDI+ would make of them: opaque, so
+// the same values.
+OwnedImage opaquePicture(const PlainBmp& read) {
+  GpBitmap* made = nullptr;
+  if (GdipCreateBitmapFromScan0(read.width, read.height, 0, PixelFormat32bppPARGB, nullptr, &made) != Ok) return {};
+  OwnedImage picture(made, nullptr, nullptr);
+  const LockedPixels out(made, 0, 0, read.width, read.height, ImageLockModeWrite);
+  if (!out) return {};
+  for (int y = 0; y < read.height; ++y) {
+    std::memcpy(out.row(y), read.pixels.data() + static_cast<std::ptrdiff_t>(y) * read.width,
+                static_cast<std::size_t>(read.width) * 4);
+  }
+  return picture;
+}
+
+}  // namespace
+
+namespace {
+
+OwnedImage decodeBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded) {
+  if (!addPngSignature && !keepDecoded) {
+    if (std::optional<PlainBmp> read = readPlainBmp(bytes)) return opaquePicture(*read);
+  }
+  const size_t prefix = addPngSignature ? sizeof(kPngSignature) : 0;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() + prefix);
+  if (!block) return {};
+  if (void* p = GlobalLock(block)) {
+    if (prefix) std::memcpy(p, kPngSignature, prefix);
+    std::memcpy(static_cast<char*>(p) + prefix, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+  }
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, FALSE, &stream) != S_OK) {
+    GlobalFree(block);
+    return {};
+  }
+  GpImage* decoded = nullptr;
+  if (GdipLoadImageFromStream(stream, &decoded) != Ok || !decoded) {
+    stream->Release();
+    GlobalFree(block);
+    return {};
+  }
+  if (keepDecoded) return OwnedImage(decoded, block, stream);
+
+  UINT w = 0, h = 0;
+  GdipGetImageWidth(decoded, &w);
+  GdipGetImageHeight(decoded, &h);
+  GpBitmap* copy = nullptr;
+  if (w && h && GdipCreateBitmapFromScan0(static_cast<INT>(w), static_cast<INT>(h), 0,
+                                          PixelFormat32bppPARGB, nullptr, &copy) == Ok) {
+    GpGraphics* g = nullptr;
+    if (GdipGetImageGraphicsContext(copy, &g) == Ok) {
+      GdipDrawImageRectI(g, decoded, 0, 0, static_cast<INT>(w), static_cast<INT>(h));
+      GdipDeleteGraphics(g);
+    }
+  }
+  GdipDisposeImage(decoded);
+  stream->Release();
+  GlobalFree(block);
+  return OwnedImage(copy, nullptr, nullptr);
+}
+
+}  // namespace
+
+OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded) {
+  if (bytes.empty()) return {};
+  // Memory that runs out while a picture is read is a picture that does not decode (GDI+ says
+  // so with its status; our own copies would throw).
+  try {
+    return decodeBytes(bytes, addPngSignature, keepDecoded);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+SharedImage shareImage(OwnedImage image) {
+  if (!image) return nullptr;
+  try {
+    return std::make_shared<OwnedImage>(std::move(image));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+SharedImage sharedPicture(std::string_view bytes) { return shareImage(imageFromBytes(bytes, false, true)); }
+
+OwnedImage scaledPicture(GpImage* image, int width, int height) {
+  if (!image || width < 1 || height < 1) return {};
+  BitmapPtr scaled = createSurface(width, height);
+  GraphicsPtr g = graphicsFor(scaled.get());
+  if (!scaled || !g) return {};
+  drawImage(g.get(), image, rectF(0, 0, width, height));
+  g.reset();
+  return OwnedImage(scaled.release(), nullptr, nullptr);
+}
+
+std::string_view resourceBytes(int id) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (!res) return {};
+  HGLOBAL loaded = LoadResource(module, res);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return {};
+  return {static_cast<const char*>(data), SizeofResource(module, res)};
+}
+
+OwnedImage pictureFromResource(int id, bool keepDecoded) {
+  return imageFromBytes(resourceBytes(id), false, keepDecoded);
+}
+
+int imageWidth(GpImage* image) {
+  UINT w = 0;
+  if (image) GdipGetImageWidth(image, &w);
+  return static_cast<int>(w);
+}
+
+int imageHeight(GpImage* image) {
+  UINT h = 0;
+  if (image) GdipGetImageHeight(image, &h);
+  return static_cast<int>(h);
+}
+
+ColourWord pixelAt(GpImage* image, int x, int y) {
+  ARGB c = 0;
+  if (image) GdipBitmapGetPixel(static_cast<GpBitmap*>(image), x, y, &c);
+  return c;
+}
+
+void drawImage(GpGraphics* g, GpImage* image, const RectF& rect) {
+  if (!g || !image) return;
+  const float w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  if (rect.width == w && rect.height == h) {
+    GdipDrawImageRect(g, image, rect.x, rect.y, rect.width, rect.height);
+    return;
+  }
+  auto attributes = edgeClampAttributes(std::nullopt);
+  drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0, w, h, attributes.get());
+}
+
+namespace {
+
+// What GDI+ makes of a straight-alpha pixel drawn at its size over nothing: for each alpha, the
+// premultiplied value of every colour channel value, and the alpha it keeps. Drawn by GDI+
+// itself once, as a 256 x 256 picture of every alpha and value.
+struct DrawnOverNothing {
+  std::vector<std::uint8_t> channel;  // [alpha * 256 + value]
+  std::uint8_t alpha[256] = {};
+  bool valid = false;
+
+  DrawnOverNothing() : channel(65536) {
+    BitmapPtr table;
+    if (GpBitmap* made = nullptr; GdipCreateBitmapFromScan0(256, 256, 0, PixelFormat32bppARGB, nullptr, &made) == Ok) {
+      table.reset(made);
+    }
+    BitmapPtr drawn = createSurface(256, 256);
+    if (!table || !drawn) return;
+    {
+      const LockedPixels pixels(table.get(), 0, 0, 256, 256, ImageLockModeWrite, PixelFormat32bppARGB);
+      if (!pixels) return;
+      for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t v = 0; v < 256; ++v) pixels.row(static_cast<int>(a))[v] = (a << 24) | (v << 16) | (v << 8) | v;
+    }
+    if (GraphicsPtr g = graphicsFor(drawn.get())) GdipDrawImageRect(g.get(), table.get(), 0, 0, 256, 256);
+    const LockedPixels result(drawn.get(), 0, 0, 256, 256, ImageLockModeRead);
+    if (!result) return;
+    for (int a = 0; a < 256; ++a) {
+      const std::uint32_t* row = result.row(a);
+      alpha[a] = static_cast<std::uint8_t>(row[255] >> 24);
+      for (int v = 0; v < 256; ++v) {
+        const std::uint32_t p = row[v];
+        // Channels that came out unlike each other would mean GDI+ does not treat them alike.
+        if (((p >> 16) & 255) != (p & 255) || ((p >> 8) & 255) != (p & 255) || (p >> 24) != alpha[a]) return;
+        channel[static_cast<std::size_t>(a) * 256 + static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(p & 255);
+      }
+    }
+    valid = true;
+  }
+};
+
+}  // namespace
+
+void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y) {
+  if (!g || !image) return;
+  const int w = imageWidth(image), h = imageHeight(image);
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(image, &format);
+  static const DrawnOverNothing drawn;
+  const bool fits = surface && drawn.valid && isWholePixel(x) && isWholePixel(y) && x >= 0 && y >= 0 &&
+                    static_cast<int>(x) + w <= imageWidth(surface) && static_cast<int>(y) + h <= imageHeight(surface);
+  if (!fits || (format != PixelFormat32bppARGB && format != PixelFormat24bppRGB)) {
+    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
+    return;
+  }
+  const LockedPixels source(static_cast<GpBitmap*>(image), 0, 0, w, h, ImageLockModeRead, PixelFormat32bppARGB);
+  const LockedPixels target(surface, static_cast<int>(x), static_cast<int>(y), w, h, ImageLockModeWrite);
+  if (!source || !target) {
+    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
+    return;
+  }
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t* from = source.row(row);
+    std::uint32_t* to = target.row(row);
+    for (int col = 0; col < w; ++col) {
+      const std::uint32_t p = from[col], a = p >> 24;
+      const std::uint8_t* values = drawn.channel.data() + static_cast<std::size_t>(a) * 256;
+      to[col] = (static_cast<std::uint32_t>(drawn.alpha[a]) << 24) | (std::uint32_t{values[(p >> 16) & 255]} << 16) |
+                (std::uint32_t{values[(p >> 8) & 255]} << 8) | values[p & 255];
+    }
+  }
+}
+
+bool writeOpaqueImage(GpBitmap* surface, GpImage* image, float x, float y, const RectF& clip) {
+  if (!surface || !image || !isWholePixel(x) || !isWholePixel(y)) return false;
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(image, &format);
+  if (format != PixelFormat32bppPARGB && format != PixelFormat32bppARGB && format != PixelFormat24bppRGB &&
+      format != PixelFormat32bppRGB) {
+    return false;
+  }
+  const RectF place{x, y, static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image))};
+  const RectF part = intersectRects(
+      intersectRects(place, clip),
+      {0, 0, static_cast<float>(imageWidth(surface)), static_cast<float>(imageHeight(surface))});
+  if (part.width <= 0 || part.height <= 0) return true;
+  if (!onWholePixels(part)) return false;
+  const int sx = static_cast<int>(part.x - x), sy = static_cast<int>(part.y - y);
+  const int w = static_cast<int>(part.width), h = static_cast<int>(part.height);
+  const LockedPixels source(static_cast<GpBitmap*>(image), sx, sy, w, h, ImageLockModeRead);
+  if (!source) return false;
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t* from = source.row(row);
+    for (int col = 0; col < w; ++col) {
+      if ((from[col] >> 24) != 255) return false;
+    }
+  }
+  const LockedPixels target(surface, static_cast<int>(part.x), static_cast<int>(part.y), w, h,
+                            static_cast<ImageLockMode>(ImageLockModeRead | ImageLockModeWrite));
+  if (!target) return false;
+  for (int row = 0; row < h; ++row) std::memcpy(target.row(row), source.row(row), static_cast<std::size_t>(w) * 4);
+  return true;
+}
+
+void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source) {
+  if (g && image)
+    drawImagePart(g, image, target.x, target.y, target.width, target.height, source.x, source.y,
+                  source.width, source.height, nullptr);
+}
+
+void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha) {
+  if (!g || !image) return;
+  if (alpha == 255) return drawImage(g, image, rect);
+  const float w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  const bool stretched = rect.width != w || rect.height != h;
+  auto attributes = stretched ? edgeClampAttributes(alpha) : alphaAttributes(alpha);
+  drawImagePart(g, image, rect.x, rect.y, rect.width, rect.height, 0, 0, w, h, attributes.get());
+}
+
+RectF naturalPlace(GpImage* image, const RectF& rect, bool centred) {
+  const auto w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
+  if (!centred) return {rect.x, rect.y, w, h};
+  return {std::round(rect.x - (w - rect.width) / 2), std::round(rect.y - (h - rect.height) / 2), w, h};
+}
+
+void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred) {
+  if (!g || !image) return;
+  const RectF at = naturalPlace(image, rect, centred);
+  GdipDrawImageRect(g, image, at.x, at.y, at.width, at.height);
+}
+
+namespace {
+
+constexpr std::size_t kMostColoursKept = 4;
+
+// The colours of the box, in the order met; none when there are more than the most kept.
+std::optional<std::vector<std::uint32_t>> fewColours(GpBitmap* surface, int x, int y, int width, int height) {
+  const LockedPixels pixels(surface, x, y, width, height, ImageLockModeRead);
+  if (!pixels) return std::nullopt;
+  std::vector<std::uint32_t> colours;
+  std::uint32_t last = ~pixels.row(0)[0];
+  for (int row = 0; row < height; ++row) {
+    for (const std::uint32_t* p = pixels.row(row); p != pixels.row(row) + width; ++p) {
+      if (*p == last) continue;
+      last = *p;
+      if (std::find(colours.begin(), colours.end(), last) != colours.end()) continue;
+      if (colours.size() == kMostColoursKept) return std::nullopt;
+      colours.push_back(last);
+    }
+  }
+  return colours;
+}
+
+// The settings of `g` that decide how a picture is drawn.
+std::array<int, 4> drawingSettings(GpGraphics* g) {
+  InterpolationMode interpolation = InterpolationModeDefault;
+  PixelOffsetMode offset = PixelOffsetModeDefault;
+  CompositingMode compositing = CompositingModeSourceOver;
+  CompositingQuality quality = CompositingQualityDefault;
+  GdipGetInterpolationMode(g, &interpolation);
+  GdipGetPixelOffsetMode(g, &offset);
+  GdipGetCompositingMode(g, &compositing);
+  GdipGetCompositingQuality(g, &quality);
+  return {static_cast<int>(interpolation), static_cast<int>(offset), static_cast<int>(compositing),
+          static_cast<int>(quality)};
+}
+
+// The whole picture drawn once by GDI+ over the colour, with the settings `g` draws with.
+bool keepDrawnOverColour(const std::array<int, 4>& settings, GpImage* image, std::uint32_t under,
+                         DrawnOverColours::Layer& kept) {
+  kept = {};
+  const int w = imageWidth(image), h = imageHeight(image);
+  BitmapPtr scratch = createSurface(w, h);
+  GraphicsPtr sg = graphicsFor(scratch.get());
+  if (!scratch || !sg) return false;
+  {
+    const LockedPixels fill(scratch.get(), 0, 0, w, h, ImageLockModeWrite);
+    if (!fill) return false;
+    for (int y = 0; y < h; ++y) std::fill_n(fill.row(y), w, under);
+  }
+  GdipSetInterpolationMode(sg.get(), static_cast<InterpolationMode>(settings[0]));
+  GdipSetPixelOffsetMode(sg.get(), static_cast<PixelOffsetMode>(settings[1]));
+  GdipSetCompositingMode(sg.get(), static_cast<CompositingMode>(settings[2]));
+  GdipSetCompositingQuality(sg.get(), static_cast<CompositingQuality>(settings[3]));
+  GdipDrawImageRect(sg.get(), image, 0, 0, static_cast<float>(w), static_cast<float>(h));
+  sg.reset();
+  const LockedPixels drawn(scratch.get(), 0, 0, w, h, ImageLockModeRead);
+  if (!drawn) return false;
+  kept.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&kept.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], drawn.row(y),
+                static_cast<std::size_t>(w) * 4);
+  }
+  kept.under = under;
+  return true;
+}
+
+}  // namespace
+
+void drawImageNaturalOverColours(GpGraphics* g, GpBitmap* surface, GpImage* image, const RectF& rect,
+                                 DrawnOverColours& kept) {
+  if (!g || !image) return;
+  const int w = imageWidth(image), h = imageHeight(image);
+  const RectF placed{rect.x, rect.y, static_cast<float>(w), static_cast<float>(h)};
+  auto viaGdiPlus = [&] { GdipDrawImageRect(g, image, placed.x, placed.y, placed.width, placed.height); };
+  if (!surface || w < 1 || h < 1 || !isWholePixel(rect.x) || !isWholePixel(rect.y) || !identityTransform(g)) {
+    return viaGdiPlus();
+  }
+  const float sw = static_cast<float>(imageWidth(surface)), sh = static_cast<float>(imageHeight(surface));
+  const std::optional<RectF> clip = rectangularClip(g, sw, sh);
+  if (!clip || !onWholePixels(*clip)) return viaGdiPlus();
+  const RectF part = intersectRects(intersectRects(placed, *clip), rectF(0, 0, sw, sh));
+  if (part.width <= 0 || part.height <= 0) return;
+  const int px = static_cast<int>(part.x), py = static_cast<int>(part.y);
+  const int pw = static_cast<int>(part.width), ph = static_cast<int>(part.height);
+  const std::optional<std::vector<std::uint32_t>> colours = fewColours(surface, px, py, pw, ph);
+  if (!colours) return viaGdiPlus();
+  const std::array<int, 4> settings = drawingSettings(g);
+  const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (kept.picture != image || !std::equal(settings.begin(), settings.end(), kept.settings)) {
+    kept = {};
+    kept.picture = image;
+    std::copy(settings.begin(), settings.end(), kept.settings);
+  }
+  auto layerOf = [&](std::uint32_t under) {
+    return std::find_if(kept.layers.begin(), kept.layers.end(), [under](const DrawnOverColours::Layer& l) {
+      return l.under == under;
+    });
+  };
+  for (const std::uint32_t under : *colours) {
+    if (layerOf(under) != kept.layers.end()) continue;
+    // Colours the box does not have make room for the ones it has.
+    if (kept.layers.size() == kMostColoursKept) {
+      std::erase_if(kept.layers, [&](const DrawnOverColours::Layer& l) {
+        return std::find(colours->begin(), colours->end(), l.under) == colours->end();
+      });
+    }
+    DrawnOverColours::Layer layer;
+    if (!keepDrawnOverColour(settings, image, under, layer) || layer.pixels.size() != size) return viaGdiPlus();
+    kept.layers.push_back(std::move(layer));
+  }
+  const LockedPixels target(surface, px, py, pw, ph, static_cast<ImageLockMode>(ImageLockModeRead | ImageLockModeWrite));
+  if (!target) return viaGdiPlus();
+  const int sx = px - static_cast<int>(rect.x), sy = py - static_cast<int>(rect.y);
+  auto layer = kept.layers.begin();
+  for (int y = 0; y < ph; ++y) {
+    std::uint32_t* out = target.row(y);
+    const std::size_t from = static_cast<std::size_t>(sy + y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx);
+    for (int x = 0; x < pw; ++x) {
+      if (out[x] != layer->under) layer = layerOf(out[x]);
+      out[x] = layer->pixels[from + static_cast<std::size_t>(x)];
+    }
+  }
+}
+
+namespace {
+
+// Where the nine parts of a nine-grid come from and go: index 0, 1, 2 = left (top), middle, right (bottom).
+struct NineGridLayout {
+  float sx[3], sWidth[3], sy[3], sHeight[3];
+  float dx[3], dWidth[3], dy[3], dHeight[3];
+
+  NineGridLayout(GpImage* image, const RectF& rect, const Margins& m) {
+    const float sw = static_cast<float>(imageWidth(image)), sh = static_cast<float>(imageHeight(image));
+    const float l = static_cast<float>(m.left), t = static_cast<float>(m.top);
+    const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
+    const float sxs[3] = {0, l, sw - r}, sws[3] = {l, sw - l - r, r};
+    const float sys[3] = {0, t, sh - b}, shs[3] = {t, sh - t - b, b};
+    const float dxs[3] = {rect.x, rect.x + l, rect.x + rect.width - r}, dws[3] = {l, rect.width - l - r, r};
+    const float dys[3] = {rect.y, rect.y + t, rect.y + rect.height - b}, dhs[3] = {t, rect.height - t - b, b};
+    for (int i = 0; i < 3; ++i) {
+      sx[i] = sxs[i], sWidth[i] = sws[i], sy[i] = sys[i], sHeight[i] = shs[i];
+      dx[i] = dxs[i], dWidth[i] = dws[i], dy[i] = dys[i], dHeight[i] = dhs[i];
+    }
+  }
+  bool stretched(int row, int col) const { return dWidth[col] != sWidth[col] || dHeight[row] != sHeight[row]; }
+};
+
+// One part drawn through GDI+; the graphics' clip is `savedClip` again afterwards.
+void drawNineGridPart(GpGraphics* g, GpImage* image, const NineGridLayout& n, int row, int col,
+                      GpImageAttributes* a, GpRegion* savedClip) {
+  if (!n.stretched(row, col)) {
+    drawImagePart(g, image, n.dx[col], n.dy[row], n.dWidth[col], n.dHeight[row], n.sx[col], n.sy[row],
+                  n.sWidth[col], n.sHeight[row], a);
+    return;
+  }
+  // A stretched part is cut out with a border that repeats its edge pixels: sampling a
+  // region of the whole picture pulls in the neighbouring part's colours, and sampling past
+  // a bitmap's edge fades to transparent.
+  BitmapPtr part = paddedPart(image, static_cast<int>(n.sx[col]), static_cast<int>(n.sy[row]),
+                              static_cast<int>(n.sWidth[col]), static_cast<int>(n.sHeight[row]));
+  if (!part) return;
+  // The whole padded part is drawn, scaled so that its inside lands on the part's place,
+  // and clipped to that place: some renderers leave the first row of a sub-rectangle
+  // draw transparent.
+  const float scaleX = n.dWidth[col] / n.sWidth[col], scaleY = n.dHeight[row] / n.sHeight[row];
+  GdipSetClipRect(g, n.dx[col], n.dy[row], n.dWidth[col], n.dHeight[row], CombineModeIntersect);
+  drawImagePart(g, part.get(), n.dx[col] - scaleX, n.dy[row] - scaleY, n.dWidth[col] + 2 * scaleX,
+                n.dHeight[row] + 2 * scaleY, 0, 0, n.sWidth[col] + 2, n.sHeight[row] + 2, a);
+  if (savedClip) GdipSetClipRegion(g, savedClip, CombineModeReplace);
+}
+
+RegionPtr currentClip(GpGraphics* g) {
+  GpRegion* region = nullptr;
+  if (GdipCreateRegion(&region) != Ok) return nullptr;
+  GdipGetClip(g, region);
+  return RegionPtr(region);
+}
+
+// A part written straight into transparent pixels when it can be: opaque (GDI+ blends
+// translucent pixels with its own rounding), and unstretched or with every row (stretched
+// across) and every column (stretched down) of one colour, so that stretching only repeats
+// pixels. False, with nothing written, when it cannot.
+bool writeNineGridPart(const LockedPixels& source, const DibSurface& target, const NineGridLayout& n, int row,
+                       int col) {
+  const int sx = static_cast<int>(n.sx[col]), sy = static_cast<int>(n.sy[row]);
+  const int sw = static_cast<int>(n.sWidth[col]), sh = static_cast<int>(n.sHeight[row]);
+  const int dx = static_cast<int>(n.dx[col]), dy = static_cast<int>(n.dy[row]);
+  const int dw = static_cast<int>(n.dWidth[col]), dh = static_cast<int>(n.dHeight[row]);
+  const bool across = dw != sw, down = dh != sh;
+  for (int y = 0; y < sh; ++y) {
+    const std::uint32_t* from = source.row(sy + y) + sx;
+    if (std::any_of(from, from + sw, [&](std::uint32_t p) { return (p >> 24) != 255 || (across && p != from[0]); })) {
+      return false;
+    }
+  }
+  for (int y = 1; down && y < sh; ++y) {
+    if (std::memcmp(source.row(sy + y) + sx, source.row(sy) + sx, static_cast<std::size_t>(sw) * 4) != 0) return false;
+  }
+  for (int y = 0; y < dh; ++y) {
+    const std::uint32_t* from = source.row(sy + (down ? 0 : y)) + sx;
+    std::uint32_t* to = target.pixels() + static_cast<std::size_t>(dy + y) * target.width() + dx;
+    if (across) {
+      std::fill(to, to + dw, from[0]);
+    } else {
+      std::memcpy(to, from, static_cast<std::size_t>(dw) * 4);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margins& m,
+                  std::optional<int> alpha) {
+  if (!g || !image) return;
+  // Without a reflecting wrap mode a stretched part's first row and column can sample just
+  // outside its source rectangle and come out transparent.
+  const bool translucent = alpha && *alpha >= 0 && *alpha <= 254;
+  GdipPtr<GpImageAttributes> attributes = edgeClampAttributes(translucent ? alpha : std::nullopt);
+  const NineGridLayout layout(image, rect, m);
+  RegionPtr savedClip = currentClip(g);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) drawNineGridPart(g, image, layout, row, col, attributes.get(), savedClip.get());
+  }
+}
+
+void drawNineGridOnClear(GpGraphics* g, const DibSurface& target, GpImage* image, const RectF& rect,
+                         const Margins& m) {
+  if (!g || !image) return;
+  const NineGridLayout layout(image, rect, m);
+  const bool fits = onWholePixels(rect) && rect.x >= 0 && rect.y >= 0 &&
+                    rect.x + rect.width <= static_cast<float>(target.width()) &&
+                    rect.y + rect.height <= static_cast<float>(target.height()) &&
+                    std::all_of(layout.sWidth, layout.sWidth + 3, [](float v) { return v > 0; }) &&
+                    std::all_of(layout.sHeight, layout.sHeight + 3, [](float v) { return v > 0; }) &&
+                    std::all_of(layout.dWidth, layout.dWidth + 3, [](float v) { return v > 0; }) &&
+                    std::all_of(layout.dHeight, layout.dHeight + 3, [](float v) { return v > 0; });
+  if (!fits || !target.pixels()) {
+    drawNineGrid(g, image, rect, m);
+    return;
+  }
+  bool written[3][3] = {};
+  {
+    const LockedPixels source(static_cast<GpBitmap*>(image), 0, 0, imageWidth(image), imageHeight(image),
+                              ImageLockModeRead);
+    for (int row = 0; source && row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) written[row][col] = writeNineGridPart(source, target, layout, row, col);
+    }
+  }
+  GdipPtr<GpImageAttributes> attributes = edgeClampAttributes(std::nullopt);
+  RegionPtr savedClip = currentClip(g);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (!written[row][col]) drawNineGridPart(g, image, layout, row, col, attributes.get(), savedClip.get());
+    }
+  }
+}
+
+void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, const RECT& m,
+                          const DibSurface* clearFrame) {
+  if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
+    drawImageNatural(g, image, rect, false);
+    return;
+  }
+  const Margins margins{static_cast<int>(m.left), static_cast<int>(m.top), static_cast<int>(m.right - m.left),
+                        static_cast<int>(m.bottom - m.top)};
+  if (clearFrame) {
+    drawNineGridOnClear(g, *clearFrame, image, rect, margins);
+  } else {
+    drawNineGrid(g, image, rect, margins);
+  }
+}
+
+int frameCount(GpImage* image) {
+  if (!image) return 1;
+  UINT count = 0;
+  GUID time = FrameDimensionTime;
+  if (GdipImageGetFrameCount(image, &time, &count) != Ok || count == 0) return 1;
+  return static_cast<int>(count);
+}
+
+bool selectFrame(GpImage* image, int index) {
+  if (!image) return false;
+  GUID time = FrameDimensionTime;
+  return GdipImageSelectActiveFrame(image, &time, static_cast<UINT>(index)) == Ok;
+}
+
+std::vector<int> frameDelays(GpImage* image) {
+  std::vector<int> delays;
+  if (!image) return delays;
+  UINT size = 0;
+  if (GdipGetPropertyItemSize(image, PropertyTagFrameDelay, &size) != Ok || size < sizeof(PropertyItem))
+    return delays;
+  std::vector<unsigned char> buffer(size);
+  auto* item = reinterpret_cast<PropertyItem*>(buffer.data());
+  if (GdipGetPropertyItem(image, PropertyTagFrameDelay, size, item) != Ok || !item->value) return delays;
+  const size_t n = item->length / sizeof(LONG);
+  const auto* values = static_cast<const LONG*>(item->value);
+  delays.assign(values, values + n);
+  return delays;
+}
+
+}  // namespace xh
