@@ -43,6 +43,11 @@ void show_picture_or_placeholder(ImageBox& box, const ReadyPicture& picture, int
 
 HomePage::~HomePage() {
   if (stop_) SetEvent(stop_);
+  {
+    std::lock_guard lock(question_mutex_);
+    ending_ = true;
+    if (question_thread_) PostThreadMessageW(question_thread_, WM_QUIT, 0, 0);
+  }
   threads_.clear();
   if (stop_) CloseHandle(stop_);
 }
@@ -159,7 +164,16 @@ void HomePage::load_free_heroes() {
 void HomePage::check_update() {
   const std::optional<UpdateOffer> offer = fetch_update_offer();
   if (!offer) return;
-  // Shown from this thread, owned by the main window, as a modal question of its own.
+  {
+    std::lock_guard lock(question_mutex_);
+    if (ending_) return;
+    // The queue exists before the end can see this thread, so its quit is never lost.
+    MSG queued;
+    PeekMessageW(&queued, nullptr, 0, 0, PM_NOREMOVE);
+    question_thread_ = GetCurrentThreadId();
+  }
+  // Shown from this thread, owned by the main window, as a modal question of its own; a quit
+  // from the page's end closes it unanswered.
   const int answer = MessageBoxW(w_.window, widen(message_box_text(offer->message)).c_str(),
                                  widen(UPDATE_CAPTION).c_str(), MB_YESNO | MB_ICONINFORMATION);
   if (answer == IDYES) shell_open(offer->address);

@@ -4,6 +4,7 @@
 // and applied on the UI thread.
 #include <windows.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,11 @@ class HomePage {
   BannerRotation rotation_;
   // Set when the page ends: the latency thread's pause ends with it.
   HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // The update question is a modal loop on its thread: the page's end posts that thread a quit,
+  // so a question nobody answers does not hold the end.
+  std::mutex question_mutex_;
+  bool ending_ = false;
+  DWORD question_thread_ = 0;
   std::vector<WorkerThread> threads_;
 };
 

@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/activity_page.h"
@@ -17,6 +19,8 @@
 #include "app/home_content.h"
 #include "app/navigation.h"
 #include "app/skins_about.h"
+#include "content/endpoints.h"
+#include "support/content_server_process.h"
 #include "support/menu_script.h"
 #include "support/ui_driver.h"
 #include "assets/picture_ids.h"
@@ -518,6 +522,66 @@ TEST_F(MainWindowTest, CleaningTheCacheFromItsMenuReportsTheAmountAndRefreshesTh
     EXPECT_EQ(folder_size(cache), 0u);
     EXPECT_EQ(w->cache_menu.itemText(1), "0 B");
   }
+}
+
+// --- Ending the window -----------------------------------------------------------------------
+
+// A message box of this process: owned by `owner` and visible, or any at all (owner nullptr).
+HWND questionOwnedBy(HWND owner) {
+  struct Search {
+    HWND owner;
+    HWND found = nullptr;
+  } search{owner};
+  EnumWindows(
+      [](HWND box, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        wchar_t cls[16]{};
+        GetClassNameW(box, cls, 16);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(box, &pid);
+        const bool wanted = !s->owner || (IsWindowVisible(box) && GetWindow(box, GW_OWNER) == s->owner);
+        if (std::wstring(cls) == L"#32770" && pid == GetCurrentProcessId() && wanted) {
+          s->found = box;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST(MainWindowEnd, AnUnansweredUpdateQuestionDoesNotHoldTheEnd) {
+  test::ContentServer server;  // its version feed offers an update
+  ASSERT_TRUE(server.started()) << "tools/content_server.py did not start";
+  Endpoints e;
+  e.official_site = e.guide_page = e.stats_host = e.search_site = "http://127.0.0.1:1";
+  e.feed_host = server.base();
+  set_endpoints_for_testing(e);
+  auto w = std::make_unique<MainWindow>();
+  compose_main_window(*w, create_main_window(), {"xh-test-main-window-end"});
+  const HWND owner = w->window;
+  UiDriver ui(owner);
+  ASSERT_TRUE(ui.pumpUntil([&] { return questionOwnedBy(owner) != nullptr; }, 30000));
+
+  // Should the end wait for the question, a watchdog answers it after a while and says so.
+  std::atomic<bool> ended{false}, answeredByWatchdog{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 100 && !ended; ++i) Sleep(100);
+    while (!ended) {
+      // The owner is gone by now: any box of this process is the question.
+      if (HWND box = questionOwnedBy(nullptr)) {
+        answeredByWatchdog = true;
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
+      }
+      Sleep(200);
+    }
+  });
+  w.reset();
+  ended = true;
+  watchdog.join();
+  reset_endpoints_for_testing();
+  EXPECT_FALSE(answeredByWatchdog);
+  EXPECT_EQ(questionOwnedBy(nullptr), nullptr);
 }
 
 }  // namespace
