@@ -14,15 +14,6 @@
 namespace xh {
 namespace {
 
-using test::EventLog;
-using test::RecordingControl;
-using test::solid;
-using test::TestWindow;
-using test::TwoControls;
-
-constexpr ColourWord kRed = 0xFFD03020;
-constexpr ColourWord kBackground = 0xFF181C28;
-
 // --- Redraw requests -------------------------------------------------------------------------
 
 TEST(HostRedraw, RequestsFromAnyThreadAreComposedWhenTheMessageArrives) {

@@ -56,3 +56,14 @@ struct TwoControls {
 };
 
 }  // namespace xh::test
+
+// The names every host test file uses, and the two colours they paint with.
+namespace xh {
+using test::EventLog;
+using test::RecordingControl;
+using test::solid;
+using test::TestWindow;
+using test::TwoControls;
+inline constexpr ColourWord kRed = 0xFFD03020;
+inline constexpr ColourWord kBackground = 0xFF181C28;
+}  // namespace xh

@@ -21,15 +21,6 @@
 namespace xh {
 namespace {
 
-using test::EventLog;
-using test::RecordingControl;
-using test::solid;
-using test::TestWindow;
-using test::TwoControls;
-
-constexpr ColourWord kRed = 0xFFD03020;
-constexpr ColourWord kBackground = 0xFF181C28;
-
 using Events = std::vector<int>;
 
 // --- Window ----------------------------------------------------------------------------------

@@ -17,13 +17,6 @@
 namespace xh {
 namespace {
 
-using test::EventLog;
-using test::RecordingControl;
-using test::solid;
-using test::TestWindow;
-using test::TwoControls;
-
-constexpr ColourWord kRed = 0xFFD03020;
 constexpr ColourWord kGreen = 0xFF20B040;
 
 using Events = std::vector<int>;
