@@ -286,6 +286,18 @@ void LivePage::show_live_card_details(int card) {
   start_named_timer(w.window, kStatusTimerName, kStatusShownMs, clear_status_line);
 }
 
+std::string LivePage::card_name_for_readers(int card) const {
+  std::string name;
+  const std::string parts[] = {fitted(anchors_, result_count_, card), w_.live_canvas.itemText(card),
+                               fitted(audiences_, result_count_, card), fitted(sources_, result_count_, card)};
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!name.empty()) name += ", ";
+    name += part;
+  }
+  return name;
+}
+
 void LivePage::open_live_link() {
   const std::string& link = hovered_link_;
   if (link.empty()) return;

@@ -57,6 +57,8 @@ class LivePage {
 
   // Handlers bound by the composition.
   void show_live_card_details(int card);  // 1-based
+  // A card as screen readers hear it: "anchor, title, audience, platform".
+  std::string card_name_for_readers(int card) const;
   void open_live_link();
 
   // For tests: the link the last card click chose.

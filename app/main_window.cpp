@@ -14,6 +14,7 @@
 #include "app/content_on_screen.h"
 #include "app/diagnostics.h"
 #include "app/navigation.h"
+#include "app/reader_names.h"
 #include "app/shell.h"
 #include "app/size_text.h"
 #include "app/skins_about.h"
@@ -315,6 +316,8 @@ void compose_main_window(MainWindow& w, HWND window, const CompositionSettings& 
     MSG sent;
     PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
+  name_main_window_for_readers(w);
+  mark_selected_tab_for_readers(w, kTabHome);
   w.main_host.setMessageHook(endOnDestroy);
   start_content_threads(w);
   told("content threads");

@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 
 #include "app/main_window.h"
+#include "app/reader_names.h"
 #include "assets/picture_ids.h"
 #include "content/text/mouse_input_win.h"
 #include "ui/primitives/drawing.h"
@@ -38,6 +39,7 @@ void show_tab_pictures(Button& button, int tab, bool selected) {
 
 void select_tab(MainWindow& w, int tab) {
   for (int k = 1; k <= kTabCount; ++k) show_tab_pictures(w.nav_tabs[k - 1], k, k == tab);
+  mark_selected_tab_for_readers(w, tab);
 }
 
 int selected_tab(const MainWindow& w) {

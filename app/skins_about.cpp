@@ -1,6 +1,7 @@
 #include "app/skins_about.h"
 
 #include "app/main_window.h"
+#include "app/reader_names.h"
 #include "app/shell.h"
 #include "assets/picture_ids.h"
 #include "ui/primitives/drawing.h"
@@ -66,6 +67,7 @@ void AboutBox::build_about_controls(AboutDialog& d) {
                     std::string(resourceBytes(IDR_ABOUT_CLOSE)));
   close.tipText("关闭");
   close.bindEvent(kEventClick, [this](Control*, int, WPARAM, LPARAM) { close_about_dialog(); });
+  name_about_dialog_for_readers(d);
 }
 
 void AboutBox::open_about_dialog() {

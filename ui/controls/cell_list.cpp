@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ui/primitives/engine.h"
+#include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
 #include "ui/primitives/input_args.h"
 
@@ -214,6 +215,22 @@ bool CellList::cellHit(int row, int cell, float x, float y) const {
   return pointInRect({r.x + c.x, r.y + c.y, c.width, c.height}, x, y);
 }
 
+AccessibleItem CellList::accessibleOwnItem(int row) const {
+  AccessibleItem item;
+  if (!validRow(row)) return item;
+  for (const Cell& cell : rows_[row - 1].cells) {
+    if (cell.text.empty()) continue;
+    if (!item.name.empty()) item.name += ", ";
+    item.name += narrow(cell.text);
+  }
+  item.state = kAccessibleSelectable | kAccessibleFocusable;
+  if (row == selectedRowIndex_) item.state |= kAccessibleSelected;
+  if (row == hoverRowIndex_) item.state |= kAccessibleHot;
+  const RectF r = rowRect(row);
+  item.rect = shownPart({left() + r.x, top() + r.y, r.width, r.height}, bounds());
+  return item;
+}
+
 int CellList::rowState(int row) const {
   if (row != 0 && row == selectedRowIndex_) return kStateSelected;
   if (row != 0 && row == hoverRowIndex_) return kStateHover;
@@ -343,7 +360,10 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       mouseState_ = kMouseDown;
       // A press without a move before it (a posted click) still finds its row.
       if (!rows_.empty()) hoverRowIndex_ = metrics_.rowAt(static_cast<float>(MouseAt(lparam).y) - top(), scrollOffset_);
-      if (validRow(hoverRowIndex_)) selectedRowIndex_ = hoverRowIndex_;
+      if (validRow(hoverRowIndex_) && selectedRowIndex_ != hoverRowIndex_) {
+        selectedRowIndex_ = hoverRowIndex_;
+        notifyItemSelection(*this, selectedRowIndex_);
+      }
       paintList();
       break;
     case kEventMouseMove:

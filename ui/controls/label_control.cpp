@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
 
 namespace xh {
@@ -92,6 +93,7 @@ void LabelControl::setText(std::wstring text, const std::optional<TextTransition
   text_ = std::move(text);
   measureLabel();
   repaint();
+  notifyNameChange(*this);
 }
 
 float LabelControl::fontHeight() const {

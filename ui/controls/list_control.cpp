@@ -8,6 +8,7 @@
 #include "ui/controls/list_control.h"
 
 #include "ui/primitives/engine.h"
+#include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
 #include "ui/primitives/icon_text_layout.h"
 #include "ui/primitives/input_args.h"
@@ -237,15 +238,34 @@ void ListControl::redrawRowIfVisible(int row) {
 // --- Current row and selection ---------------------------------------------------------------
 
 int ListControl::currentRowOf(int row) {
+  const int before = model_.currentRow();
   redrawRows(model_.makeCurrent(row));
+  if (model_.currentRow() != before) notifyItemFocus(*this, model_.currentRow());
   return model_.currentRow();
 }
 
 int ListControl::selectRow(int row) {
   RowChanges changes;
+  const bool was = model_.isSelected(row);
   const int answer = model_.selectRow(row, &changes);
   redrawRows(changes);
+  if (!was && model_.isSelected(row)) notifyItemSelection(*this, row);
   return answer;
+}
+
+AccessibleItem ListControl::accessibleOwnItem(int row) const {
+  AccessibleItem item;
+  for (int column = 1; column <= columnCount(); ++column) {
+    const std::string text = cellText(row, column);
+    if (text.empty() || columnWidth(column) <= 0) continue;
+    if (!item.name.empty()) item.name += ", ";
+    item.name += text;
+  }
+  item.state = kAccessibleSelectable | kAccessibleFocusable;
+  if (model_.isSelected(row)) item.state |= kAccessibleSelected;
+  if (model_.rowState(row) == kRowHover) item.state |= kAccessibleHot;
+  if (model_.isVisibleRow(row)) item.rect = shownPart(rowBounds(row), bounds());
+  return item;
 }
 
 bool ListControl::deselectRow(int row) {
@@ -438,12 +458,14 @@ void ListControl::onButtonDown(int event, WPARAM wparam, LPARAM lparam) {
   const MouseButtons held(wparam);
   const bool ctrl = fromKeys ? GetKeyState(VK_CONTROL) < 0 : held.control();
   const bool shift = fromKeys ? GetKeyState(VK_SHIFT) < 0 : held.shift();
+  const bool wasSelected = model_.isSelected(row);
   const RowChanges changes = model_.press(row, event == kEventLeftDown, ctrl, shift);
   if (changes.all) {
     refreshList();
   } else {
     redrawRows(changes);
   }
+  if (!wasSelected && model_.isSelected(row)) notifyItemSelection(*this, row);
 }
 
 void ListControl::onButtonUp(int event, LPARAM lparam) {

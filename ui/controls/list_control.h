@@ -88,6 +88,11 @@ class ListControl : public Control {
   Control* create(ControlParent parent, const RectF& rect, const ListOptions& options = {});
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
 
+  // Rows for screen readers: the texts of the columns that take room, the current row.
+  int accessibleItemCount() const override { return rowCount(); }
+  AccessibleItem accessibleOwnItem(int row) const override;
+  int accessibleCurrentItem() const override { return model_.currentRow(); }
+
   // --- Hooks for subclasses --------------------------------------------------------------------
 
   // First look at every event; anything but kDefaultHandling ends the procedure with it.

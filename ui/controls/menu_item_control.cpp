@@ -2,6 +2,7 @@
 #include "ui/controls/menu_item_control.h"
 
 #include "ui/primitives/engine.h"
+#include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
 
 #include <cmath>
@@ -192,7 +193,25 @@ void MenuItemControl::paintItem(int state) {
       resetClip(g);
     }
   }
+  const bool highlighted = state == kItemHover && paintedState_ != kItemHover;
   paintedState_ = state;
+  // A reader follows the highlight through a menu as it follows the focus elsewhere.
+  if (highlighted && item_.kind != kMenuSeparator) notifyFocus(*this);
+}
+
+std::string MenuItemControl::accessibleOwnName() const { return narrow(item_.text); }
+
+int MenuItemControl::accessibleOwnRole() const {
+  // A separator is a line to look at, nothing to read: out of the tree.
+  return item_.kind == kMenuSeparator ? kRoleGraphic : kRoleMenuItem;
+}
+
+int MenuItemControl::accessibleOwnState() const {
+  int state = 0;
+  if (item_.state == kMenuItemChecked) state |= kAccessibleChecked;
+  if (item_.kind == kMenuSubmenu) state |= kAccessibleHasPopup;
+  if (paintedState_ == kItemHover) state |= kAccessibleHot;
+  return state;
 }
 
 GpImage* MenuItemControl::icon() {

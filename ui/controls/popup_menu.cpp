@@ -208,6 +208,7 @@ void PopupMenu::showPopup(HWND owner, int x, int y, bool root) {
     DestroyWindow(window);
     return;
   }
+  host->accessibility().setRootRole(kRoleMenuPopup);
   SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~static_cast<LONG>(kClearedStyleBits));
 
   std::vector<std::unique_ptr<MenuItemControl>> controls;
@@ -225,6 +226,7 @@ void PopupMenu::showPopup(HWND owner, int x, int y, bool root) {
   if (IsWindow(window)) {
     host->chrome().show(root ? 0 : (place.leftwards ? kWipeFromRight : kWipeFromLeft), root ? 200 : kSubmenuShowMs);
     SetForegroundWindow(window);
+    NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, window, OBJID_CLIENT, CHILDID_SELF);
   }
   MSG msg;
   while (IsWindow(window)) {

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
 #include "ui/primitives/icon_text_layout.h"
 
@@ -176,6 +177,7 @@ const std::wstring& Button::textBytes(std::wstring value, bool redraw) {
   text_ = std::move(value);
   registerMnemonic();
   if (redraw) repaint();
+  notifyNameChange(*this);
   return text_;
 }
 

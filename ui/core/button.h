@@ -62,6 +62,8 @@ class Button : public Control {
   LRESULT preEvent(int event, WPARAM wparam, LPARAM lparam);
   // A subclass may take events before the button does.
   virtual LRESULT userEvent(int event, WPARAM wparam, LPARAM lparam) { return kDefaultHandling; }
+  // A screen reader reads the caption.
+  std::string accessibleOwnName() const override { return text(); }
 
   // --- Caption ---------------------------------------------------------------------------------
 

@@ -263,6 +263,17 @@ RectF TileGrid::tileRect(int column, int row, std::optional<int> scroll) const {
   return metrics_.tileRect(column, row, static_cast<float>(scroll.value_or(scrollBar_.value())));
 }
 
+AccessibleItem TileGrid::accessibleOwnItem(int index) const {
+  AccessibleItem item;
+  if (!isValidIndex(index)) return item;
+  item.name = itemText(index);
+  item.state = kAccessibleFocusable;
+  if (index == hoveredItem_) item.state |= kAccessibleHot;
+  const RectF r = tileRectOf(index);
+  item.rect = shownPart({left() + r.x, top() + r.y, r.width, r.height}, bounds());
+  return item;
+}
+
 RectF TileGrid::tileRectOf(int index) const {
   const TileCell cell = cellOf(index);
   return metrics_.tileRect(cell.column, cell.row, static_cast<float>(scrollPosition_));

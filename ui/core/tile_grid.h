@@ -117,6 +117,9 @@ class TileGrid : public Control {
                   const TileGridOptions& options = {});
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
+  // Tiles for screen readers: each tile's caption, unless the program names them.
+  int accessibleItemCount() const override { return count(); }
+  AccessibleItem accessibleOwnItem(int index) const override;
   // The scroll range first, then the paint.
   void repaint() override;
   // The scroll bar's handler: shows the tiles `offset` pixels down.

@@ -123,6 +123,9 @@ void Control::destroy() {
   unlink();
   tipText_.clear();
   tagText_.clear();
+  accessibleRole_ = accessibleExtraState_ = 0;
+  accessibleName_.reset();
+  accessibleItemNamer_ = nullptr;
   surfaceGraphics_.reset();
   surface_.reset();
   previousSurface_.reset();

@@ -17,12 +17,14 @@
 //   Geometry ........ bounds, move, left, top, width, height
 //   Flags ........... visible, disabled, focusable, focusPolicy, hasFocus, alpha, cursor, tipText,
 //                     tagText
+//   Accessibility ... accessibleRole, accessibleName, accessibleState, accessibleItem ...
 //   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
 //   Painting ........ repaint, invalidate, PaintScope, suspendRedraw
 //   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
 //
 // The control tells its host what happened to it (created, disabled, hidden, destroyed) through
 // the host's notifications; it never writes the host's state.
+#include "ui/host/accessible_types.h"
 #include "ui/host/events.h"
 #include "ui/primitives/gdi_handles.h"
 #include "ui/primitives/geometry.h"
@@ -210,6 +212,35 @@ class Control {
   const std::string& tagText(std::string text);
   LPARAM identity(LPARAM value) const { return value; }
 
+  // --- Accessibility (what screen readers read: ui/host/accessibility.h) ----------------------
+
+  // The role the program set, else the class's own (accessibleOwnRole).
+  int accessibleRole() const;
+  void accessibleRole(int role) { accessibleRole_ = role; }
+  // GBK: the name the program set, else the class's own (its text), else the tip text.
+  std::string accessibleName() const;
+  // Readers hear the change.
+  void accessibleName(std::string name);
+  // States the program adds to the class's own (the selected tab).
+  int accessibleExtraState() const { return accessibleExtraState_; }
+  void accessibleExtraState(int states) { accessibleExtraState_ = states; }
+  // The class's part, for a class to override.
+  virtual int accessibleOwnRole() const;
+  virtual std::string accessibleOwnName() const { return {}; }
+  virtual int accessibleOwnState() const { return 0; }
+  // What a click does, run for a reader (posted, so the reader is answered first).
+  virtual void accessibleAction();
+  // Items of a list-like control, 1-based, with the name the program gives each (a card's
+  // "anchor, title, audience, platform") or else the class's own.
+  virtual int accessibleItemCount() const { return 0; }
+  virtual AccessibleItem accessibleOwnItem(int index) const { return {}; }
+  AccessibleItem accessibleItem(int index) const;
+  void accessibleItemNamer(std::function<std::string(int index)> namer) { accessibleItemNamer_ = std::move(namer); }
+  // The item that has the keyboard's attention inside the control, 0 for none.
+  virtual int accessibleCurrentItem() const { return 0; }
+  // What a click on the item does; by default a click at its centre.
+  virtual void accessibleItemAction(int index);
+
   // --- Events ----------------------------------------------------------------------------------
 
   // Binding an event that already has a handler replaces that handler in its place.
@@ -310,6 +341,10 @@ class Control {
   int transitionFrames_ = 0;
   int transitionDirection_ = kCrossFade;
   bool transitionRunning_ = false;  // the transition timer is set
+  int accessibleRole_ = kRoleNone;
+  std::optional<std::string> accessibleName_;
+  int accessibleExtraState_ = 0;
+  std::function<std::string(int)> accessibleItemNamer_;
 };
 
 // The class procedure first (its answer is the answer), then the first matching bound

@@ -82,6 +82,7 @@ void HostWindow::controlDisabled(Control* control) { input_.controlDisabled(cont
 void HostWindow::controlHidden(Control* control) { chrome_.controlGone(control); }
 
 void HostWindow::controlDestroyed(Control* control) {
+  accessibility_.controlGone(control);
   chrome_.controlGone(control);
   input_.controlDestroyed(control);
   controls_.erase(control);
@@ -187,6 +188,7 @@ void HostWindow::detach(HWND window) {
   controls_.clear();
   previousProcedure_ = nullptr;
   compositor_.reset();
+  accessibility_.disconnectAll();
   window_ = nullptr;
 }
 
@@ -345,6 +347,11 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER: {
       auto* control = reinterpret_cast<Control*>(wparam);
       if (owns(control)) fireEvent(control, kEventTimer, wparam, lparam);
+      break;
+    }
+    case WM_GETOBJECT: {
+      LRESULT answer = 0;
+      if (accessibility_.answerGetObject(wparam, lparam, answer)) return answer;
       break;
     }
     case kMsgFocusControl: {

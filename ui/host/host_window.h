@@ -13,6 +13,7 @@
 // the top-level list of controls and the set of controls created on it. Not a control; controls
 // find it through the window property "Ex_Wnd_Control" and tell it what happened to them
 // through the notifications (created, disabled, hidden, destroyed).
+#include "ui/host/accessibility.h"
 #include "ui/host/compositor.h"
 #include "ui/host/control.h"
 #include "ui/primitives/drawing.h"
@@ -77,6 +78,8 @@ class HostWindow {
   const Compositor& compositor() const { return compositor_; }
   WindowChrome& chrome() { return chrome_; }
   const WindowChrome& chrome() const { return chrome_; }
+  // What screen readers read of the window (WM_GETOBJECT) and the ids its events use.
+  AccessibleTree& accessibility() { return accessibility_; }
 
   // --- Properties ------------------------------------------------------------------------------
 
@@ -163,6 +166,7 @@ class HostWindow {
   InputRouter input_{*this, compositor_, chrome_};
   Compositor compositor_{*this};
   WindowChrome chrome_{*this, compositor_};
+  AccessibleTree accessibility_{*this};
 };
 
 }  // namespace xh

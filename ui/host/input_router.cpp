@@ -126,6 +126,7 @@ void InputRouter::onMouse(UINT message, WPARAM wparam, LPARAM lparam) {
           runHook(hooks.blur, old, wparam, lparam);
         }
         fireEvent(target, kEventGotFocus, 0, reinterpret_cast<LPARAM>(old));
+        if (host_.owns(target) && focused_ == target) notifyFocus(*target);
         runHook(hooks.focus, target, wparam, lparam);
       }
       if (doubleClick) runHook(hooks.doubleClick, target, wparam, lparam);
@@ -342,6 +343,8 @@ void InputRouter::focus(Control* control, bool byKeyboard) {
   if (!host_.owns(control)) return;
   if (byKeyboard) keyboardFocus_ = control;
   fireEvent(control, kEventGotFocus, 0, reinterpret_cast<LPARAM>(old));
+  // Readers follow the focus: they hear of it once the control knows it has it.
+  if (host_.owns(control) && focused_ == control) notifyFocus(*control);
 }
 
 // --- Notifications ---------------------------------------------------------------------------
