@@ -34,6 +34,8 @@ void name_main_window_for_readers(MainWindow& w) {
 }
 
 void name_about_dialog_for_readers(AboutDialog& d) {
+  // The dialog's window has no title of its own.
+  d.about_host.accessibility().setRootName("关于");
   d.about_picture.accessibleName(std::string(kMainWindowTitle) + " Beta" XH_PROGRAM_VERSION);
   // The label only catches the double click over the picture: nothing to read.
   d.about_drag_label.accessibleRole(kRoleGraphic);

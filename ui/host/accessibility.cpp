@@ -242,6 +242,7 @@ int AccessibleObject::roleOf(const Target& t) const {
 
 std::string AccessibleObject::nameOf(const Target& t) const {
   if (t.control) return t.item ? t.control->accessibleItem(t.item).name : t.control->accessibleName();
+  if (tree_->rootName()) return *tree_->rootName();
   if (tree_->rootRole() == kRoleMenuPopup) return {};
   wchar_t title[256] = {};
   GetWindowTextW(window_, title, 256);

@@ -17,6 +17,8 @@
 // CO_E_OBJNOTCONNECTED.
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,8 @@ class AccessibleTree {
   // The root's role (a client area, or a menu's popup) and name (else the window's title).
   void setRootRole(int role) { rootRole_ = role; }
   int rootRole() const { return rootRole_; }
+  void setRootName(std::string name) { rootName_ = std::move(name); }
+  const std::optional<std::string>& rootName() const { return rootName_; }
 
   // The id events give a control (item 0) or one of its items.
   LONG idOf(const Control* control, int item);
@@ -60,6 +64,7 @@ class AccessibleTree {
  private:
   HostWindow& host_;
   int rootRole_ = 0x0A;  // a client area
+  std::optional<std::string> rootName_;
   std::vector<std::pair<const Control*, int>> ids_;
   std::vector<AccessibleObject*> objects_;
 };
