@@ -215,7 +215,7 @@ bool CellList::cellHit(int row, int cell, float x, float y) const {
   return pointInRect({r.x + c.x, r.y + c.y, c.width, c.height}, x, y);
 }
 
-AccessibleItem CellList::accessibleOwnItem(int row) const {
+AccessibleItem CellList::describeItemForReaders(int row) const {
   AccessibleItem item;
   if (!validRow(row)) return item;
   for (const Cell& cell : rows_[row - 1].cells) {

@@ -90,9 +90,11 @@ class CellList : public Control {
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
 
   // Rows for screen readers: the texts of a row's text and button cells; the selected row.
-  int accessibleItemCount() const override { return rowCount(); }
-  AccessibleItem accessibleOwnItem(int row) const override;
-  int accessibleCurrentItem() const override { return selectedRowIndex_; }
+  void describeForReaders(AccessibleDescription& description) const override {
+    description.itemCount = rowCount();
+    description.currentItem = selectedRowIndex_;
+  }
+  AccessibleItem describeItemForReaders(int row) const override;
 
   // --- Rows and cells --------------------------------------------------------------------------
 

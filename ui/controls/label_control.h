@@ -64,7 +64,7 @@ class LabelControl : public Control {
 
   std::string labelText() const;
   // A screen reader reads the text.
-  std::string accessibleOwnName() const override { return labelText(); }
+  void describeForReaders(AccessibleDescription& description) const override { description.name = labelText(); }
   // Without a transition the same text again does nothing; with one it runs again.
   std::string labelText(std::string_view text, std::optional<TextTransition> transition = std::nullopt);
   const std::wstring& labelTextBytes() const { return text_; }

@@ -253,7 +253,12 @@ int ListControl::selectRow(int row) {
   return answer;
 }
 
-AccessibleItem ListControl::accessibleOwnItem(int row) const {
+void ListControl::describeForReaders(AccessibleDescription& description) const {
+  description.itemCount = rowCount();
+  description.currentItem = model_.currentRow();
+}
+
+AccessibleItem ListControl::describeItemForReaders(int row) const {
   AccessibleItem item;
   for (int column = 1; column <= columnCount(); ++column) {
     const std::string text = cellText(row, column);

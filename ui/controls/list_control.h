@@ -89,9 +89,8 @@ class ListControl : public Control {
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
 
   // Rows for screen readers: the texts of the columns that take room, the current row.
-  int accessibleItemCount() const override { return rowCount(); }
-  AccessibleItem accessibleOwnItem(int row) const override;
-  int accessibleCurrentItem() const override { return model_.currentRow(); }
+  void describeForReaders(AccessibleDescription& description) const override;
+  AccessibleItem describeItemForReaders(int row) const override;
 
   // --- Hooks for subclasses --------------------------------------------------------------------
 

@@ -199,19 +199,16 @@ void MenuItemControl::paintItem(int state) {
   if (highlighted && item_.kind != kMenuSeparator) notifyFocus(*this);
 }
 
-std::string MenuItemControl::accessibleOwnName() const { return narrow(item_.text); }
-
-int MenuItemControl::accessibleOwnRole() const {
-  // A separator is a line to look at, nothing to read: out of the tree.
-  return item_.kind == kMenuSeparator ? kRoleGraphic : kRoleMenuItem;
-}
-
-int MenuItemControl::accessibleOwnState() const {
-  int state = 0;
-  if (item_.state == kMenuItemChecked) state |= kAccessibleChecked;
-  if (item_.kind == kMenuSubmenu) state |= kAccessibleHasPopup;
-  if (paintedState_ == kItemHover) state |= kAccessibleHot;
-  return state;
+void MenuItemControl::describeForReaders(AccessibleDescription& description) const {
+  // A separator is a line to look at, nothing to read: a nameless picture stays out of the tree.
+  if (item_.kind == kMenuSeparator) {
+    description.role = kRoleGraphic;
+    return;
+  }
+  description.name = narrow(item_.text);
+  if (item_.state == kMenuItemChecked) description.state |= kAccessibleChecked;
+  if (item_.kind == kMenuSubmenu) description.state |= kAccessibleHasPopup;
+  if (paintedState_ == kItemHover) description.state |= kAccessibleHot;
 }
 
 GpImage* MenuItemControl::icon() {

@@ -31,9 +31,7 @@ class MenuItemControl : public Control {
   Control* create(ControlParent parent, const RectF& rect, const MenuItem& item, bool visible = true);
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
   // A screen reader reads the text, the check mark, the hover and whether a submenu opens.
-  std::string accessibleOwnName() const override;
-  int accessibleOwnRole() const override;
-  int accessibleOwnState() const override;
+  void describeForReaders(AccessibleDescription& description) const override;
 
   void paintItem(int state);
   // Opens this item's submenu, or closes the open one when the pointer has moved elsewhere;

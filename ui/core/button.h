@@ -63,7 +63,7 @@ class Button : public Control {
   // A subclass may take events before the button does.
   virtual LRESULT userEvent(int event, WPARAM wparam, LPARAM lparam) { return kDefaultHandling; }
   // A screen reader reads the caption.
-  std::string accessibleOwnName() const override { return text(); }
+  void describeForReaders(AccessibleDescription& description) const override { description.name = text(); }
 
   // --- Caption ---------------------------------------------------------------------------------
 

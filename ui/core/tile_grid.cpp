@@ -263,7 +263,7 @@ RectF TileGrid::tileRect(int column, int row, std::optional<int> scroll) const {
   return metrics_.tileRect(column, row, static_cast<float>(scroll.value_or(scrollBar_.value())));
 }
 
-AccessibleItem TileGrid::accessibleOwnItem(int index) const {
+AccessibleItem TileGrid::describeItemForReaders(int index) const {
   AccessibleItem item;
   if (!isValidIndex(index)) return item;
   item.name = itemText(index);

@@ -118,8 +118,8 @@ class TileGrid : public Control {
 
   LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override;
   // Tiles for screen readers: each tile's caption, unless the program names them.
-  int accessibleItemCount() const override { return count(); }
-  AccessibleItem accessibleOwnItem(int index) const override;
+  void describeForReaders(AccessibleDescription& description) const override { description.itemCount = count(); }
+  AccessibleItem describeItemForReaders(int index) const override;
   // The scroll range first, then the paint.
   void repaint() override;
   // The scroll bar's handler: shows the tiles `offset` pixels down.

@@ -193,7 +193,7 @@ class AccessibleObject final : public IAccessible {
     collectChildren(t.control ? t.control->firstChild() : host().firstControl(), out);
     return out;
   }
-  int itemCount(const Target& t) const { return t.control && !t.item ? t.control->accessibleItemCount() : 0; }
+  int itemCount(const Target& t) const { return t.control && !t.item ? t.control->accessibleDescription().itemCount : 0; }
   // The target a VARIANT names from this object: itself, a child by its index, or anything
   // the host's ids name.
   std::optional<Target> resolve(const VARIANT& v) const;
@@ -213,9 +213,6 @@ class AccessibleObject final : public IAccessible {
   Control* control_;  // nullptr: the client area itself
 };
 
-#define XH_ACCESSIBLE_ALIVE() \
-  if (!alive()) return CO_E_OBJNOTCONNECTED
-
 std::optional<Target> AccessibleObject::resolve(const VARIANT& v) const {
   if (v.vt != VT_I4) return std::nullopt;
   const LONG id = v.lVal;
@@ -223,7 +220,7 @@ std::optional<Target> AccessibleObject::resolve(const VARIANT& v) const {
   if (id < 0) {
     auto [control, item] = tree_->fromId(id);
     if (!control) return std::nullopt;
-    if (item > control->accessibleItemCount()) return std::nullopt;
+    if (item > control->accessibleDescription().itemCount) return std::nullopt;
     return Target{control, item};
   }
   const int items = itemCount(self());
@@ -267,16 +264,16 @@ int AccessibleObject::stateOf(const Target& t) const {
     state |= c->accessibleItem(t.item).state;
     if (!(state & kAccessibleInvisible) && !c->accessibleItem(t.item).rect) state |= kAccessibleOffscreen;
     if (c->disabled()) state |= kAccessibleUnavailable;
-    if (input.focused() == c && c->accessibleCurrentItem() == t.item) state |= kAccessibleFocused;
+    if (input.focused() == c && c->accessibleDescription().currentItem == t.item) state |= kAccessibleFocused;
     return state;
   }
-  state |= c->accessibleOwnState() | c->accessibleExtraState();
+  state |= c->accessibleDescription().state | c->accessibleExtraState();
   if (c->disabled()) {
     state |= kAccessibleUnavailable;
   } else if (c->focusable()) {
     state |= kAccessibleFocusable;
   }
-  if (input.focused() == c && c->accessibleCurrentItem() == 0) state |= kAccessibleFocused;
+  if (input.focused() == c && c->accessibleDescription().currentItem == 0) state |= kAccessibleFocused;
   if (input.hovered() == c) state |= kAccessibleHot;
   if (input.pressing() && input.pressed() == c) state |= kAccessiblePressed;
   return state;
@@ -295,7 +292,7 @@ std::optional<RectF> AccessibleObject::rectOf(const Target& t) const {
 HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
   if (!parent) return E_POINTER;
   *parent = nullptr;
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   if (!control_) {
     return CreateStdAccessibleObject(window_, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(parent));
   }
@@ -306,7 +303,7 @@ HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
 HRESULT AccessibleObject::get_accChildCount(long* count) {
   if (!count) return E_POINTER;
   *count = 0;
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   *count = static_cast<long>(itemCount(self()) + childControls(self()).size());
   return S_OK;
 }
@@ -314,7 +311,7 @@ HRESULT AccessibleObject::get_accChildCount(long* count) {
 HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   if (t->item || t->control == control_) return S_FALSE;  // a simple element, or itself
@@ -325,7 +322,7 @@ HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** out) {
 HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
   if (!name) return E_POINTER;
   *name = nullptr;
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   const std::string text = nameOf(*t);
@@ -337,7 +334,7 @@ HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
 HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
   if (!value) return E_POINTER;
   *value = nullptr;
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   return resolve(child) ? S_FALSE : E_INVALIDARG;
 }
 
@@ -354,7 +351,7 @@ HRESULT AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_POINTER;
   VariantInit(role);
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   role->vt = VT_I4;
@@ -365,7 +362,7 @@ HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
   if (!state) return E_POINTER;
   VariantInit(state);
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   state->vt = VT_I4;
@@ -376,13 +373,13 @@ HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
 HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {
   if (!focus) return E_POINTER;
   VariantInit(focus);
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   if (GetFocus() != window_) return S_FALSE;
   Control* focused = host().input().focused();
   if (focused && presentational(*focused)) focused = nullptr;
   if (focused == control_) {
     focus->vt = VT_I4;
-    focus->lVal = control_ ? control_->accessibleCurrentItem() : CHILDID_SELF;
+    focus->lVal = control_ ? control_->accessibleDescription().currentItem : CHILDID_SELF;
     return S_OK;
   }
   if (!focused || (control_ && !isWithin(focused, control_))) return S_FALSE;
@@ -394,7 +391,7 @@ HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {
 HRESULT AccessibleObject::get_accSelection(VARIANT* selection) {
   if (!selection) return E_POINTER;
   VariantInit(selection);
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const int items = itemCount(self());
   for (int i = 1; i <= items; ++i) {
     if (control_->accessibleItem(i).state & kAccessibleSelected) {
@@ -409,7 +406,7 @@ HRESULT AccessibleObject::get_accSelection(VARIANT* selection) {
 HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
   if (!action) return E_POINTER;
   *action = nullptr;
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   if (!t->control || t->control->disabled() || (stateOf(*t) & kAccessibleUnavailable)) return S_FALSE;
@@ -420,7 +417,7 @@ HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
 }
 
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   if (!t->control || !actionName(roleOf(*t))) return DISP_E_MEMBERNOTFOUND;
@@ -434,7 +431,7 @@ HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
 }
 
 HRESULT AccessibleObject::accSelect(long flags, VARIANT child) {
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   if (flags != SELFLAG_TAKEFOCUS || !t->control || t->item) return DISP_E_MEMBERNOTFOUND;
@@ -445,7 +442,7 @@ HRESULT AccessibleObject::accSelect(long flags, VARIANT child) {
 HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
   if (!left || !top || !width || !height) return E_POINTER;
   *left = *top = *width = *height = 0;
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> t = resolve(child);
   if (!t) return E_INVALIDARG;
   const std::optional<RectF> r = rectOf(*t);
@@ -461,7 +458,7 @@ HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* 
 HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
   if (!end) return E_POINTER;
   VariantInit(end);
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   const std::optional<Target> from = resolve(start);
   if (!from) return E_INVALIDARG;
   // Each step is a child of this object: its own index among this object's children.
@@ -505,7 +502,7 @@ HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* en
 HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
   if (!child) return E_POINTER;
   VariantInit(child);
-  XH_ACCESSIBLE_ALIVE();
+  if (!alive()) return CO_E_OBJNOTCONNECTED;
   POINT p{x, y};
   ScreenToClient(window_, &p);
   const float cx = static_cast<float>(p.x), cy = static_cast<float>(p.y);
@@ -529,8 +526,6 @@ HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
   child->pdispVal = objectFor(found);
   return child->pdispVal ? S_OK : E_OUTOFMEMORY;
 }
-
-#undef XH_ACCESSIBLE_ALIVE
 
 // --- The tree --------------------------------------------------------------------------------
 
@@ -592,7 +587,7 @@ void announce(DWORD event, Control& control, int item) {
 
 }  // namespace
 
-void notifyFocus(Control& control) { announce(EVENT_OBJECT_FOCUS, control, control.accessibleCurrentItem()); }
+void notifyFocus(Control& control) { announce(EVENT_OBJECT_FOCUS, control, control.accessibleDescription().currentItem); }
 
 void notifyItemFocus(Control& control, int index) { announce(EVENT_OBJECT_FOCUS, control, index); }
 
@@ -608,10 +603,10 @@ void notifyStateChange(Control& control) { announce(EVENT_OBJECT_STATECHANGE, co
 
 // --- The control base's part -----------------------------------------------------------------
 
-int Control::accessibleRole() const { return accessibleRole_ != kRoleNone ? accessibleRole_ : accessibleOwnRole(); }
+namespace {
 
-int Control::accessibleOwnRole() const {
-  switch (kind()) {
+int roleOfKind(int kind) {
+  switch (kind) {
     case kKindButton:
     case kKindButtonCreated:
     case kKindCaptionButton:
@@ -633,9 +628,22 @@ int Control::accessibleOwnRole() const {
   }
 }
 
+}  // namespace
+
+AccessibleDescription Control::accessibleDescription() const {
+  AccessibleDescription description;
+  description.role = roleOfKind(kind());
+  describeForReaders(description);
+  return description;
+}
+
+int Control::accessibleRole() const {
+  return accessibleRole_ != kRoleNone ? accessibleRole_ : accessibleDescription().role;
+}
+
 std::string Control::accessibleName() const {
   if (accessibleName_) return *accessibleName_;
-  std::string own = withoutMnemonic(accessibleOwnName());
+  std::string own = withoutMnemonic(accessibleDescription().name);
   return own.empty() ? tipText() : own;
 }
 
@@ -646,7 +654,7 @@ void Control::accessibleName(std::string name) {
 }
 
 AccessibleItem Control::accessibleItem(int index) const {
-  AccessibleItem item = accessibleOwnItem(index);
+  AccessibleItem item = describeItemForReaders(index);
   if (accessibleItemNamer_) item.name = accessibleItemNamer_(index);
   return item;
 }

@@ -6,7 +6,7 @@
 // The tree: the window's client is the root; below it every visible control in sibling order,
 // each a full object with its own children. A picture without a name (a skin, a frame, a panel
 // behind other controls) is left out and its children take its place. A list-like control
-// (Control::accessibleItemCount) has its items as simple children (element ids 1..n) ahead of
+// (its description has an item count) has its items as simple children (element ids 1..n) ahead of
 // its child controls.
 //
 // Events name a control or an item by an id of the host's own (negative, never a child index),

@@ -42,6 +42,15 @@ enum AccessibleState : int {
   kAccessibleHasPopup = 0x40000000,
 };
 
+// What a control says of itself (Control::describeForReaders).
+struct AccessibleDescription {
+  int role = kRoleNone;
+  std::string name;  // GBK; "&" marks a mnemonic as in the control's text
+  int state = 0;
+  int itemCount = 0;
+  int currentItem = 0;  // the item the keyboard is on, 0 for none
+};
+
 // One item of a list-like control (a row, a card, a tile). Index 1 is the first.
 struct AccessibleItem {
   std::string name;  // GBK

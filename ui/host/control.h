@@ -17,7 +17,8 @@
 //   Geometry ........ bounds, move, left, top, width, height
 //   Flags ........... visible, disabled, focusable, focusPolicy, hasFocus, alpha, cursor, tipText,
 //                     tagText
-//   Accessibility ... accessibleRole, accessibleName, accessibleState, accessibleItem ...
+//   Accessibility ... describeForReaders, describeItemForReaders, accessibleRole, accessibleName,
+//                     accessibleItem, accessibleAction
 //   Events .......... bindEvent, sendEvent, postEvent, fireEvent (free), handleEvent (class)
 //   Painting ........ repaint, invalidate, PaintScope, suspendRedraw
 //   Transitions ..... transitionFrames, transitionInterval, transitionDirection, transitionTick
@@ -214,32 +215,33 @@ class Control {
 
   // --- Accessibility (what screen readers read: ui/host/accessibility.h) ----------------------
 
-  // The role the program set, else the class's own (accessibleOwnRole).
+  // The class's part, in one call: its own name (its text), its own states and, for a list-like
+  // control, its item count and current item. The role comes filled from the kind.
+  virtual void describeForReaders(AccessibleDescription& description) const {}
+  // Item `index` (1-based) of a list-like control.
+  virtual AccessibleItem describeItemForReaders(int index) const { return {}; }
+
+  // The class's description with the role by the kind.
+  AccessibleDescription accessibleDescription() const;
+  // The role the program set, else the class's.
   int accessibleRole() const;
   void accessibleRole(int role) { accessibleRole_ = role; }
-  // GBK: the name the program set, else the class's own (its text), else the tip text.
+  // GBK: the name the program set, else the class's (without its mnemonic mark), else the tip
+  // text.
   std::string accessibleName() const;
   // Readers hear the change.
   void accessibleName(std::string name);
   // States the program adds to the class's own (the selected tab).
   int accessibleExtraState() const { return accessibleExtraState_; }
   void accessibleExtraState(int states) { accessibleExtraState_ = states; }
-  // The class's part, for a class to override.
-  virtual int accessibleOwnRole() const;
-  virtual std::string accessibleOwnName() const { return {}; }
-  virtual int accessibleOwnState() const { return 0; }
-  // What a click does, run for a reader (posted, so the reader is answered first).
-  virtual void accessibleAction();
-  // Items of a list-like control, 1-based, with the name the program gives each (a card's
-  // "anchor, title, audience, platform") or else the class's own.
-  virtual int accessibleItemCount() const { return 0; }
-  virtual AccessibleItem accessibleOwnItem(int index) const { return {}; }
+  // Items, with the name the program gives each (a card's "anchor, title, audience, platform")
+  // or else the class's own.
   AccessibleItem accessibleItem(int index) const;
   void accessibleItemNamer(std::function<std::string(int index)> namer) { accessibleItemNamer_ = std::move(namer); }
-  // The item that has the keyboard's attention inside the control, 0 for none.
-  virtual int accessibleCurrentItem() const { return 0; }
-  // What a click on the item does; by default a click at its centre.
-  virtual void accessibleItemAction(int index);
+  // What a click does, run for a reader: the click event, posted so the reader is answered
+  // first; for an item, a real click at its centre.
+  void accessibleAction();
+  void accessibleItemAction(int index);
 
   // --- Events ----------------------------------------------------------------------------------
 
