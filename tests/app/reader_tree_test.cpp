@@ -124,6 +124,7 @@ TEST_F(ReaderTreeTest, EachPageReadsItsOwnContentAndNothingOfThePagesHidden) {
     EXPECT_NE(std::find(pictures.begin(), pictures.end(), "英雄" + std::to_string(k)), pictures.end()) << k;
   }
   EXPECT_NE(std::find(pictures.begin(), pictures.end(), "本周限免"), pictures.end());
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), "冬季盛典"), pictures.end()) << "the banner by its caption";
   const std::vector<std::string> buttons = namesOf(test::nodesOfRole(home, ROLE_SYSTEM_PUSHBUTTON));
   EXPECT_EQ(buttons, (std::vector<std::string>{"关闭", "最小化", "菜单"}));
 }

@@ -33,6 +33,11 @@ inline const std::vector<std::string> kSampleActivities = {"公会争霸赛丨�
                                                            "每日签到丨领取钻石丨http://127.0.0.1:1/sign"};
 
 inline void fillPagesWithSamples(MainWindow& w) {
+  std::vector<ShownBanner> banners;
+  banners.push_back({ready_for_box(std::string(resourceBytes(IDR_HERO_PLACEHOLDER)), kBannerPicture, false),
+                     "冬季盛典丨http://127.0.0.1:1/b1"});
+  w.home.show_banners(std::move(banners));
+  w.home.rotate_banner();
   w.home.show_news(kSampleAnnouncements, kSampleNews);
   std::vector<ShownHero> heroes;
   for (int k = 1; k <= FREE_HERO_COUNT; ++k) {

@@ -647,10 +647,11 @@ std::string Control::accessibleName() const {
   return own.empty() ? tipText() : own;
 }
 
-void Control::accessibleName(std::string name) {
-  if (accessibleName_ && *accessibleName_ == name) return;
+std::string Control::accessibleName(std::string name) {
+  if (accessibleName_ && *accessibleName_ == name) return name;
   accessibleName_ = std::move(name);
   notifyNameChange(*this);
+  return *accessibleName_;
 }
 
 AccessibleItem Control::accessibleItem(int index) const {

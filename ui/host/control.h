@@ -225,15 +225,18 @@ class Control {
   AccessibleDescription accessibleDescription() const;
   // The role the program set, else the class's.
   int accessibleRole() const;
-  void accessibleRole(int role) { accessibleRole_ = role; }
+  int accessibleRole(int role) {
+    accessibleRole_ = role;
+    return accessibleRole();
+  }
   // GBK: the name the program set, else the class's (without its mnemonic mark), else the tip
   // text.
   std::string accessibleName() const;
-  // Readers hear the change.
-  void accessibleName(std::string name);
+  // Readers hear a change.
+  std::string accessibleName(std::string name);
   // States the program adds to the class's own (the selected tab).
   int accessibleExtraState() const { return accessibleExtraState_; }
-  void accessibleExtraState(int states) { accessibleExtraState_ = states; }
+  int accessibleExtraState(int states) { return accessibleExtraState_ = states; }
   // Items, with the name the program gives each (a card's "anchor, title, audience, platform")
   // or else the class's own.
   AccessibleItem accessibleItem(int index) const;
