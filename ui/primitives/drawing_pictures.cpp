@@ -294,6 +294,7 @@ void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x,
   GdipGetImagePixelFormat(image, &format);
   static const DrawnOverNothing drawn;
   const bool fits = surface && drawn.valid && isWholePixel(x) && isWholePixel(y) && x >= 0 && y >= 0 &&
+                    identityTransform(g) &&
                     static_cast<int>(x) + w <= imageWidth(surface) && static_cast<int>(y) + h <= imageHeight(surface);
   if (!fits || (format != PixelFormat32bppARGB && format != PixelFormat24bppRGB)) {
     GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
@@ -605,7 +606,7 @@ void drawNineGridOnClear(GpGraphics* g, const DibSurface& target, GpImage* image
                          const Margins& m) {
   if (!g || !image) return;
   const NineGridLayout layout(image, rect, m);
-  const bool fits = onWholePixels(rect) && rect.x >= 0 && rect.y >= 0 &&
+  const bool fits = onWholePixels(rect) && rect.x >= 0 && rect.y >= 0 && identityTransform(g) &&
                     rect.x + rect.width <= static_cast<float>(target.width()) &&
                     rect.y + rect.height <= static_cast<float>(target.height()) &&
                     std::all_of(layout.sWidth, layout.sWidth + 3, [](float v) { return v > 0; }) &&
