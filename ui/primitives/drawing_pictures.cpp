@@ -523,6 +523,31 @@ struct NineGridLayout {
   bool stretched(int row, int col) const { return dWidth[col] != sWidth[col] || dHeight[row] != sHeight[row]; }
 };
 
+// Under a scaling transform the parts' edges are moved to whole device pixels: parts meeting
+// inside a pixel would each cover part of it and leave a seam of both half-drawn.
+void snapToDevicePixels(GpGraphics* g, NineGridLayout& n) {
+  if (identityTransform(g)) return;
+  GpMatrix* matrix = nullptr;
+  if (GdipCreateMatrix(&matrix) != Ok) return;
+  const GdipPtr<GpMatrix> owned(matrix);
+  REAL e[6] = {};
+  if (GdipGetWorldTransform(g, matrix) != Ok || GdipGetMatrixElements(matrix, e) != Ok) return;
+  if (e[1] != 0 || e[2] != 0 || e[0] <= 0 || e[3] <= 0) return;
+  const auto snap = [](float v, float scale, float offset) {
+    return (std::round(v * scale + offset) - offset) / scale;
+  };
+  const auto snapAxis = [&](float* at, float* extent, float scale, float offset) {
+    const float edges[4] = {snap(at[0], scale, offset), snap(at[1], scale, offset), snap(at[2], scale, offset),
+                            snap(at[2] + extent[2], scale, offset)};
+    for (int i = 0; i < 3; ++i) {
+      at[i] = edges[i];
+      extent[i] = edges[i + 1] - edges[i];
+    }
+  };
+  snapAxis(n.dx, n.dWidth, e[0], e[4]);
+  snapAxis(n.dy, n.dHeight, e[3], e[5]);
+}
+
 // One part drawn through GDI+; the graphics' clip is `savedClip` again afterwards.
 void drawNineGridPart(GpGraphics* g, GpImage* image, const NineGridLayout& n, int row, int col,
                       GpImageAttributes* a, GpRegion* savedClip) {
@@ -595,7 +620,8 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
   // outside its source rectangle and come out transparent.
   const bool translucent = alpha && *alpha >= 0 && *alpha <= 254;
   GdipPtr<GpImageAttributes> attributes = edgeClampAttributes(translucent ? alpha : std::nullopt);
-  const NineGridLayout layout(image, rect, m);
+  NineGridLayout layout(image, rect, m);
+  snapToDevicePixels(g, layout);
   RegionPtr savedClip = currentClip(g);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) drawNineGridPart(g, image, layout, row, col, attributes.get(), savedClip.get());
