@@ -385,6 +385,74 @@ TEST(DisplayScaleText, TextIsAsSharpAtTwiceTheFactorAsAtOne) {
   share(start);
 }
 
+// --- Neighbours --------------------------------------------------------------------------------
+
+// An opaque fill of one colour over its whole surface.
+class Swatch : public Control {
+ public:
+  explicit Swatch(ColourWord colour) : colour_(colour) {}
+  LRESULT handleEvent(int event, WPARAM wparam, LPARAM lparam) override {
+    if (event != kEventPaint) return Control::handleEvent(event, wparam, lparam);
+    PaintScope paint(this);
+    if (!paint) return 0;
+    const RectF whole = paint.surfaceRect();
+    fillRect(paint.graphics(), {whole.x, whole.y, whole.width + 1, whole.height + 1}, colour_);
+    return 0;
+  }
+
+ private:
+  ColourWord colour_;
+};
+
+// Controls that meet in logical pixels meet in device pixels at every factor: no column or row
+// of the background shows between them and none is covered twice.
+TEST(DisplayScaleGeometry, NeighboursStillMeetAtEveryFactor) {
+  test::TestWindow window({.x = 40, .y = 40, .width = 200, .height = 120, .background = rgb(0, 0, 0)});
+  HostWindow& host = window.host();
+  const int start = host.dpi();
+  const ColourWord colours[4] = {argb(rgb(255, 0, 0), 255), argb(rgb(0, 255, 0), 255), argb(rgb(0, 0, 255), 255),
+                                 argb(rgb(255, 255, 0), 255)};
+  // Odd places and sizes, so that most edges fall inside a device pixel at 125 % and 175 %.
+  const RectF places[4] = {{11, 9, 33, 17}, {44, 9, 37, 17}, {11, 26, 33, 19}, {44, 26, 37, 19}};
+  std::vector<std::unique_ptr<Swatch>> swatches;
+  for (int i = 0; i < 4; ++i) {
+    swatches.push_back(std::make_unique<Swatch>(colours[i]));
+    swatches.back()->create(window.hwnd(), places[i], kKindPlain);
+  }
+  for (int dpi : {120, 144, 168, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    RECT r{};
+    GetWindowRect(window.hwnd(), &r);
+    const float s = scaleOfDpi(dpi);
+    RECT suggested{r.left, r.top, r.left + static_cast<LONG>(std::lround(200 * s)), r.top + static_cast<LONG>(std::lround(120 * s))};
+    window.ui().send(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    window.ui().pump();
+    RectF device[4];
+    for (int i = 0; i < 4; ++i) {
+      device[i] = host.toDevice(places[i]);
+      EXPECT_EQ(imageWidth(swatches[i]->surface()), static_cast<int>(device[i].width)) << i;
+      EXPECT_EQ(imageHeight(swatches[i]->surface()), static_cast<int>(device[i].height)) << i;
+    }
+    EXPECT_EQ(device[0].right(), device[1].x);
+    EXPECT_EQ(device[0].bottom(), device[2].y);
+    EXPECT_EQ(device[1].bottom(), device[3].y);
+    // Every pixel of the block is one swatch's colour, each where its own device rectangle is.
+    const DibSurface& frame = host.compositor().frame();
+    const RectF block = unionRects(device[0], device[3]);
+    int wrong = 0;
+    for (int y = static_cast<int>(block.y); y < static_cast<int>(block.bottom()); ++y) {
+      for (int x = static_cast<int>(block.x); x < static_cast<int>(block.right()); ++x) {
+        int owner = 0;
+        while (owner < 4 && !pointInRect(device[owner], x + 0.5f, y + 0.5f)) ++owner;
+        const std::uint32_t p = frame.pixels()[static_cast<std::size_t>(y) * frame.width() + x];
+        if (owner == 4 || !test::sameColour(p | 0xFF000000u, colours[owner] | 0xFF000000u)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
+}
+
 // --- Every factor ------------------------------------------------------------------------------
 
 std::wstring ownPath() {
