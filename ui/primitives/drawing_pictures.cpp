@@ -124,11 +124,16 @@ void attachLargerDrawings(std::string_view bytes, GpImage* image) {
   }
 }
 
+// Registrations are let go of outside the lock: their drawings are released through here.
 void detachLargerDrawings(GpImage* image) {
   LargerDrawings& t = largerDrawings();
   if (!image || !t.any.load(std::memory_order_acquire)) return;
+  std::shared_ptr<Registered> last;
   const std::lock_guard lock(t.mutex);
-  t.attached.erase(image);
+  if (const auto found = t.attached.find(image); found != t.attached.end()) {
+    last = std::move(found->second.registered);
+    t.attached.erase(found);
+  }
 }
 
 // One draw at the factor of its graphics: the picture drawn (a larger drawing when there is
@@ -181,18 +186,27 @@ void addLargerDrawings(std::string_view picture, std::vector<LargerDrawing> draw
   }
   if (r->drawings.empty()) return;
   LargerDrawings& t = largerDrawings();
+  std::vector<std::shared_ptr<Registered>> replaced;  // let go of after the lock
   const std::lock_guard lock(t.mutex);
-  std::erase_if(t.registered, [&](const std::shared_ptr<Registered>& old) { return old->picture.data() == picture.data(); });
+  for (std::shared_ptr<Registered>& old : t.registered) {
+    if (old->picture.data() == picture.data()) replaced.push_back(std::move(old));
+  }
+  std::erase(t.registered, nullptr);
   t.registered.push_back(std::move(r));
   t.any.store(true, std::memory_order_release);
 }
 
 void forgetLargerDrawings(std::string_view picture) {
   LargerDrawings& t = largerDrawings();
+  std::vector<std::shared_ptr<Registered>> forgotten;  // let go of after the lock
   const std::lock_guard lock(t.mutex);
-  auto mine = [&](const std::shared_ptr<Registered>& r) { return r->picture.data() == picture.data(); };
-  std::erase_if(t.attached, [&](const auto& entry) { return mine(entry.second.registered); });
-  std::erase_if(t.registered, mine);
+  for (std::shared_ptr<Registered>& r : t.registered) {
+    if (r->picture.data() == picture.data()) forgotten.push_back(std::move(r));
+  }
+  std::erase(t.registered, nullptr);
+  std::erase_if(t.attached, [&](const auto& entry) {
+    return std::find(forgotten.begin(), forgotten.end(), entry.second.registered) != forgotten.end();
+  });
 }
 
 DrawnPicture pictureForFactor(GpImage* image, float factor) {
