@@ -142,7 +142,6 @@ class ScaledDraw {
  public:
   ScaledDraw(GpGraphics* g, GpImage* image) : g_(g), factor_(drawingFactor(g)) {
     picked_ = pictureForFactor(image, factor_);
-    larger_ = picked_.image != image;
     if (scaling() && GdipGetInterpolationMode(g, &saved_) == Ok) {
       restore_ = GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic) == Ok;
     }
@@ -154,7 +153,6 @@ class ScaledDraw {
   ScaledDraw& operator=(const ScaledDraw&) = delete;
 
   bool scaling() const { return std::fabs(factor_ - 1.0f) > 0.001f; }
-  bool larger() const { return larger_; }
   GpImage* image() const { return picked_.image; }
   float scaleX() const { return picked_.scaleX; }
   float scaleY() const { return picked_.scaleY; }
@@ -169,7 +167,6 @@ class ScaledDraw {
   GpGraphics* g_;
   float factor_;
   DrawnPicture picked_;
-  bool larger_ = false;
   InterpolationMode saved_ = InterpolationModeDefault;
   bool restore_ = false;
 };
