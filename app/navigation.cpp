@@ -4,6 +4,7 @@
 #include "app/reader_names.h"
 #include "assets/picture_ids.h"
 #include "content/text/mouse_input_win.h"
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/drawing.h"
 
 namespace xh {
@@ -98,7 +99,8 @@ POINT main_menu_position(const MainWindow& w) {
   RECT r{};
   GetWindowRect(w.window, &r);
   const Button& menuButton = w.menu_button;
-  return {r.left + static_cast<LONG>(menuButton.left()) - 5, r.top + static_cast<LONG>(menuButton.top()) + 16};
+  const float scale = w.main_host.scale();
+  return {r.left + toDevicePixels(menuButton.left() - 5, scale), r.top + toDevicePixels(menuButton.top() + 16, scale)};
 }
 
 void open_main_menu(MainWindow& w) {

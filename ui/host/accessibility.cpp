@@ -78,7 +78,9 @@ std::string withoutMnemonic(std::string_view text) {
   return out;
 }
 
-RECT screenRect(HWND window, const RectF& r) {
+// A logical client rectangle as the screen's device pixels a reader highlights.
+RECT screenRect(const HostWindow& host, HWND window, const RectF& logical) {
+  const RectF r = host.toDevice(logical);
   POINT topLeft{static_cast<LONG>(std::lround(r.x)), static_cast<LONG>(std::lround(r.y))};
   POINT bottomRight{static_cast<LONG>(std::lround(r.right())), static_cast<LONG>(std::lround(r.bottom()))};
   ClientToScreen(window, &topLeft);
@@ -281,9 +283,8 @@ int AccessibleObject::stateOf(const Target& t) const {
 
 std::optional<RectF> AccessibleObject::rectOf(const Target& t) const {
   if (!t.control) {
-    RECT r{};
-    GetClientRect(window_, &r);
-    return RectF{0, 0, static_cast<float>(r.right), static_cast<float>(r.bottom)};
+    const SIZE size = host().size();
+    return RectF{0, 0, static_cast<float>(size.cx), static_cast<float>(size.cy)};
   }
   if (t.item) return t.control->accessibleItem(t.item).rect;
   return t.control->bounds();
@@ -447,7 +448,7 @@ HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* 
   if (!t) return E_INVALIDARG;
   const std::optional<RectF> r = rectOf(*t);
   if (!r) return S_FALSE;
-  const RECT s = screenRect(window_, *r);
+  const RECT s = screenRect(host(), window_, *r);
   *left = s.left;
   *top = s.top;
   *width = s.right - s.left;
@@ -505,7 +506,8 @@ HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
   if (!alive()) return CO_E_OBJNOTCONNECTED;
   POINT p{x, y};
   ScreenToClient(window_, &p);
-  const float cx = static_cast<float>(p.x), cy = static_cast<float>(p.y);
+  const MouseAt at(host().logicalPoint(MouseAt(p.x, p.y).packed()));
+  const float cx = static_cast<float>(at.x), cy = static_cast<float>(at.y);
   const std::optional<RectF> mine = rectOf(self());
   if (!mine || !pointInRect(*mine, cx, cy)) return S_FALSE;
   Control* found = shownControlAt(host().lastControl(), cx, cy);
@@ -664,8 +666,10 @@ void Control::accessibleAction() { postEvent(kEventClick); }
 
 void Control::accessibleItemAction(int index) {
   const std::optional<RectF> r = accessibleItem(index).rect;
-  if (!r || !hostWindow()) return;
-  const LPARAM at = MouseAt(static_cast<int>(r->x + r->width / 2), static_cast<int>(r->y + r->height / 2)).packed();
+  if (!r || !hostWindow() || !host()) return;
+  // Mouse messages carry device pixels.
+  const POINT p = host()->devicePoint(r->x + r->width / 2, r->y + r->height / 2);
+  const LPARAM at = MouseAt(p.x, p.y).packed();
   // A real click: the pointer arrives first (a list takes a press only on the row it hovers).
   PostMessageW(hostWindow(), WM_MOUSEMOVE, 0, at);
   PostMessageW(hostWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);

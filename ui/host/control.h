@@ -267,6 +267,13 @@ class Control {
   virtual void beforePaint(PaintRecord& record) {}
   virtual void afterPaint(PaintRecord& record) {}
   GpBitmap* surface() const { return surface_.get(); }
+  // The surface's extent in logical pixels (surface coordinates). Its pixels are device pixels:
+  // at a factor other than 1 the surface's graphics draws through a scaling world transform.
+  RectF surfaceBounds() const;
+  bool deviceScaled() const { return surfaceScaleX_ != 1 || surfaceScaleY_ != 1; }
+  // The host's factor changed: a surface of the new device size, painted again, for the
+  // control and its descendants.
+  void scaleChanged();
   GpGraphics* surfaceGraphics() const { return surfaceGraphics_.get(); }
   GpBitmap* previousSurface() const { return previousSurface_.get(); }
   // Moves the surface's pixels `dy` rows down (up when negative), so a scroll keeps what it
@@ -309,6 +316,9 @@ class Control {
   Control* createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect, int kind,
                     const ControlOptions& options);
   void makeSurface();
+  // The surface's size in device pixels for a rectangle: each edge rounded on its own, so
+  // that the surface fills the device pixels the host composes it into.
+  SIZE deviceExtent(const RectF& rect) const;
   void stopTransition();
   // The sibling list the control belongs to: its parent's children or the host's top level.
   SiblingList& ownList();
@@ -346,6 +356,7 @@ class Control {
   int transitionFrames_ = 0;
   int transitionDirection_ = kCrossFade;
   bool transitionRunning_ = false;  // the transition timer is set
+  float surfaceScaleX_ = 1, surfaceScaleY_ = 1;  // device pixels of the surface per logical pixel
   int accessibleRole_ = kRoleNone;
   std::optional<std::string> accessibleName_;
   int accessibleExtraState_ = 0;
