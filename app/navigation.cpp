@@ -58,8 +58,11 @@ void show_live_page(MainWindow& w) {
   select_tab(w, kTabLive);
   w.show_page(Page::kLive);
   w.live_canvas.focusable(true);
-  // A click on the canvas, posted like a real one, gives it the keyboard and wheel focus.
-  post_mouse_input(w.window, static_cast<int>(w.live_canvas.left()), static_cast<int>(w.live_canvas.top()));
+  // A click on the canvas, posted like a real one, gives it the keyboard and wheel focus; a
+  // focus the keys put somewhere stays there.
+  if (!w.main_host.input().keyboardFocus()) {
+    post_mouse_input(w.window, static_cast<int>(w.live_canvas.left()), static_cast<int>(w.live_canvas.top()));
+  }
   w.live.start_live_search();
   show_page_loading_state(w);
 }
@@ -131,8 +134,7 @@ void bind_tab_keys(MainWindow& w) {
       if (key != VK_UP && key != VK_DOWN) return;
       const int next = neighbour_tab(k, key == VK_DOWN ? 1 : -1);
       click_tab(w, next);
-      // The live page's click on its grid is posted: the focus comes back to the strip after it.
-      w.poster().post([&w, next] { w.main_host.input().focus(&w.nav_tabs[static_cast<std::size_t>(next - 1)], true); });
+      w.main_host.input().focus(&w.nav_tabs[static_cast<std::size_t>(next - 1)], true);
     });
   }
 }

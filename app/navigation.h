@@ -43,7 +43,8 @@ void show_page_loading_state(MainWindow& w);
 // hero strip; the card grid; the activity list) and the title buttons, then wrap.
 void set_tab_order(MainWindow& w);
 // Up and Down on a focused tab switch to the tab above or below (the disabled one skipped,
-// wrapping) as its click does; the focus stays on the tab strip.
+// wrapping) as its click does; the focus moves along the strip. (The live page's posted click
+// that gives its grid the focus is left out while the keys hold the focus.)
 void bind_tab_keys(MainWindow& w);
 // The tab (1..3) `step` tabs from `tab` among the enabled ones, wrapping.
 int neighbour_tab(int tab, int step);

@@ -287,12 +287,12 @@ TEST_F(MainWindowTest, UpAndDownOnTheStripAndCtrlKeysSwitchPagesAsAClickDoes) {
 TEST_F(MainWindowTest, F10AndAltOpenTheMainMenuOnItsFirstEnabledItem) {
   for (WPARAM key : {WPARAM{VK_F10}, WPARAM{VK_MENU}}) {
     SCOPED_TRACE(key == VK_F10 ? "F10" : "Alt");
-    Control* highlighted = nullptr;
+    std::wstring highlighted;
     MenuScript script;
     script.waitFor([&] { return test::menuShown(w->main_menu.window()); });
     script.then([&] {
       if (HostWindow* menuHost = HostWindow::fromWindow(w->main_menu.window())) {
-        highlighted = menuHost->input().keyboardFocus();
+        if (auto* item = dynamic_cast<MenuItemControl*>(menuHost->input().keyboardFocus())) highlighted = item->item().text;
       }
       PostMessageW(w->main_menu.window(), WM_KEYDOWN, VK_ESCAPE, 1);
     });
@@ -302,9 +302,7 @@ TEST_F(MainWindowTest, F10AndAltOpenTheMainMenuOnItsFirstEnabledItem) {
     ui.pumpUntil([] { return test::menuWindows().empty(); }, 5000);
     EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
     // The first item (the latency line) is disabled and the second a separator.
-    auto* item = dynamic_cast<MenuItemControl*>(highlighted);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->item().text, widen("皮肤更换"));
+    EXPECT_EQ(highlighted, widen("皮肤更换"));
   }
 }
 
