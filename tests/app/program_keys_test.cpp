@@ -58,9 +58,9 @@ std::vector<HWND> program_windows(DWORD process, const wchar_t* className, const
 std::vector<HWND> menu_windows(const Session& s) { return program_windows(s.process(), nullptr, L"Ri_RuduroVU_Menu"); }
 
 void save_screen(const std::wstring& name) {
-  const DibSurface shot = screenShot({0, 0, 900, 700});
+  const DibSurface shot = screenShot({0, 0, 1000, 720});
   if (!shot.pixels()) return;
-  const DibSurface picture = opaqueCopy(shot.pixels(), 900, 700);
+  const DibSurface picture = opaqueCopy(shot.pixels(), 1000, 720);
   CreateDirectoryW((build_folder() + L"\\screens").c_str(), nullptr);
   savePng(picture.pixelBitmap(), build_folder() + L"\\screens\\keys-" + name + L".png");
 }
@@ -96,7 +96,11 @@ TEST_P(ProgramKeys, EveryPageOpensItsFirstItemFromTheKeys) {
   const HWND w = s.window();
   const bool viewer = GetParam().with_viewer;
 
-  keys(w, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB});
+  key(w, VK_TAB);  // the home tab
+  save_screen(L"strip");
+  keys(w, {VK_TAB, VK_TAB, VK_TAB});  // the live and activity tabs, the banner
+  save_screen(L"banner");
+  key(w, VK_TAB);  // the announcements
   ASSERT_TRUE(enter_until_opened(s, 0, 20000));
   save_screen(L"home");
   Sleep(1500);  // openings still on their way from the Enters of the wait
@@ -110,7 +114,11 @@ TEST_P(ProgramKeys, EveryPageOpensItsFirstItemFromTheKeys) {
 
   // Shift+Tab needs the key state of the program's thread: walk forwards round to the strip.
   // From the news list: hero strip, menu, minimise, close, then the first tab.
-  keys(w, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB});
+  key(w, VK_TAB);
+  save_screen(L"heroes");
+  key(w, VK_TAB);
+  save_screen(L"title");
+  keys(w, {VK_TAB, VK_TAB, VK_TAB});
   key(w, VK_DOWN);  // the live tab, as its click
   // The grid shows (and takes Tab) once the search is over and the overlay gone.
   ASSERT_TRUE(eventually([&] { return !(s.grab(kOverlayPicture) == overlay); }, 40000, 500));
