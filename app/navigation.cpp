@@ -151,10 +151,15 @@ std::optional<LRESULT> answer_window_keys(MainWindow& w, UINT message, WPARAM wp
     click_tab(w, tab);
     return 0;
   }
-  // Alt alone, F10 and Shift+F10 ask for the window's menu (lparam 0); the main menu stands for
-  // it. An Alt+letter no mnemonic took would ask for a system menu the window does not show.
+  // Alt alone and F10 ask for the window's menu (lparam 0); the main menu stands for it. An Alt+letter no mnemonic took would ask for a system menu the window does not show.
   if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_KEYMENU) {
     if (lparam == 0) open_main_menu_by_keys(w);
+    return 0;
+  }
+  // Shift+F10 (or the menu key) asks for a context menu from the keyboard (at -1, -1): the main
+  // menu again, the window having no other.
+  if (message == WM_CONTEXTMENU && lparam == -1) {
+    open_main_menu_by_keys(w);
     return 0;
   }
   return std::nullopt;

@@ -284,9 +284,17 @@ TEST_F(MainWindowTest, UpAndDownOnTheStripAndCtrlKeysSwitchPagesAsAClickDoes) {
   }
 }
 
-TEST_F(MainWindowTest, F10AndAltOpenTheMainMenuOnItsFirstEnabledItem) {
-  for (WPARAM key : {WPARAM{VK_F10}, WPARAM{VK_MENU}}) {
-    SCOPED_TRACE(key == VK_F10 ? "F10" : "Alt");
+TEST_F(MainWindowTest, F10AltAndShiftF10OpenTheMainMenuOnItsFirstEnabledItem) {
+  struct Case {
+    const char* name;
+    WPARAM key;
+    bool shift;
+  };
+  // Shift+F10 asks for a context menu as the key goes down; its release is left out, as the
+  // released key would reach the menu window, not the main window.
+  for (const Case& c : {Case{"F10", VK_F10, false}, Case{"Alt", VK_MENU, false}, Case{"Shift+F10", VK_F10, true}}) {
+    SCOPED_TRACE(c.name);
+    const WPARAM key = c.key;
     std::wstring highlighted;
     MenuScript script;
     script.waitFor([&] { return test::menuShown(w->main_menu.window()); });
@@ -296,9 +304,23 @@ TEST_F(MainWindowTest, F10AndAltOpenTheMainMenuOnItsFirstEnabledItem) {
       }
       PostMessageW(w->main_menu.window(), WM_KEYDOWN, VK_ESCAPE, 1);
     });
-    PostMessageW(w->window, WM_SYSKEYDOWN, key, key == VK_MENU ? 0x20000001 : 1);
-    PostMessageW(w->window, WM_SYSKEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    if (c.shift) {
+      BYTE state[256]{};
+      GetKeyboardState(state);
+      state[VK_SHIFT] = 0x80;
+      SetKeyboardState(state);
+      PostMessageW(w->window, WM_SYSKEYDOWN, key, 1);
+    } else {
+      PostMessageW(w->window, WM_SYSKEYDOWN, key, key == VK_MENU ? 0x20000001 : 1);
+      PostMessageW(w->window, WM_SYSKEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    }
     ui.pumpUntil([&] { return script.finished() || script.timedOut(); }, 15000);
+    if (c.shift) {
+      BYTE state[256]{};
+      GetKeyboardState(state);
+      state[VK_SHIFT] = 0;
+      SetKeyboardState(state);
+    }
     ui.pumpUntil([] { return test::menuWindows().empty(); }, 5000);
     EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
     // The first item (the latency line) is disabled and the second a separator.
