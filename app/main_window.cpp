@@ -18,6 +18,7 @@
 #include "app/size_text.h"
 #include "app/skins_about.h"
 #include "assets/picture_ids.h"
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/drawing.h"
 #include "ui/primitives/engine.h"
 
@@ -196,9 +197,7 @@ void createTitleButtons(MainWindow& w) {
       {w.minimise_button, IDR_TITLE_MIN, "最小化", [&w] { minimise_main_window(w); }},
       {w.menu_button, IDR_TITLE_MENU, "菜单", [&w] { open_main_menu(w); }},
   };
-  RECT client{};
-  GetClientRect(w.window, &client);
-  float x = static_cast<float>(client.right - kCloseButtonFromRight);
+  float x = static_cast<float>(w.main_host.size().cx - kCloseButtonFromRight);
   const Button* previous = nullptr;
   for (const auto& b : buttons) {
     if (previous) x = previous->left() - kTitleButtonStep;
@@ -294,10 +293,12 @@ HWND create_main_window() {
   wc.hCursor = engine().defaultCursor;
   wc.lpszClassName = kMainClassName;
   RegisterClassExW(&wc);
+  // The logical size at the factor of the monitor the window opens on.
+  const float scale = scaleOfDpi(dpiAtPoint({kMainWindowX, kMainWindowY}));
   return CreateWindowExW(0, kMainClassName, widen(kMainWindowTitle).c_str(),
-                         WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, kMainWindowX,
-                         kMainWindowY, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, module,
-                         nullptr);
+                         WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, kMainWindowX, kMainWindowY,
+                         toDevicePixels(kMainWindowWidth, scale), toDevicePixels(kMainWindowHeight, scale), nullptr,
+                         nullptr, module, nullptr);
 }
 
 void compose_main_window(MainWindow& w, HWND window, const CompositionSettings& settings) {

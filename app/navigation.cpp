@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "assets/picture_ids.h"
 #include "content/text/mouse_input_win.h"
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/drawing.h"
 
 #include <vector>
@@ -179,7 +180,8 @@ POINT main_menu_position(const MainWindow& w) {
   RECT r{};
   GetWindowRect(w.window, &r);
   const Button& menuButton = w.menu_button;
-  return {r.left + static_cast<LONG>(menuButton.left()) - 5, r.top + static_cast<LONG>(menuButton.top()) + 16};
+  const float scale = w.main_host.scale();
+  return {r.left + toDevicePixels(menuButton.left() - 5, scale), r.top + toDevicePixels(menuButton.top() + 16, scale)};
 }
 
 void open_main_menu(MainWindow& w) {

@@ -2,7 +2,8 @@
 """Draw every picture the program embeds and write the resource script for them.
 
 Run from the repository root:  /usr/bin/python3 tools/make_assets.py [--preview FILE]
-Writes assets/*.png, assets/app.ico, assets/picture_ids.h, assets/pictures.rc and
+Every picture is drawn at its own size and again, larger, at 1.5 and 2 times (name_150.png,
+name_200.png). Writes assets/*.png, assets/app.ico, assets/picture_ids.h, assets/pictures.rc and
 assets/README.md. The output is the same, byte for byte, on every run.
 With --preview, also writes a contact sheet with mock-ups of the windows.
 """
@@ -14,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assets_lib import catalog, content  # noqa: E402
+from assets_lib import catalog, content, paint  # noqa: E402
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT_DIR = os.path.join(REPO_ROOT, "assets")
@@ -84,9 +85,21 @@ def header_text(entries):
     for p, num in entries:
         lines.append(f" * IDR_{p.name:<24} {p.size[0]:>3} x {p.size[1]:<4} {p.file}")
     lines += [f" * IDI_APP                     multi-size icon ({', '.join(str(s) for s in sorted(catalog.APP_ICON_SIZES))}) {catalog.APP_ICON_FILE}",
+              " *",
+              " * Larger drawings of picture id N: N + IDR_OFFSET_150 (1.5 times), N + IDR_OFFSET_200 (2 times).",
+              " * Without a 1.5 drawing (cells not whole at 1.5): " + ", ".join(
+                  f"IDR_{n}" for n in catalog.WHOLE_CELLS_ONLY) + ".",
               " */", "", f"#define IDI_APP {catalog.APP_ICON_ID}", ""]
     for p, num in entries:
         lines.append(f"#define IDR_{p.name} {num}")
+    lines += ["", f"#define IDR_FIRST_PICTURE {entries[0][1]}", f"#define IDR_LAST_PICTURE {entries[-1][1]}"]
+    for scale, suffix, offset in catalog.SCALES:
+        lines.append(f"#define IDR_OFFSET_{suffix} {offset}")
+    for scale, suffix, offset in catalog.SCALES:
+        lines.append("")
+        for p, num in entries:
+            if catalog.larger(p, scale):
+                lines.append(f"#define IDR_{p.name}_{suffix} {num + offset}")
     lines += ["", "#endif", ""]
     return "\n".join(lines)
 
@@ -103,6 +116,11 @@ def rc_text(entries):
         # The icon strip is stored without its PNG signature; the engine puts it back when decoding.
         name = catalog.ICON_STRIP_NOSIG if p.name == "ICON_STRIP" else p.file
         lines.append(f'IDR_{p.name} RCDATA "{name}"')
+    for scale, suffix, offset in catalog.SCALES:
+        lines += ["", f"/* Drawn at {scale} times the size. */"]
+        for p, _num in entries:
+            if catalog.larger(p, scale):
+                lines.append(f'IDR_{p.name}_{suffix} RCDATA "{catalog.larger_file(p, suffix)}"')
     lines.append("")
     return "\n".join(lines)
 
@@ -132,6 +150,17 @@ def readme_text(entries):
         lines.append(f"| IDR_{p.name} ({num}) | {p.file} | {p.size[0]} x {p.size[1]} | {p.role} |")
     lines += [
         "",
+        "Larger drawings: every picture is drawn again by the same routines at 1.5 and 2 times its",
+        "size (`NAME_150.png`, `NAME_200.png`, sizes rounded to whole pixels), embedded under its id",
+        "plus `IDR_OFFSET_150` (100) and `IDR_OFFSET_200` (200). The program registers them with",
+        "the engine, which draws a picture on a scaled window from the smallest drawing at or above",
+        "the window's factor, with source rectangles and nine-grid borders multiplied by its scale.",
+        "Sheets whose cells would not be whole at 1.5 have no 1.5 drawing and are drawn from the 2x",
+        "one there: " + "; ".join(f"`{p.file}` ({catalog.WHOLE_CELLS_ONLY[p.name]})" for p, _ in entries
+                                     if p.name in catalog.WHOLE_CELLS_ONLY) + ".",
+        "The skins have no 1.5 drawing either: translucent wallpapers without fine edges, drawn",
+        "from the 2x one at 1.5 they look the same, and it keeps the program smaller.",
+        "",
         "Notes on layout that the pictures depend on:",
         "",
         "- `main_frame.png` is stretched as a nine-grid with fixed borders left 44, top 69, right 18,",
@@ -153,8 +182,9 @@ def readme_text(entries):
 
 
 def check(p, img):
-    if img.mode != "RGBA" or img.size != tuple(p.size):
-        raise SystemExit(f"{p.file}: got {img.mode} {img.size}, expected RGBA {p.size}")
+    size = tuple(paint.ipx(v) for v in p.size)
+    if img.mode != "RGBA" or img.size != size:
+        raise SystemExit(f"{p.file} at {paint.S}: got {img.mode} {img.size}, expected RGBA {size}")
     if p.name.startswith("SKIN_"):
         lo, hi = img.getchannel("A").getextrema()
         if (lo, hi) != (102, 102):
@@ -174,6 +204,16 @@ def main():
         check(p, img)
         save_png(img, os.path.join(args.out, p.file))
         made[p.name] = img
+        for scale, suffix, _offset in catalog.SCALES:
+            if not catalog.larger(p, scale):
+                continue
+            paint.set_scale(scale)
+            try:
+                big = p.make()
+                check(p, big)
+            finally:
+                paint.set_scale(1)
+            save_png(big, os.path.join(args.out, catalog.larger_file(p, suffix)))
     save_icon(os.path.join(args.out, catalog.APP_ICON_FILE))
     for name, text in (("picture_ids.h", header_text(entries)), ("pictures.rc", rc_text(entries)),
                        ("README.md", readme_text(entries))):
@@ -182,7 +222,7 @@ def main():
     if args.preview:
         from assets_lib import preview
         preview.contact_sheet(made, content.app_icon_images()).save(args.preview)
-    print(f"wrote {len(entries)} pictures and {catalog.APP_ICON_FILE} to {os.path.relpath(args.out)}/")
+    print(f"wrote {len(entries)} pictures with their larger drawings and {catalog.APP_ICON_FILE} to {os.path.relpath(args.out)}/")
 
 
 if __name__ == "__main__":

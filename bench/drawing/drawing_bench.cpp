@@ -1,8 +1,9 @@
 // Text with each effect and a full-window nine-grid, against the floor of touching every pixel
-// of the window once (one full-window drawImage).
+// of the window once (one full-window drawImage); pictures at display factors 1, 1.5 and 2.
 #include <objbase.h>
 
 #include <cstring>
+#include <string>
 
 #include "harness.h"
 #include "app/engine_start.h"
@@ -57,5 +58,32 @@ int main() {
     drawNineGridOnClear(fg.get(), frameBuffer, picture, window, {44, 69, 18, 23});
   });
   bench::printRatio(onClear, floor);
+
+  // A program picture and the window at display factors: at 1 the picture itself, above 1 its
+  // larger drawing (or, for the web banner, the picture resampled) onto a device-sized surface.
+#ifdef IDR_TAB_HOME_SELECTED
+  OwnedImage tab = pictureFromResource(IDR_TAB_HOME_SELECTED);
+#else
+  OwnedImage tab;
+#endif
+  BitmapPtr banner = createSurface(598, 250);
+  for (const float factor : {1.0f, 1.5f, 2.0f}) {
+    const int dw = static_cast<int>(kW * factor), dh = static_cast<int>(kH * factor);
+    BitmapPtr device = createSurface(dw, dh);
+    GraphicsPtr dg = graphicsFor(device.get());
+    if (factor != 1.0f) Gdiplus::DllExports::GdipScaleWorldTransform(dg.get(), factor, factor, Gdiplus::MatrixOrderPrepend);
+    const std::string at = " at " + std::to_string(factor).substr(0, 3);
+    if (tab) {
+      bench::print(bench::measure("drawImageNatural tab 124x44" + at, [&] {
+        drawImageNatural(dg.get(), tab.get(), rectF(12, 42, 124, 44), false);
+      }));
+    }
+    bench::print(bench::measure("drawImage web banner 598x250" + at, [&] {
+      drawImage(dg.get(), banner.get(), rectF(143, 41, 598, 250));
+    }));
+    bench::print(bench::measure("drawNineGrid main frame -> 742x547" + at, [&] {
+      drawNineGrid(dg.get(), picture, window, {44, 69, 18, 23});
+    }));
+  }
   return 0;
 }

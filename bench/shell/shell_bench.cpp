@@ -164,10 +164,16 @@ void idle(int idleSeconds) {
   std::fflush(stdout);
 }
 
+double framePixels(HostWindow& host) {
+  return static_cast<double>(host.compositor().frame().width()) * host.compositor().frame().height();
+}
+
 // The floor every figure here is divided by: the composed frame copied to the window once.
 Figure windowCopy(HostWindow& host) {
-  return measure("BitBlt 742x547 frame to window (floor)", [&] {
-    BitBlt(host.windowDC(), 0, 0, kWindowWidth, kWindowHeight, host.compositor().frame().dc(), 0, 0, SRCCOPY);
+  // The frame has the device pixels of the window's factor.
+  const int width = host.compositor().frame().width(), height = host.compositor().frame().height();
+  return measure("BitBlt " + std::to_string(width) + "x" + std::to_string(height) + " frame to window (floor)", [&] {
+    BitBlt(host.windowDC(), 0, 0, width, height, host.compositor().frame().dc(), 0, 0, SRCCOPY);
     GdiFlush();
   });
 }
@@ -246,7 +252,7 @@ void tabSwitch() {
   printRatio(tab, floor);
   const ComposeTally& tally = w.main_host.compositor().tally();
   std::printf("%-48s %.2f window areas recomposed per switch\n", "",
-              tally.pixels / switches / (kWindowWidth * kWindowHeight));
+              tally.pixels / switches / framePixels(w.main_host));
   // Each way on its own, and how much of it composing (with presenting) takes.
   for (const bool toHome : {true, false}) {
     std::vector<double> total, composing;
@@ -267,7 +273,7 @@ void tabSwitch() {
     std::sort(composing.begin(), composing.end());
     std::printf("%-48s median %10.1f us, composing %.1f us of it (%.2f window areas)\n",
                 toHome ? "switch to the home page" : "switch to the activity page", total[7], composing[7],
-                w.main_host.compositor().tally().pixels / (kWindowWidth * kWindowHeight));
+                w.main_host.compositor().tally().pixels / framePixels(w.main_host));
   }
   std::fflush(stdout);
 }

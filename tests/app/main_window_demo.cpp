@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/skins_about.h"
+#include "support/menu_script.h"
 #include "support/screenshot.h"
 #include "support/ui_driver.h"
 
@@ -35,6 +36,23 @@ TEST(MainWindowLooks, EveryPageSkinAndTheAboutDialog) {
     apply_skin(w, n);
     ui.pumpFor(100);
     writeShot(w.main_host.compositor().frame(), ("skin_" + std::to_string(n)).c_str());
+  }
+
+  // The main menu with the skins' submenu open, each as its own window composed it.
+  {
+    test::MenuScript script;
+    script.waitFor([&] { return test::menuShown(w.main_menu.window()); });
+    script.then([&] { test::hoverMenuItem(w.main_menu.window(), 3); });
+    script.waitFor([&] { return test::menuShown(w.skin_menu.window()); });
+    script.then([&] { test::hoverMenuItem(w.skin_menu.window(), 2); });
+    script.waitIdle();
+    script.then([&] {
+      writeShot(HostWindow::fromWindow(w.main_menu.window())->compositor().frame(), "menu_main");
+      writeShot(HostWindow::fromWindow(w.skin_menu.window())->compositor().frame(), "menu_skins");
+    });
+    script.then([&] { test::clickMenuItem(w.skin_menu.window(), 1); });
+    open_main_menu(w);
+    ui.pumpUntil([&] { return script.finished() || script.timedOut(); }, 15000);
   }
 
   w.about.open_about_dialog();

@@ -102,7 +102,11 @@ POINT itemCentre(HWND menuWindow, int index) {
   MenuItemControl* item = menuItem(menuWindow, index);
   if (!item) return {};
   const RectF r = item->bounds();
-  return {static_cast<LONG>(r.x + r.width / 2), static_cast<LONG>(r.y + r.height / 2)};
+  // The menu window's device pixels: its factor may be other than 1.
+  const HostWindow* host = HostWindow::fromWindow(menuWindow);
+  const auto x = static_cast<float>(static_cast<LONG>(r.x + r.width / 2));
+  const auto y = static_cast<float>(static_cast<LONG>(r.y + r.height / 2));
+  return host ? host->devicePoint(x, y) : POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
 }
 
 }  // namespace

@@ -69,6 +69,30 @@ def _pictures():
 
 PICTURES = _pictures()
 
+# Larger drawings, each under the picture's id plus its offset. A sheet whose cells would not
+# start and end on whole pixels at 1.5 has no 1.5 drawing: the engine draws it from the 2x one.
+SCALES = ((1.5, "150", 100), (2, "200", 200))
+WHOLE_CELLS_ONLY = {
+    "ICON_STRIP": "cells 28 and 39 wide, 19 high at y 2",
+    "CHECKBOX_STRIP": "cells 17 wide",
+    "BUTTON_SKIN": "bands 21 high",
+}
+
+
+# The skins are translucent wallpapers without fine edges: at 1.5 the 2x drawing scaled down
+# looks the same, and leaving theirs out keeps more than a megabyte out of the program.
+TWICE_ONLY = {f"SKIN_{n}" for n in range(1, len(SKIN_NAMES) + 1)}
+
+
+def larger(p, scale):
+    """Whether the picture has a drawing at this scale."""
+    return scale == 2 or (p.name not in WHOLE_CELLS_ONLY and p.name not in TWICE_ONLY)
+
+
+def larger_file(p, suffix):
+    stem, ext = p.file.rsplit(".", 1)
+    return f"{stem}_{suffix}.{ext}"
+
 
 def ids():
     return [(p, FIRST_ID + i) for i, p in enumerate(PICTURES)]

@@ -1,6 +1,6 @@
 """Pictures of the main window's chrome: frame, logo, navigation strip, tabs, title buttons."""
 from .mark import mark, star_points
-from .paint import (WHITE, Sketch, blank, blur, glow, hgradient, over, paint, placed, rgba, shadow_of,
+from .paint import (WHITE, Sketch, blank, blur, crop, glow, hgradient, over, paint, placed, rgba, shadow_of,
                     text_mask, vgradient)
 
 # The frame is stretched by the engine as a nine-grid whose fixed borders are
@@ -24,7 +24,7 @@ def main_frame():
     g = Sketch(w, h)
     g.circle(18, 20, 13, fill=(140, 100, 255, 120))
     gl = blur(g.image(), 9)
-    gl = gl.crop((0, 0, FRAME_LEFT - 2, TITLE_H))
+    gl = crop(gl, (0, 0, FRAME_LEFT - 2, TITLE_H))
     over(img, gl)
     # top sheen and the seam between title band and body
     over(img, hgradient(w, 1, [(0, (150, 130, 255, 150)), (1, (150, 130, 255, 150))]), (0, 0))

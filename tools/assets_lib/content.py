@@ -163,8 +163,8 @@ def qr_placeholder(size, seed):
         finder(c0, r0)
     over(img, mods.image())
     # our mark in the middle, where such codes usually carry a logo
-    m = mark(int(cell * 6.4))
-    over(img, m, (int(size / 2 - m.width / 2), int(size / 2 - m.height / 2)))
+    side = int(cell * 6.4)
+    over(img, mark(side), (int(size / 2 - side / 2), int(size / 2 - side / 2)))
     return img
 
 

@@ -1,8 +1,8 @@
 """Small pictures: caption-button sprites, list and menu parts, badges and status icons."""
 import math
 
-from .paint import (FONT_SHARP, WHITE, Sketch, blank, clear_transparent, hgradient, mix, over, paint,
-                    shadow_of, text_direct, text_mask, vgradient)
+from .paint import (FONT_SHARP, WHITE, Sketch, blank, clear_box, clear_transparent, crop, hgradient, mix, over,
+                    paint, paste, shadow_of, text_direct, text_mask, vgradient)
 
 # --- caption-button sprite strip ------------------------------------------
 # The caption button control copies the rectangle (x, 2, width, 19) of this
@@ -85,7 +85,7 @@ def _caption_cell(name, width, state):
     over(cell, shadow_of(glyph, 0.8, colour=(0, 0, 20), opacity=0.55, offset=(0, 1)))
     over(cell, glyph)
     # nothing may leak outside the copied rows
-    cell.paste((0, 0, 0, 0), (0, 0, width, SPRITE_Y))
+    clear_box(cell, (0, 0, width, SPRITE_Y))
     return cell
 
 
@@ -152,7 +152,7 @@ def row_skin():
         over(band, blank(9, 1, (255, 255, 255, 10)), (0, 28))
         if accent:
             over(band, blank(2, 28, accent), (0, 1))
-        img.paste(band, (0, 30 * i))
+        paste(img, band, (0, 30 * i))
     return img
 
 
@@ -174,8 +174,8 @@ def button_skin():
         edge.rrect((0, 0, 12, 21), 3, outline=rim, width=1)
         over(band, edge.image())
         if i != 3:
-            over(band, paint((255, 255, 255, 50), mask_sk.mask().crop((0, 0, 12, 1)).resize((12, 1))), (0, 1))
-        img.paste(band, (0, 21 * i))
+            over(band, paint((255, 255, 255, 50), crop(mask_sk.mask(), (0, 0, 12, 1))), (0, 1))
+        paste(img, band, (0, 21 * i))
     return img
 
 
@@ -187,7 +187,7 @@ def activity_tag():
     mask_sk.rrect((0, 0.5, w, h - 0.5), 3.5, fill=WHITE)
     body = paint(hgradient(w, h, [(0, (255, 96, 150)), (1, (255, 150, 80))]), mask_sk.mask())
     over(img, body)
-    over(img, paint((255, 255, 255, 60), mask_sk.mask().crop((0, 0, w, 7)).resize((w, 7))), (0, 0))
+    over(img, paint((255, 255, 255, 60), crop(mask_sk.mask(), (0, 0, w, 7))), (0, 0))
     words = paint(WHITE, text_mask(w, h, (11.5, 7.2), "活动", 10, anchor="mm", bold=0.15))
     over(img, shadow_of(words, 0, colour=(150, 30, 60), opacity=0.45, offset=(0, 1)))
     over(img, words)
@@ -258,5 +258,5 @@ def latency_icon(colour, lit):
             bar = blank(3, 15 - top, (255, 255, 255, 70))
         outline = blank(5, 17 - top, (0, 0, 0, 110))
         over(img, outline, (x - 1, top - 1))
-        img.paste(bar, (x, top))
+        paste(img, bar, (x, top))
     return img

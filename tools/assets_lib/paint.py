@@ -3,6 +3,10 @@
 Shapes are drawn on a supersampled layer and reduced with a box filter, which
 gives clean anti-aliasing without depending on PIL's own (aliased) primitives.
 Pillow resizes RGBA in premultiplied form, so edges do not pick up dark fringes.
+
+Every routine works in the picture's own pixels (1x). set_scale(1.5) or set_scale(2) makes the
+same routines draw the picture that much larger: sizes, positions, line widths, radii, blurs and
+font sizes are multiplied here, so larger drawings are drawn, not enlarged.
 """
 import math
 
@@ -14,6 +18,18 @@ FONT_SHARP = 2    # face with hand-tuned bitmaps at 12..16 px
 SS = 4
 
 WHITE = (255, 255, 255)
+
+S = 1  # the scale pictures are drawn at
+
+
+def set_scale(scale):
+    global S
+    S = scale
+
+
+def ipx(v):
+    """A length or place in the picture's own pixels, in whole pixels of the drawing."""
+    return int(v) if S == 1 else int(math.floor(v * S + 0.5))
 
 
 def rgba(colour, alpha=255):
@@ -38,12 +54,13 @@ def ramp(stops, t):
 
 
 def blank(w, h, colour=(0, 0, 0, 0)):
-    return Image.new("RGBA", (w, h), rgba(colour))
+    return Image.new("RGBA", (ipx(w), ipx(h)), rgba(colour))
 
 
 def vgradient(w, h, stops, y0=0, y1=None):
     """Top-to-bottom gradient; t runs from row y0 to row y1 (default: the whole height)."""
-    y1 = h - 1 if y1 is None else y1
+    w, h, y0 = ipx(w), ipx(h), y0 * S
+    y1 = h - 1 if y1 is None else y1 * S
     col = Image.new("RGBA", (1, h))
     span = max(1, y1 - y0)
     col.putdata([ramp(stops, (y - y0) / span) for y in range(h)])
@@ -51,7 +68,8 @@ def vgradient(w, h, stops, y0=0, y1=None):
 
 
 def hgradient(w, h, stops, x0=0, x1=None):
-    x1 = w - 1 if x1 is None else x1
+    w, h, x0 = ipx(w), ipx(h), x0 * S
+    x1 = w - 1 if x1 is None else x1 * S
     row = Image.new("RGBA", (w, 1))
     span = max(1, x1 - x0)
     row.putdata([ramp(stops, (x - x0) / span) for x in range(w)])
@@ -63,15 +81,16 @@ def field(w, h, fn, step=4):
 
     Meant for slowly varying colour fields (skies, glows); fast without numpy.
     """
-    sw, sh = max(2, math.ceil(w / step) + 1), max(2, math.ceil(h / step) + 1)
+    w, h, dstep = ipx(w), ipx(h), step * S
+    sw, sh = max(2, math.ceil(w / dstep) + 1), max(2, math.ceil(h / dstep) + 1)
     small = Image.new("RGBA", (sw, sh))
     small.putdata([rgba(fn(i * step, j * step)) for j in range(sh) for i in range(sw)])
-    return small.resize((w, h), Image.BILINEAR, box=(0, 0, (w - 1) / step + 0.0001, (h - 1) / step + 0.0001))
+    return small.resize((w, h), Image.BILINEAR, box=(0, 0, (w - 1) / dstep + 0.0001, (h - 1) / dstep + 0.0001))
 
 
 def over(base, layer, xy=(0, 0)):
     """Composite layer onto base in place (layer may hang off the edges)."""
-    x, y = int(xy[0]), int(xy[1])
+    x, y = ipx(xy[0]), ipx(xy[1])
     sx0, sy0 = max(0, -x), max(0, -y)
     sx1, sy1 = min(layer.width, base.width - x), min(layer.height, base.height - y)
     if sx1 <= sx0 or sy1 <= sy0:
@@ -79,6 +98,22 @@ def over(base, layer, xy=(0, 0)):
     part = layer.crop((sx0, sy0, sx1, sy1)) if (sx0, sy0, sx1, sy1) != (0, 0, layer.width, layer.height) else layer
     base.alpha_composite(part, dest=(x + sx0, y + sy0))
     return base
+
+
+def paste(base, layer, xy):
+    """layer put into base at xy, replacing what was there."""
+    base.paste(layer, (ipx(xy[0]), ipx(xy[1])))
+    return base
+
+
+def clear_box(img, box):
+    """Make the box (x0, y0, x1, y1) transparent."""
+    img.paste((0, 0, 0, 0), tuple(ipx(v) for v in box))
+    return img
+
+
+def crop(img, box):
+    return img.crop(tuple(ipx(v) for v in box))
 
 
 def with_alpha(img, factor):
@@ -89,7 +124,7 @@ def with_alpha(img, factor):
 
 
 def blur(img, radius):
-    return img.filter(ImageFilter.GaussianBlur(radius))
+    return img.filter(ImageFilter.GaussianBlur(radius * S))
 
 
 def glow(layer, radius, strength=1.0):
@@ -122,8 +157,9 @@ class Sketch:
     """A supersampled drawing layer; coordinates are in final pixels (floats)."""
 
     def __init__(self, w, h, ss=SS):
-        self.w, self.h, self.s = w, h, ss
-        self.im = Image.new("RGBA", (w * ss, h * ss), (0, 0, 0, 0))
+        # self.s: pixels of the layer per pixel of the picture's own size
+        self.w, self.h, self.s = ipx(w), ipx(h), ss * S
+        self.im = Image.new("RGBA", (self.w * ss, self.h * ss), (0, 0, 0, 0))
         self.d = ImageDraw.Draw(self.im)
 
     def _box(self, box):
@@ -193,9 +229,11 @@ def text_mask(w, h, xy, text, size, anchor="la", bold=0.0, ss=SS, spacing=0.0):
     bold is an extra stroke in final pixels (WQY has no bold face).
     spacing adds letter spacing in final pixels.
     """
+    w, h = ipx(w), ipx(h)
     m = Image.new("L", (w * ss, h * ss), 0)
     d = ImageDraw.Draw(m)
-    f = font(size * ss)
+    ss = ss * S
+    f = font(size * ss if S == 1 else int(round(size * ss)))
     stroke = int(round(bold * ss))
     if spacing:
         total = sum(d.textlength(ch, font=f) for ch in text) + spacing * ss * (len(text) - 1)
@@ -215,7 +253,9 @@ def text_mask(w, h, xy, text, size, anchor="la", bold=0.0, ss=SS, spacing=0.0):
 
 def text_direct(w, h, xy, text, size, anchor="la", face=FONT_SMOOTH):
     """Text rendered at final size with the font's own hinting (for small sizes)."""
-    m = Image.new("L", (w, h), 0)
+    m = Image.new("L", (ipx(w), ipx(h)), 0)
+    if S != 1:
+        xy, size = (xy[0] * S, xy[1] * S), int(round(size * S))
     ImageDraw.Draw(m).text(xy, text, font=font(size, face), fill=255, anchor=anchor)
     return m
 
@@ -224,7 +264,7 @@ def paint(fill, mask):
     """Colour (or RGBA image of the mask's size) shown through an L mask."""
     from PIL import ImageChops
     w, h = mask.size
-    src = blank(w, h, fill) if isinstance(fill, tuple) else fill
+    src = Image.new("RGBA", (w, h), rgba(fill)) if isinstance(fill, tuple) else fill
     r, g, b, a = src.split()
     return Image.merge("RGBA", (r, g, b, ImageChops.multiply(a, mask)))
 
@@ -233,7 +273,7 @@ def shadow_of(layer, radius, colour=(0, 0, 0), opacity=0.6, offset=(0, 1)):
     """A blurred, offset silhouette of the layer, to place under it."""
     a = layer.getchannel("A")
     sh = paint(rgba(colour), a)
-    pad = blank(layer.width, layer.height)
+    pad = Image.new("RGBA", layer.size, (0, 0, 0, 0))
     over(pad, sh, offset)
     return with_alpha(blur(pad, radius), opacity) if radius else with_alpha(pad, opacity)
 
@@ -246,7 +286,7 @@ def placed(img, w, h, xy):
 
 
 def stack(*layers):
-    base = blank(*layers[0].size)
+    base = Image.new("RGBA", layers[0].size, (0, 0, 0, 0))
     for layer in layers:
         over(base, layer)
     return base

@@ -7,7 +7,8 @@ import math
 import random
 
 from .mark import star_points
-from .paint import Sketch, blank, blur, field, glow, mix, over, paint, ramp, rgba, set_alpha, vgradient
+from .paint import (Sketch, blank, blur, clear_box, field, glow, mix, over, paint, paste, ramp, rgba, set_alpha,
+                    vgradient)
 
 W, H = 742, 547
 SKIN_ALPHA = 102
@@ -24,7 +25,7 @@ def sunset():
     sky = [(0, (34, 16, 78)), (0.35, (92, 34, 128)), (0.62, (196, 70, 138)), (0.85, (252, 140, 128)), (1, (255, 196, 150))]
     img = vgradient(W, H, sky, 0, horizon)
     sea = vgradient(W, H - horizon, [(0, (160, 62, 122)), (0.4, (92, 34, 104)), (1, (36, 16, 66))])
-    img.paste(sea, (0, horizon))
+    paste(img, sea, (0, horizon))
     # the sun and its glow
     sun_x, sun_y = 520, horizon - 22
     g = Sketch(W, H, ss=1)
@@ -36,7 +37,7 @@ def sunset():
     sun = Sketch(W, H)
     sun.circle(sun_x, sun_y, 46, fill=(255, 232, 196, 255))
     sun_img = sun.image()
-    sun_img.paste((0, 0, 0, 0), (0, horizon, W, H))
+    clear_box(sun_img, (0, horizon, W, H))
     over(img, sun_img)
     # long clouds crossing the sky
     clouds = Sketch(W, H, ss=1)
@@ -168,7 +169,7 @@ def alpha_squad():
     scan = blank(W, H)
     line = blank(W, 1, (0, 0, 0, 26))
     for y in range(0, H, 3):
-        scan.paste(line, (0, y))
+        paste(scan, line, (0, y))
     over(img, scan)
     return img
 

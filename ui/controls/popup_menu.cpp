@@ -10,6 +10,7 @@
 
 #include "ui/controls/menu_item_control.h"
 #include "ui/host/host_window.h"
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/input_args.h"
 #include "ui/primitives/top_window.h"
 
@@ -146,12 +147,19 @@ void PopupMenu::popupBeside(HWND ownerMenu) { showPopup(ownerMenu, 0, 0, false);
 
 void PopupMenu::showPopup(HWND owner, int x, int y, bool root) {
   const MenuSize size = measure();
+  // The menu is placed in screen pixels at the factor of the monitor it opens on; its window
+  // takes the logical size at that factor.
+  const auto onScreen = [&size](POINT at) {
+    const float scale = scaleOfDpi(dpiAtPoint(at));
+    return MenuSize{toDevicePixels(static_cast<float>(size.width), scale),
+                    toDevicePixels(static_cast<float>(size.height), scale)};
+  };
   MenuPlace place{x, y, false};
   if (root) {
     if (x == 0 && y == 0) {
       POINT cursor{};
       GetCursorPos(&cursor);
-      place = rootMenuPlace(cursor.x, cursor.y, size, workArea());
+      place = rootMenuPlace(cursor.x, cursor.y, onScreen(cursor), workArea());
     }
   } else {
     HostWindow* parentHost = HostWindow::fromWindow(owner);
@@ -159,9 +167,10 @@ void PopupMenu::showPopup(HWND owner, int x, int y, bool root) {
     if (!item) return;
     RECT r{};
     GetWindowRect(owner, &r);
+    const RectF itemOnScreen = parentHost->toDevice(item->bounds());
     place = submenuPlace(rectFromEdges(static_cast<float>(r.left), static_cast<float>(r.top),
                                        static_cast<float>(r.right), static_cast<float>(r.bottom)),
-                         item->bounds(), size, workArea());
+                         itemOnScreen, onScreen({r.right, r.top}), workArea());
   }
 
   TopWindowOptions wo;
@@ -265,7 +274,8 @@ Control* controlUnderCursor(HWND window, std::optional<POINT> point) {
   }
   RECT r{};
   GetWindowRect(window, &r);
-  return hitTest(host->lastControl(), static_cast<float>(pt.x - r.left), static_cast<float>(pt.y - r.top));
+  const MouseAt at(host->logicalPoint(MouseAt(pt.x - r.left, pt.y - r.top).packed()));
+  return hitTest(host->lastControl(), static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
 RgbValue menuOwnerTheme(HWND menuWindow) {

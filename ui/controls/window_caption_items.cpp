@@ -6,6 +6,7 @@
 #include "ui/controls/caption_button.h"
 #include "ui/controls/label_control.h"
 #include "ui/core/image_box.h"
+#include "ui/host/host_window.h"
 #include "ui/host/window_chrome.h"
 
 namespace xh {
@@ -26,9 +27,10 @@ HICON smallIconOf(HWND window) {
 
 CaptionItems makeCaptionItems(HWND window, int styleFlags) {
   CaptionItems items;
+  HostWindow* host = HostWindow::fromWindow(window);
   RECT r{};
   GetWindowRect(window, &r);
-  const auto width = static_cast<float>(r.right - r.left);
+  const auto width = host ? static_cast<float>(host->size().cx) : static_cast<float>(r.right - r.left);
   if (styleFlags & kStyleCaptionIcon) {
     auto icon = std::make_unique<ImageBox>();
     if (icon->createFromIcon(window, rectF(11, 11, 16, 16), smallIconOf(window))) {

@@ -318,7 +318,7 @@ bool Button::drawStateImage(PaintRecord& record, int state) {
   }
   if (!picture) return true;  // the face stays transparent
   GpGraphics* g = record.graphics;
-  const RectF face = rectF(0, 0, imageWidth(record.surface), imageHeight(record.surface));
+  const RectF face = surfaceBounds();
   switch (imageMode_) {
     case kImageStretched: drawImage(g, picture, face); break;
     case kImageNineGrid: drawNineGrid(g, picture, face, imageMargins_); break;

@@ -7,6 +7,7 @@
 //   Painting ........ paintBar, drawFullLook, drawQuietLook
 #include "ui/core/scroll_bar.h"
 
+#include "ui/host/host_window.h"
 #include "ui/primitives/drawing.h"
 #include "ui/primitives/input_args.h"
 #include "ui/primitives/scroll_math.h"
@@ -253,10 +254,8 @@ LRESULT ScrollBar::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
 }
 
 LPARAM ScrollBar::pointerParam() const {
-  POINT p{};
-  GetCursorPos(&p);
-  ScreenToClient(hostWindow(), &p);
-  return MouseAt(p.x, p.y).packed();
+  if (!host()) return 0;
+  return host()->cursorPoint();
 }
 
 // --- Painting --------------------------------------------------------------------------------

@@ -333,10 +333,7 @@ void TileGrid::onWheel(WPARAM wparam) {
                               scrollBar_.maximum());
   if (next == scrollBar_.value()) return;
   // The hover follows the content that moved under the pointer.
-  POINT p{};
-  GetCursorPos(&p);
-  ScreenToClient(hostWindow(), &p);
-  const LPARAM at = MouseAt(p.x, p.y).packed();
+  const LPARAM at = host()->cursorPoint();
   {
     // The view, its bar and the hover change together: one composition shows them.
     RedrawBatch batch(host());
@@ -666,7 +663,7 @@ void TileGrid::paintTiles(std::initializer_list<int> indexes) {
 // when the area cannot be written that way.
 bool TileGrid::fillBackground(const RectF& area) {
   GpBitmap* target = surface();
-  if (!cacheTiles_ || backgroundImage_ || !target) return false;
+  if (!cacheTiles_ || backgroundImage_ || !target || deviceScaled()) return false;
   const RectF v = intersectRects(area, rectF(0, 0, imageWidth(target), imageHeight(target)));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!onWholePixels(v)) return false;
@@ -782,7 +779,7 @@ bool TileGrid::tilesCanBeKept() const {
 bool TileGrid::copyCachedTile(int index, const RectF& part) {
   if (!tilesCanBeKept()) return false;
   GpBitmap* target = surface();
-  if (!target) return false;
+  if (!target || deviceScaled()) return false;
   const RectF tile = tileRectOf(index);
   const RectF v = intersectRects(part, intersectRects(tile, rectF(0, 0, imageWidth(target), imageHeight(target))));
   if (v.width <= 0 || v.height <= 0) return true;

@@ -93,7 +93,7 @@ bool writeOpaqueSlide(Compositor& compositor, GpBitmap* picture, float x, float 
 
 // The frame of a running transition, drawn when the class leaves it to the engine.
 void drawTransitionFrame(Compositor& compositor, Control* c, const RectF& area, GpGraphics* target) {
-  const RectF rect = c->bounds();
+  const RectF rect = compositor.deviceBounds(c);
   DibSurface& scratch = ensureScratchBuffer(compositor.frame().width(), compositor.frame().height());
   TransitionContext context{compositor.frame().dc(), target,        scratch.dc(), scratch.graphics(),
                             c->surface(),        c->previousSurface(), rect,   c->transitionFrame(),
@@ -143,7 +143,7 @@ void drawTransitionFrame(Compositor& compositor, Control* c, const RectF& area, 
 bool blitSurface(Compositor& compositor, Control* c, const RectF& clip, int alpha) {
   const DibSurface& frame = compositor.frame();
   GpBitmap* surface = c->surface();
-  const RectF r = c->bounds();
+  const RectF r = compositor.deviceBounds(c);
   if (!surface || !frame.pixels()) return false;
   if (!onWholePixels(r) || imageWidth(surface) != static_cast<int>(r.width) ||
       imageHeight(surface) != static_cast<int>(r.height)) {
@@ -209,12 +209,12 @@ void drawControl(Compositor& compositor, Control* c, const RectF& clip, GpGraphi
   if (alpha <= 0) return;
   if (target == compositor.frameGraphics() && blitSurface(compositor, c, clip, alpha)) return;
   gdiplusClip.apply();
-  drawImageAlpha(target, c->surface(), c->bounds(), alpha);
+  drawImageAlpha(target, c->surface(), compositor.deviceBounds(c), alpha);
 }
 
 void composeSiblings(Compositor& compositor, Control* first, const RectF& area, GpGraphics* target, AreaClip& clip) {
   for (Control* c = first; c; c = c->nextSibling()) {
-    if (!c->visible() || !rectsOverlap(c->bounds(), area)) continue;
+    if (!c->visible() || !rectsOverlap(compositor.deviceBounds(c), area)) continue;
     // A control without children drawn outside a transition leaves the graphics state alone.
     if (!c->firstChild() && !c->inTransition()) {
       drawControl(compositor, c, area, target, clip);
@@ -227,7 +227,7 @@ void composeSiblings(Compositor& compositor, Control* first, const RectF& area, 
     GdipSaveGraphics(target, &state);
     drawControl(compositor, c, area, target, clip);
     if (c->firstChild()) {
-      const RectF r = c->bounds();
+      const RectF r = compositor.deviceBounds(c);
       GdipSetClipRect(target, r.x, r.y, r.width, r.height, Gdiplus::CombineModeIntersect);
       AreaClip inner(target, nullptr, r, true);
       composeSiblings(compositor, c->firstChild(), intersectRects(area, r), target, inner);
@@ -309,6 +309,16 @@ void Compositor::composeChildren(Control* first, const RectF& area, GpGraphics* 
   composeSiblings(*this, first, area, target, clip);
 }
 
+RectF Compositor::deviceBounds(const Control* c) const { return host_.toDevice(c->bounds()); }
+
+RectF Compositor::deviceArea(const RectF& area) const {
+  const float scale = host_.scale();
+  if (scale == 1) return pixelAligned(area);
+  // Every device pixel the logical area touches.
+  return rectFromEdges(floorPixel(area.x * scale), floorPixel(area.y * scale), ceilPixel(area.right() * scale),
+                       ceilPixel(area.bottom() * scale));
+}
+
 void Compositor::copyBackground(int boxLeft, int boxTop, int boxWidth, int boxHeight) {
   if (!frame_.pixels() || !background_.pixels() || frame_.width() != background_.width() ||
       frame_.height() != background_.height()) {
@@ -349,12 +359,12 @@ Compositor::TallyTime::~TallyTime() {
 void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present) {
   if (!target || !frame_.valid()) return;
   const RectF whole = rectF(0, 0, frame_.width(), frame_.height());
-  const RectF a = intersectRects(pixelAligned(area), whole);
+  const RectF a = intersectRects(deviceArea(area), whole);
   if (a.width <= 0 || a.height <= 0) return;
   // A request made while the host is suspended (an open animation, attach) or while drawing
   // (an event raised by composition asking for more) waits for that to end.
   if (suspended_ || composing_) {
-    defer(a);
+    defer(host_.scale() == 1 ? a : area);
     return;
   }
   const TallyTime timed(*this);
@@ -425,9 +435,9 @@ void Compositor::present(std::optional<RectF> rect) {
   HWND window = host_.window();
   if (!window || !frame_.valid() || presenter_ != Presenter::kCompositor) return;
   GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
-  const SIZE size = host_.size();
+  const SIZE size = host_.deviceSize();
   if (!host_.isLayered()) {
-    const PixelBox box = pixelBox(rect.value_or(rectF(0, 0, size.cx, size.cy)));
+    const PixelBox box = pixelBox(rect ? deviceArea(*rect) : rectF(0, 0, size.cx, size.cy));
     BitBlt(host_.windowDC(), box.left, box.top, box.width, box.height, frame_.dc(), box.left, box.top, SRCCOPY);
     return;
   }
@@ -438,7 +448,7 @@ void Compositor::presentSurface(const DibSurface& surface, int layeredAlpha) {
   HWND window = host_.window();
   if (!window || !surface.valid()) return;
   GdiFlush();
-  SIZE size = host_.size();
+  SIZE size = host_.deviceSize();
   if (layeredAlpha < 0 && !host_.isLayered()) {
     BitBlt(host_.windowDC(), 0, 0, size.cx, size.cy, surface.dc(), 0, 0, SRCCOPY);
     return;

@@ -77,6 +77,11 @@ class Compositor {
   // its children clipped to its rectangle.
   void composeChildren(Control* first, const RectF& area, GpGraphics* target);
 
+  // A control's rectangle, and every pixel a logical area touches, in device pixels of the
+  // frame; the frame is composed in device pixels.
+  RectF deviceBounds(const Control* control) const;
+  RectF deviceArea(const RectF& logicalArea) const;
+
   // --- Screen ----------------------------------------------------------------------------------
 
   // Who puts pictures on the screen: the compositor, or the chrome while a fade-in or an open

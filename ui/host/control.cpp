@@ -94,14 +94,52 @@ Control* Control::createOn(HWND hostWindow, HostWindow* host, Control* parent, c
   return self_;
 }
 
+SIZE Control::deviceExtent(const RectF& r) const {
+  const float scale = host_ ? host_->scale() : 1.0f;
+  if (scale == 1) return {surfaceExtent(r.width), surfaceExtent(r.height)};
+  const RectF device = host_->toDevice(r);
+  return {std::max(1, static_cast<int>(device.width)), std::max(1, static_cast<int>(device.height))};
+}
+
 void Control::makeSurface() {
   surfaceGraphics_.reset();
+  surfaceScaleX_ = surfaceScaleY_ = 1;
   if (kind_ == kKindNoSurface) {
     surface_ = createSurface(1, 1);
-  } else {
-    surface_ = createSurface(surfaceExtent(rect_.width), surfaceExtent(rect_.height));
+    surfaceGraphics_ = graphicsFor(surface_.get());
+    return;
   }
+  const SIZE device = deviceExtent(rect_);
+  surface_ = createSurface(device.cx, device.cy);
   surfaceGraphics_ = graphicsFor(surface_.get());
+  if (host_ && host_->scale() != 1 && surfaceGraphics_) {
+    // The logical rectangle fills the device pixels exactly: text is laid out by the font
+    // engine at the scaled size and lines are drawn at device width.
+    const float scale = host_->scale();
+    surfaceScaleX_ = rect_.width > 0 ? static_cast<float>(device.cx) / rect_.width : scale;
+    surfaceScaleY_ = rect_.height > 0 ? static_cast<float>(device.cy) / rect_.height : scale;
+    GdipScaleWorldTransform(surfaceGraphics_.get(), surfaceScaleX_, surfaceScaleY_, Gdiplus::MatrixOrderPrepend);
+  }
+}
+
+RectF Control::surfaceBounds() const {
+  GpBitmap* s = surface_.get();
+  if (!s) return {};
+  if (!deviceScaled()) return rectF(0, 0, imageWidth(s), imageHeight(s));
+  return {0, 0, rect_.width, rect_.height};
+}
+
+void Control::scaleChanged() {
+  if (!self_) return;
+  if (kind_ != kKindNoSurface) {
+    stopTransition();
+    previousSurface_.reset();
+    makeSurface();
+    sendEvent(kEventResized, static_cast<WPARAM>(surfaceExtent(rect_.width)),
+              static_cast<LPARAM>(surfaceExtent(rect_.height)));
+    sendEvent(kEventPaint, 0, 0);
+  }
+  for (Control* c = children_.first; c; c = c->nextSibling_) c->scaleChanged();
 }
 
 void Control::destroy() {
@@ -239,7 +277,11 @@ void Control::move(std::optional<float> x, std::optional<float> y, std::optional
   previousRect_ = rect_;
   rect_ = next;
   shiftDescendants(next.x - previousRect_.x, next.y - previousRect_.y);
-  if (widthChanged || (heightChanged && kind_ != kKindNoSurface)) {
+  // At a factor other than 1 a move alone can change the device pixels the control covers.
+  const bool deviceChanged = kind_ != kKindNoSurface && deviceScaled() && surface_ &&
+                             (deviceExtent(rect_).cx != imageWidth(surface_.get()) ||
+                              deviceExtent(rect_).cy != imageHeight(surface_.get()));
+  if (widthChanged || (heightChanged && kind_ != kKindNoSurface) || deviceChanged) {
     makeSurface();
     const auto w = static_cast<WPARAM>(surfaceExtent(rect_.width));
     const auto h = static_cast<LPARAM>(surfaceExtent(rect_.height));
@@ -415,7 +457,13 @@ void Control::repaint() { sendEvent(kEventPaint, 0, 0); }
 std::optional<RectF> Control::shiftSurface(int dy) {
   GpBitmap* target = surface_.get();
   if (!target || hasTransition() || dy == 0) return std::nullopt;
+  const RectF logical = surfaceBounds();
   const int w = imageWidth(target), h = imageHeight(target);
+  // In device rows; a shift that is no whole number of them is painted whole instead.
+  const float rows = static_cast<float>(dy) * surfaceScaleY_;
+  const int logicalDy = dy;
+  dy = static_cast<int>(floorPixel(rows + 0.5f));
+  if (std::fabs(rows - static_cast<float>(dy)) > 1e-3f) return std::nullopt;
   if (dy >= h || -dy >= h) return std::nullopt;
   const LockedPixels pixels(target, 0, 0, w, h,
                             static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
@@ -426,6 +474,10 @@ std::optional<RectF> Control::shiftSurface(int dy) {
     for (int y = h - 1; y >= dy; --y) std::memcpy(pixels.row(y), pixels.row(y - dy), bytes);
   } else {
     for (int y = 0; y < h + dy; ++y) std::memcpy(pixels.row(y), pixels.row(y - dy), bytes);
+  }
+  if (deviceScaled()) {
+    const float lw = logical.width, lh = logical.height, ldy = static_cast<float>(logicalDy);
+    return logicalDy > 0 ? RectF{0, 0, lw, ldy} : RectF{0, lh + ldy, lw, -ldy};
   }
   return dy > 0 ? rectF(0, 0, w, dy) : rectF(0, h + dy, w, -dy);
 }
@@ -445,10 +497,13 @@ namespace {
 
 // Transparent is all zero bits: a rectangle on whole pixels is zeroed directly, which costs a
 // fraction of the graphics' clear; any other goes through the graphics.
-void clearToTransparent(GpBitmap* surface, GpGraphics* g, const RectF& r) {
-  const RectF v = intersectRects(r, rectF(0, 0, imageWidth(surface), imageHeight(surface)));
-  if (v.width <= 0 || v.height <= 0) return;
-  if (onWholePixels(v)) {
+// A surface drawn through a scaling transform is zeroed directly only when the whole of it is
+// cleared; a part goes through the graphics, which maps it to pixels as the paint's clip does.
+void clearToTransparent(GpBitmap* surface, GpGraphics* g, const RectF& r, const RectF& logical, bool scaled) {
+  const RectF whole = rectF(0, 0, imageWidth(surface), imageHeight(surface));
+  const RectF v = scaled ? (intersectRects(r, logical) == logical ? whole : RectF{}) : intersectRects(r, whole);
+  if (!scaled && (v.width <= 0 || v.height <= 0)) return;
+  if (v.width > 0 && v.height > 0 && onWholePixels(v)) {
     const LockedPixels pixels(surface, static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                               static_cast<int>(v.height),
                               static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
@@ -470,9 +525,10 @@ bool Control::beginPaint(PaintRecord& record, std::optional<RectF> paintRect, bo
   if (!hostWindow_ || !host_ || !surface_) return false;
   GpBitmap* surface = surface_.get();
   const int w = imageWidth(surface), h = imageHeight(surface);
+  const RectF logical = surfaceBounds();
   record.surface = surface;
   record.graphics = surfaceGraphics_.get();
-  record.paintRect = paintRect.value_or(rectF(0, 0, w, h));
+  record.paintRect = paintRect.value_or(logical);
   record.clear = clear;
   if (clear) {
     previousSurface_.reset();
@@ -487,7 +543,7 @@ bool Control::beginPaint(PaintRecord& record, std::optional<RectF> paintRect, bo
       GdipCloneBitmapAreaI(0, 0, w, h, kPixelFormatPArgb, surface, &snapshot);
       previousSurface_.reset(snapshot);
     }
-    clearToTransparent(surface, record.graphics, record.paintRect);
+    clearToTransparent(surface, record.graphics, record.paintRect, logical, deviceScaled());
   }
   beforePaint(record);
   return true;
@@ -504,7 +560,7 @@ void Control::endPaint(PaintRecord& record) {
     SetTimer(hostWindow_, transitionTimerId(), static_cast<UINT>(transitionInterval_), transitionTimerProc);
   } else {
     // A paint of part of the surface changed only that part of the window.
-    const RectF surface = rectF(0, 0, imageWidth(record.surface), imageHeight(record.surface));
+    const RectF surface = surfaceBounds();
     RectF changed = rect_;
     if (record.paintRect != surface && !record.wholeSurfaceChanged) {
       const RectF part = intersectRects(record.paintRect, surface);
@@ -531,9 +587,7 @@ PaintScope::~PaintScope() {
   control_->endPaint(record_);
 }
 
-RectF PaintScope::surfaceRect() const {
-  return rectF(0, 0, imageWidth(record_.surface), imageHeight(record_.surface));
-}
+RectF PaintScope::surfaceRect() const { return control_->surfaceBounds(); }
 
 bool PaintScope::focusFrame() {
   HostWindow* host = begun_ ? control_->host() : nullptr;

@@ -231,6 +231,13 @@ class Control {
   virtual void beforePaint(PaintRecord& record) {}
   virtual void afterPaint(PaintRecord& record) {}
   GpBitmap* surface() const { return surface_.get(); }
+  // The surface's extent in logical pixels (surface coordinates). Its pixels are device pixels:
+  // at a factor other than 1 the surface's graphics draws through a scaling world transform.
+  RectF surfaceBounds() const;
+  bool deviceScaled() const { return surfaceScaleX_ != 1 || surfaceScaleY_ != 1; }
+  // The host's factor changed: a surface of the new device size, painted again, for the
+  // control and its descendants.
+  void scaleChanged();
   GpGraphics* surfaceGraphics() const { return surfaceGraphics_.get(); }
   GpBitmap* previousSurface() const { return previousSurface_.get(); }
   // Moves the surface's pixels `dy` rows down (up when negative), so a scroll keeps what it
@@ -273,6 +280,9 @@ class Control {
   Control* createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect, int kind,
                     const ControlOptions& options);
   void makeSurface();
+  // The surface's size in device pixels for a rectangle: each edge rounded on its own, so
+  // that the surface fills the device pixels the host composes it into.
+  SIZE deviceExtent(const RectF& rect) const;
   void stopTransition();
   // The sibling list the control belongs to: its parent's children or the host's top level.
   SiblingList& ownList();
@@ -310,6 +320,7 @@ class Control {
   int transitionFrames_ = 0;
   int transitionDirection_ = kCrossFade;
   bool transitionRunning_ = false;  // the transition timer is set
+  float surfaceScaleX_ = 1, surfaceScaleY_ = 1;  // device pixels of the surface per logical pixel
 };
 
 // The class procedure first (its answer is the answer), then the first matching bound

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/engine.h"
 #include "ui/primitives/input_args.h"
 
@@ -117,11 +118,13 @@ bool HostWindow::attach(HWND window, const HostOptions& o) {
   SetPropW(window, kHostProperty, this);
   forgetKnownHosts();
   defaultCursor_ = engine().defaultCursor;
+  dpi_ = windowDpi(window);
+  scale_ = scaleOfDpi(dpi_);
   RECT r{};
   GetWindowRect(window, &r);
-  size_ = {r.right - r.left, r.bottom - r.top};
+  readDeviceSize({r.right - r.left, r.bottom - r.top});
   windowDC_ = GetDC(window);
-  compositor_.makeBuffers(size_);
+  compositor_.makeBuffers(deviceSize_);
   if (layered_ != -1) {
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
   }
@@ -217,30 +220,85 @@ RedrawQueue::Entry HostWindow::takeRedrawRequest(WPARAM mode, LPARAM block) {
   return {rect.value_or(rectF(0, 0, size_.cx, size_.cy)), static_cast<int>(mode)};
 }
 
-void HostWindow::onSize(HWND window, int sizeType) {
+void HostWindow::readDeviceSize(SIZE device) {
+  deviceSize_ = device;
+  size_ = scale_ == 1 ? device
+                      : SIZE{static_cast<LONG>(device.cx / scale_ + 0.5f), static_cast<LONG>(device.cy / scale_ + 0.5f)};
+}
+
+void HostWindow::onSize(HWND window, int sizeType, bool force) {
   if (sizeType == SIZE_MINIMIZED) return;
   RECT r{};
   GetWindowRect(window, &r);
   const SIZE next{r.right - r.left, r.bottom - r.top};
-  if (next.cx == size_.cx && next.cy == size_.cy) return;
-  size_ = next;
-  if (hooks_.size) hooks_.size(window, next.cx, next.cy);
+  if (!force && next.cx == deviceSize_.cx && next.cy == deviceSize_.cy) return;
+  readDeviceSize(next);
+  if (hooks_.size) hooks_.size(window, size_.cx, size_.cy);
   chrome_.stopFade();  // its buffers have the old size
-  compositor_.makeBuffers(size_);
+  compositor_.makeBuffers(deviceSize_);
   chrome_.rebuildBackground(std::nullopt, std::nullopt, 0, true);
+}
+
+RectF HostWindow::toDevice(const RectF& r) const {
+  if (scale_ == 1) return r;
+  const auto edge = [this](float v) { return static_cast<float>(toDevicePixels(v, scale_)); };
+  return rectFromEdges(edge(r.x), edge(r.y), edge(r.right()), edge(r.bottom()));
+}
+
+LPARAM HostWindow::logicalPoint(LPARAM devicePoint) const {
+  if (scale_ == 1) return devicePoint;
+  const MouseAt at(devicePoint);
+  // Floor, not round: the logical pixel a device pixel lies in.
+  const auto logical = [this](int v) { return static_cast<int>(floorPixel(static_cast<float>(v) / scale_)); };
+  return MouseAt(logical(at.x), logical(at.y)).packed();
+}
+
+POINT HostWindow::devicePoint(float x, float y) const {
+  return {toDevicePixels(x, scale_), toDevicePixels(y, scale_)};
+}
+
+LPARAM HostWindow::cursorPoint() const {
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(window_, &p);
+  return logicalPoint(MouseAt(p.x, p.y).packed());
+}
+
+void HostWindow::dpiChanged(int dpi, const RECT* suggested) {
+  if (!window_ || dpi <= 0) return;
+  const SIZE logical = size_;
+  dpi_ = dpi;
+  scale_ = scaleOfDpi(dpi);
+  RECT r{};
+  if (suggested) {
+    r = *suggested;
+  } else {
+    GetWindowRect(window_, &r);
+    r.right = r.left + toDevicePixels(static_cast<float>(logical.cx), scale_);
+    r.bottom = r.top + toDevicePixels(static_cast<float>(logical.cy), scale_);
+  }
+  // Every surface at the new device size first, so the background rebuilt by the size change
+  // composes them; the size change itself may not come when the device size stays.
+  compositor_.suspend();
+  for (Control* c = topLevel_.first; c; c = c->nextSibling()) c->scaleChanged();
+  compositor_.resumeDiscarding();
+  SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  onSize(window_, SIZE_RESTORED, true);
+  chrome_.scaleChanged();
 }
 
 void HostWindow::onMinMaxInfo(MINMAXINFO* info) {
   if (!info) return;
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  info->ptMaxPosition = {work.left - kMaximisedOverhang, work.top - kMaximisedOverhang};
-  info->ptMaxSize = {work.right - work.left + 2 * kMaximisedOverhang,
-                     work.bottom - work.top + 2 * kMaximisedOverhang};
+  const int overhang = toDevicePixels(kMaximisedOverhang, scale_);
+  info->ptMaxPosition = {work.left - overhang, work.top - overhang};
+  info->ptMaxSize = {work.right - work.left + 2 * overhang, work.bottom - work.top + 2 * overhang};
   // Room for the caption buttons (28 each, 11 more for the close button), the icon and a margin.
-  info->ptMinTrackSize.x =
-      28 * chrome_.captionButtonCount() + ((styleFlags_ & kStyleClose) ? 11 : 0) + 35 + 1;
-  info->ptMinTrackSize.y = kMinTrackHeight;
+  const int minWidth = 28 * chrome_.captionButtonCount() + ((styleFlags_ & kStyleClose) ? 11 : 0) + 35 + 1;
+  info->ptMinTrackSize.x = toDevicePixels(static_cast<float>(minWidth), scale_);
+  info->ptMinTrackSize.y = toDevicePixels(kMinTrackHeight, scale_);
 }
 
 // --- Window procedure ------------------------------------------------------------------------
@@ -334,8 +392,11 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
       chrome_.relayMouse(message, wparam, lparam);
-      input_.onMouse(message, wparam, lparam);
+      input_.onMouse(message, wparam, logicalPoint(lparam));
       break;
+    case WM_DPICHANGED:
+      dpiChanged(LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_LBUTTONDBLCLK:
       SendMessageW(window, WM_LBUTTONDOWN, static_cast<WPARAM>(kDoubleClickMark), lparam);
       return 0;

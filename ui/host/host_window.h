@@ -125,7 +125,24 @@ class HostWindow {
   int styleFlags() const { return styleFlags_; }
   int layered() const { return layered_; }
   bool isLayered() const { return layered_ != -1; }
+  // The client size in logical pixels; deviceSize in the device pixels of the frame.
   SIZE size() const { return size_; }
+  SIZE deviceSize() const { return deviceSize_; }
+  // Device pixels per logical pixel: the factor of the monitor the window is on (1 at 96 DPI).
+  float scale() const { return scale_; }
+  int dpi() const { return dpi_; }
+  // A logical rectangle as the device pixels it covers: each edge rounded on its own, so
+  // rectangles that meet still meet. Unchanged at a factor of 1.
+  RectF toDevice(const RectF& logical) const;
+  // A client point in device pixels as a logical one, packed as a mouse message packs it.
+  LPARAM logicalPoint(LPARAM devicePoint) const;
+  POINT devicePoint(float x, float y) const;
+  // Where the cursor is, in logical client coordinates.
+  LPARAM cursorPoint() const;
+  // The window moved to a monitor of another factor: it takes `suggested` (screen pixels; its
+  // present size at the new factor when null), gives every control a surface of the new device
+  // size and lays itself out again.
+  void dpiChanged(int dpi, const RECT* suggested);
   HDC windowDC() const { return windowDC_; }
   // Whether the control is created on this host (and so safe to address).
   bool owns(const Control* control) const;
@@ -136,7 +153,8 @@ class HostWindow {
   LRESULT passOn(UINT message, WPARAM wparam, LPARAM lparam);
   void applyWindowStyles(bool withSystemMenu);
   void detach(HWND window);
-  void onSize(HWND window, int sizeType);
+  void onSize(HWND window, int sizeType, bool force = false);
+  void readDeviceSize(SIZE device);
   void onMinMaxInfo(MINMAXINFO* info);
   LRESULT onControlMoved(Control* control, LPARAM lparam);
   LRESULT onDeliverEvent(Control* control, LPARAM block);
@@ -148,6 +166,9 @@ class HostWindow {
   WNDPROC previousProcedure_ = nullptr;
   HDC windowDC_ = nullptr;
   SIZE size_{};
+  SIZE deviceSize_{};
+  int dpi_ = 96;
+  float scale_ = 1;
   int styleFlags_ = 0;
   int layered_ = -1;
   bool resizable_ = false;

@@ -39,10 +39,11 @@ wchar_t upperCase(WPARAM code) {
       reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(code & 0xFFFF)))));
 }
 
-POINT toScreen(HWND window, LPARAM lparam) {
+// A logical client point on the screen.
+POINT toScreen(const HostWindow& host, LPARAM lparam) {
   const MouseAt at(lparam);
-  POINT p{at.x, at.y};
-  ClientToScreen(window, &p);
+  POINT p = host.devicePoint(static_cast<float>(at.x), static_cast<float>(at.y));
+  ClientToScreen(host.window(), &p);
   return p;
 }
 
@@ -262,7 +263,7 @@ void InputRouter::toggleMaximise() {
 
 void InputRouter::dragWindow(LPARAM lparam) {
   HWND window = host_.window();
-  const POINT p = toScreen(window, lparam);
+  const POINT p = toScreen(host_, lparam);
   ReleaseCapture();
   SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, MouseAt(p.x, p.y).packed());
 }

@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ui/host/control.h"
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/engine.h"
 #include "ui/host/host_window.h"
 #include "ui/primitives/input_args.h"
@@ -48,6 +51,18 @@ void CALLBACK fadeTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
     return;
   }
   host->chrome().fadeInTick();
+}
+
+// A region of logical pixels in device pixels; the same region at a factor of 1.
+GdiObject<HRGN> deviceRegion(GdiObject<HRGN> region, float scale) {
+  if (!region || scale == 1) return region;
+  const DWORD bytes = GetRegionData(region.get(), 0, nullptr);
+  if (bytes == 0) return region;
+  std::vector<std::uint8_t> data(bytes);
+  if (GetRegionData(region.get(), bytes, reinterpret_cast<RGNDATA*>(data.data())) != bytes) return region;
+  const XFORM scaling{scale, 0, 0, scale, 0, 0};
+  HRGN scaled = ExtCreateRegion(&scaling, bytes, reinterpret_cast<const RGNDATA*>(data.data()));
+  return scaled ? GdiObject<HRGN>(scaled) : std::move(region);
 }
 
 }  // namespace
@@ -121,7 +136,10 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
     GdipGraphicsClear(g, argb(0, 0));
   }
   makeClipRegion(outline);
+  // The clip is in device pixels, set before the drawing is scaled to them.
   if (GpRegion* clip = compositor_.clipRegion()) GdipSetClipRegion(g, clip, Gdiplus::CombineModeReplace);
+  const float scale = host_.scale();
+  if (scale != 1) GdipScaleWorldTransform(g, scale, scale, Gdiplus::MatrixOrderPrepend);
   paintPicture(g, backgroundImage());
   GdipResetClip(g);
   if (host_.hooks().background) host_.hooks().background(window, g, size.cx, size.cy);
@@ -130,6 +148,7 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
     drawWindowBorder(g, visible, cornerStyle_);
     if (host_.isLayered()) drawWindowShadow(g, visible, cornerStyle_);
   }
+  if (scale != 1) GdipResetWorldTransform(g);
   applyWindowRegion(outline);
 
   compositor_.keepFrameAsBackground();
@@ -148,7 +167,7 @@ void WindowChrome::rebuildBackground(std::optional<std::string_view> picture,
 void WindowChrome::makeClipRegion(const RECT& outline) {
   compositor_.setClipRegion(nullptr);
   if (!isRoundedCorner(cornerStyle_)) return;
-  GdiObject<HRGN> region = windowRegion(outline, cornerStyle_);
+  GdiObject<HRGN> region = deviceRegion(windowRegion(outline, cornerStyle_), host_.scale());
   GpRegion* clip = nullptr;
   if (region && GdipCreateRegionHrgn(region.get(), &clip) == Gdiplus::Ok) compositor_.setClipRegion(RegionPtr(clip));
 }
@@ -195,7 +214,7 @@ void WindowChrome::paintPicture(GpGraphics* g, GpImage* image) {
 void WindowChrome::applyWindowRegion(const RECT& outline) {
   HWND window = host_.window();
   if (!host_.isLayered() && cornerStyle_ != kCornerNone) {
-    GdiObject<HRGN> region = windowRegion(outline, cornerStyle_);
+    GdiObject<HRGN> region = deviceRegion(windowRegion(outline, cornerStyle_), host_.scale());
     // The window owns the region once it has taken it.
     if (region && SetWindowRgn(window, region.get(), IsWindowVisible(window))) region.release();
     hasRegion_ = true;
@@ -239,7 +258,7 @@ int WindowChrome::cornerStyle(int value) {
 // presents, each time the new frame (with whatever changed meanwhile) over that start.
 
 void WindowChrome::startFade() {
-  const SIZE size = host_.size();
+  const SIZE size = host_.deviceSize();
   const DibSurface& frame = compositor_.frame();
   GdipFlush(compositor_.frameGraphics(), Gdiplus::FlushIntentionSync);
   GdiFlush();
@@ -284,7 +303,7 @@ void WindowChrome::fadeInTick() {
     compositor_.present();
     return;
   }
-  const SIZE size = host_.size();
+  const SIZE size = host_.deviceSize();
   const std::size_t count = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy);
   std::copy(fadeFrom_.pixels(), fadeFrom_.pixels() + count, fadeShown_.pixels());
   GdipFlush(compositor_.frameGraphics(), Gdiplus::FlushIntentionSync);
@@ -340,7 +359,7 @@ void WindowChrome::createTooltip() {
   // The tip in the engine's own face and size, like every other text of the window; the
   // system's tooltip font need not have the Chinese characters at all.
   LOGFONTW face{};
-  face.lfHeight = -kTooltipFontPixels;
+  face.lfHeight = -toDevicePixels(kTooltipFontPixels, host_.scale());
   face.lfCharSet = DEFAULT_CHARSET;
   face.lfQuality = ANTIALIASED_QUALITY;
   const std::wstring family = widen(fontFamilyName(engine().defaultFont.get()));
@@ -353,6 +372,15 @@ void WindowChrome::createTooltip() {
   // window, removed while the window is being destroyed, left its bookkeeping behind each time.
   toolInfo_.uFlags = 0;
   toolInfo_.hwnd = window;
+}
+
+void WindowChrome::scaleChanged() {
+  if (!tooltipWindow_) return;
+  // The tip's font at the new factor; the tool's rectangle with it.
+  Control* control = toolControl_;
+  destroyTooltip();
+  createTooltip();
+  if (control) updateTooltip(control);
 }
 
 void WindowChrome::relayMouse(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -385,7 +413,7 @@ void WindowChrome::updateTooltip(Control* control, std::optional<std::string> te
   if (!host_.owns(control)) return;
   toolText_ = widen(text ? *text : control->tipText());
   if (toolText_.empty()) return;
-  const RectF r = control->bounds();
+  const RectF r = host_.toDevice(control->bounds());
   toolInfo_.rect = {static_cast<LONG>(std::floor(r.x)), static_cast<LONG>(std::floor(r.y)),
                     static_cast<LONG>(std::ceil(r.right())), static_cast<LONG>(std::ceil(r.bottom()))};
   toolInfo_.lpszText = toolText_.data();
@@ -431,7 +459,7 @@ int WindowChrome::closeAnimation(int style) {
 bool WindowChrome::runAnimation(bool closing, int style, int steps, int intervalMs) {
   HWND window = host_.window();
   if (!window || animating_ || steps <= 0 || !compositor_.frame().valid()) return false;
-  DibSurface picture(host_.size().cx, host_.size().cy);
+  DibSurface picture(host_.deviceSize().cx, host_.deviceSize().cy);
   if (!picture.valid()) return false;
   animating_ = true;
   updatePresenter();

@@ -137,6 +137,8 @@ class WindowChrome {
   void updateTooltip(Control* control, std::optional<std::string> text = std::nullopt);
   // Shows the mouse message to the tooltip, which times its appearing and hiding by them.
   void relayMouse(UINT message, WPARAM wparam, LPARAM lparam);
+  // The host's factor changed: the tip's font and rectangle follow it.
+  void scaleChanged();
   // The control was hidden or destroyed: its tip goes with it.
   void controlGone(Control* control);
   HWND tooltipWindow() const { return tooltipWindow_; }

@@ -64,7 +64,8 @@ void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, Colour
   // fillRect covers one pixel less each way: these are the pixels it fills.
   const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
   const int right = static_cast<int>(rect.x + rect.width) - 1, bottom = static_cast<int>(rect.y + rect.height) - 1;
-  if (!g || !surface || !onWholePixels(rect) || x < 0 || y < 0 || right > w || bottom > h || right - x < 1 || bottom - y < 1) {
+  if (!g || !surface || !onWholePixels(rect) || x < 0 || y < 0 || right > w || bottom > h || right - x < 1 ||
+      bottom - y < 1 || !identityTransform(g)) {
     fillRect(g, rect, colour);
     return;
   }

@@ -10,7 +10,8 @@
 //   Paths, frames ... roundedRectPath, drawRoundedRect, fillRoundedRect, drawFrame,
 //                     drawSoftShadow, paintWindowFrame
 //   Pictures ........ OwnedImage, imageFromBytes, releaseImage, resourceBytes, drawImage*,
-//                     drawNineGrid, frameCount, selectFrame, frameDelays
+//                     drawNineGrid, frameCount, selectFrame, frameDelays, addLargerDrawings,
+//                     pictureForFactor, drawingFactor
 //   Text ............ createFont, familyByName, fontOf, fontFamilyName, TextFormat,
 //                     measureText, measureCharRange, drawText
 //   Darkness ........ luminance, isDarkColour, pictureDarkUnder
@@ -115,6 +116,30 @@ OwnedImage scaledPicture(GpImage* image, int width, int height);
 std::string_view resourceBytes(int id);
 // An embedded picture decoded into a PARGB copy.
 OwnedImage pictureFromResource(int id, bool keepDecoded = false);
+
+// Larger drawings of one program picture, so that a graphics drawing at a factor above 1 (its
+// world transform scales) is sharp: bytes of the drawing and its scale (1.5 for 1.5 times the
+// size). Registered once for the picture's own bytes, which must stay (resources do); every
+// picture decoded from those bytes, or from an equal copy, then draws at such a factor from the
+// smallest drawing at or above the factor (the largest when none is), decoded once when first
+// needed. Sizes, sources and margins stay in the picture's own pixels.
+struct LargerDrawing {
+  float scale = 1;
+  std::string_view bytes;
+};
+void addLargerDrawings(std::string_view picture, std::vector<LargerDrawing> drawings);
+// Forgets the picture's registration and its decoded drawings; pictures decoded from it draw
+// themselves from then on. Only while nothing draws them.
+void forgetLargerDrawings(std::string_view picture);
+// The picture a graphics at this factor draws for `image` (the image itself when it has no larger
+// drawing or the factor is 1 or below), and how many of its pixels make one of the image's.
+struct DrawnPicture {
+  GpImage* image = nullptr;
+  float scaleX = 1, scaleY = 1;
+};
+DrawnPicture pictureForFactor(GpImage* image, float factor);
+// The factor `g` draws at: the scale of its world transform (1 without one).
+float drawingFactor(GpGraphics* g);
 
 int imageWidth(GpImage* image);
 int imageHeight(GpImage* image);

@@ -8,16 +8,21 @@
 //                         drawImageAlpha, drawImageNatural, drawImageNaturalOverColours
 //   Nine-grids .......... drawNineGrid, drawNineGridOnClear, drawNineGridFromRect
 //   Frames .............. frameCount, selectFrame, frameDelays
+//   Larger drawings ..... addLargerDrawings, forgetLargerDrawings, pictureForFactor, drawingFactor
 #include "ui/primitives/drawing.h"
 
 #include "ui/primitives/plain_bmp.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <unordered_map>
 
 namespace xh {
 
@@ -76,7 +81,165 @@ BitmapPtr paddedPart(GpImage* image, int x, int y, int w, int h) {
   return part;
 }
 
+OwnedImage decodeBytes(std::string_view bytes, bool addPngSignature, bool keepDecoded);
+
+// The larger drawings of registered pictures and which decoded images show which picture.
+struct Drawing {
+  float scale = 1;
+  std::string_view bytes;
+  OwnedImage decoded;
+  bool tried = false;
+};
+struct Registered {
+  std::string_view picture;
+  std::vector<Drawing> drawings;  // smallest scale first
+};
+struct Attached {
+  int width = 0, height = 0;
+  std::shared_ptr<Registered> registered;
+};
+struct LargerDrawings {
+  std::mutex mutex;
+  std::vector<std::shared_ptr<Registered>> registered;
+  std::unordered_map<GpImage*, Attached> attached;
+  std::atomic<bool> any{false};
+};
+
+// Never destroyed: pictures held in statics are released at exit, after any other static.
+LargerDrawings& largerDrawings() {
+  static LargerDrawings* const table = new LargerDrawings;
+  return *table;
+}
+
+// Remembers that `image` shows a registered picture when `bytes` are one.
+void attachLargerDrawings(std::string_view bytes, GpImage* image) {
+  LargerDrawings& t = largerDrawings();
+  if (!image || !t.any.load(std::memory_order_acquire)) return;
+  const std::lock_guard lock(t.mutex);
+  for (const std::shared_ptr<Registered>& r : t.registered) {
+    if (r->picture.size() != bytes.size()) continue;
+    if (r->picture.data() != bytes.data() && std::memcmp(r->picture.data(), bytes.data(), bytes.size()) != 0) continue;
+    t.attached[image] = {imageWidth(image), imageHeight(image), r};
+    return;
+  }
+}
+
+// Registrations are let go of outside the lock: their drawings are released through here.
+void detachLargerDrawings(GpImage* image) {
+  LargerDrawings& t = largerDrawings();
+  if (!image || !t.any.load(std::memory_order_acquire)) return;
+  std::shared_ptr<Registered> last;
+  const std::lock_guard lock(t.mutex);
+  if (const auto found = t.attached.find(image); found != t.attached.end()) {
+    last = std::move(found->second.registered);
+    t.attached.erase(found);
+  }
+}
+
+// One draw at the factor of its graphics: the picture drawn (a larger drawing when there is
+// one) and, when the graphics scales, high-quality interpolation for the draw, put back after.
+class ScaledDraw {
+ public:
+  ScaledDraw(GpGraphics* g, GpImage* image) : g_(g), factor_(drawingFactor(g)) {
+    picked_ = pictureForFactor(image, factor_);
+    if (scaling() && GdipGetInterpolationMode(g, &saved_) == Ok) {
+      restore_ = GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic) == Ok;
+    }
+  }
+  ~ScaledDraw() {
+    if (restore_) GdipSetInterpolationMode(g_, saved_);
+  }
+  ScaledDraw(const ScaledDraw&) = delete;
+  ScaledDraw& operator=(const ScaledDraw&) = delete;
+
+  bool scaling() const { return std::fabs(factor_ - 1.0f) > 0.001f; }
+  GpImage* image() const { return picked_.image; }
+  float scaleX() const { return picked_.scaleX; }
+  float scaleY() const { return picked_.scaleY; }
+  // A rectangle of the picture's own pixels in the drawn picture's pixels.
+  RectF source(const RectF& r) const {
+    return {r.x * picked_.scaleX, r.y * picked_.scaleY, r.width * picked_.scaleX, r.height * picked_.scaleY};
+  }
+  float width() const { return static_cast<float>(imageWidth(picked_.image)); }
+  float height() const { return static_cast<float>(imageHeight(picked_.image)); }
+
+ private:
+  GpGraphics* g_;
+  float factor_;
+  DrawnPicture picked_;
+  InterpolationMode saved_ = InterpolationModeDefault;
+  bool restore_ = false;
+};
+
 }  // namespace
+
+void addLargerDrawings(std::string_view picture, std::vector<LargerDrawing> drawings) {
+  if (picture.empty()) return;
+  auto r = std::make_shared<Registered>();
+  r->picture = picture;
+  std::sort(drawings.begin(), drawings.end(), [](const LargerDrawing& a, const LargerDrawing& b) { return a.scale < b.scale; });
+  for (const LargerDrawing& d : drawings) {
+    if (d.scale > 1 && !d.bytes.empty()) r->drawings.push_back({d.scale, d.bytes, {}, false});
+  }
+  if (r->drawings.empty()) return;
+  LargerDrawings& t = largerDrawings();
+  std::vector<std::shared_ptr<Registered>> replaced;  // let go of after the lock
+  const std::lock_guard lock(t.mutex);
+  for (std::shared_ptr<Registered>& old : t.registered) {
+    if (old->picture.data() == picture.data()) replaced.push_back(std::move(old));
+  }
+  std::erase(t.registered, nullptr);
+  t.registered.push_back(std::move(r));
+  t.any.store(true, std::memory_order_release);
+}
+
+void forgetLargerDrawings(std::string_view picture) {
+  LargerDrawings& t = largerDrawings();
+  std::vector<std::shared_ptr<Registered>> forgotten;  // let go of after the lock
+  const std::lock_guard lock(t.mutex);
+  for (std::shared_ptr<Registered>& r : t.registered) {
+    if (r->picture.data() == picture.data()) forgotten.push_back(std::move(r));
+  }
+  std::erase(t.registered, nullptr);
+  std::erase_if(t.attached, [&](const auto& entry) {
+    return std::find(forgotten.begin(), forgotten.end(), entry.second.registered) != forgotten.end();
+  });
+}
+
+DrawnPicture pictureForFactor(GpImage* image, float factor) {
+  LargerDrawings& t = largerDrawings();
+  if (!image || factor <= 1.001f || !t.any.load(std::memory_order_acquire)) return {image, 1, 1};
+  const std::lock_guard lock(t.mutex);
+  const auto found = t.attached.find(image);
+  if (found == t.attached.end()) return {image, 1, 1};
+  const Attached& a = found->second;
+  // An image released some other way, whose place a new one took, is not the picture.
+  if (a.width < 1 || a.height < 1 || a.width != imageWidth(image) || a.height != imageHeight(image)) return {image, 1, 1};
+  std::vector<Drawing>& drawings = a.registered->drawings;
+  auto pick = std::find_if(drawings.begin(), drawings.end(), [factor](const Drawing& d) { return d.scale >= factor - 0.001f; });
+  if (pick == drawings.end()) pick = drawings.end() - 1;
+  if (!pick->tried) {
+    pick->tried = true;
+    try {
+      pick->decoded = decodeBytes(pick->bytes, false, false);
+    } catch (const std::bad_alloc&) {
+      pick->decoded.reset();
+    }
+  }
+  GpImage* drawn = pick->decoded.get();
+  if (!drawn) return {image, 1, 1};
+  return {drawn, static_cast<float>(imageWidth(drawn)) / static_cast<float>(a.width),
+          static_cast<float>(imageHeight(drawn)) / static_cast<float>(a.height)};
+}
+
+float drawingFactor(GpGraphics* g) {
+  GpMatrix* matrix = nullptr;
+  if (!g || GdipCreateMatrix(&matrix) != Ok) return 1;
+  const GdipPtr<GpMatrix> owned(matrix);
+  REAL m[6] = {1, 0, 0, 1, 0, 0};
+  if (GdipGetWorldTransform(g, matrix) != Ok || GdipGetMatrixElements(matrix, m) != Ok) return 1;
+  return std::hypot(m[0], m[1]);
+}
 
 OwnedImage::OwnedImage(OwnedImage&& o) noexcept
     : image_(std::exchange(o.image_, nullptr)),
@@ -96,6 +259,7 @@ OwnedImage& OwnedImage::operator=(OwnedImage&& o) noexcept {
 void OwnedImage::reset() { releaseImage(image_, block_, stream_); }
 
 void releaseImage(GpImage*& image, HGLOBAL& memoryBlock, IStream*& stream) {
+  detachLargerDrawings(image);
   if (image) GdipDisposeImage(image);
   if (stream) stream->Release();
   if (memoryBlock) GlobalFree(memoryBlock);
@@ -175,7 +339,9 @@ OwnedImage imageFromBytes(std::string_view bytes, bool addPngSignature, bool kee
   // Memory that runs out while a picture is read is a picture that does not decode (GDI+ says
   // so with its status; our own copies would throw).
   try {
-    return decodeBytes(bytes, addPngSignature, keepDecoded);
+    OwnedImage image = decodeBytes(bytes, addPngSignature, keepDecoded);
+    attachLargerDrawings(bytes, image.get());
+    return image;
   } catch (const std::bad_alloc&) {
     return {};
   }
@@ -236,6 +402,14 @@ ColourWord pixelAt(GpImage* image, int x, int y) {
 
 void drawImage(GpGraphics* g, GpImage* image, const RectF& rect) {
   if (!g || !image) return;
+  const ScaledDraw scaled(g, image);
+  if (scaled.scaling()) {
+    // Scaled by the graphics even at its own size: its edges are sampled as when stretched.
+    auto attributes = edgeClampAttributes(std::nullopt);
+    drawImagePart(g, scaled.image(), rect.x, rect.y, rect.width, rect.height, 0, 0, scaled.width(), scaled.height(),
+                  attributes.get());
+    return;
+  }
   const float w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
   if (rect.width == w && rect.height == h) {
     GdipDrawImageRect(g, image, rect.x, rect.y, rect.width, rect.height);
@@ -290,6 +464,7 @@ struct DrawnOverNothing {
 void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y) {
   if (!g || !image) return;
   const int w = imageWidth(image), h = imageHeight(image);
+  if (!identityTransform(g)) return drawImageNatural(g, image, {x, y, static_cast<float>(w), static_cast<float>(h)}, false);
   PixelFormat format = 0;
   GdipGetImagePixelFormat(image, &format);
   static const DrawnOverNothing drawn;
@@ -349,14 +524,22 @@ bool writeOpaqueImage(GpBitmap* surface, GpImage* image, float x, float y, const
 }
 
 void drawImageRect(GpGraphics* g, GpImage* image, const RectF& target, const RectF& source) {
-  if (g && image)
-    drawImagePart(g, image, target.x, target.y, target.width, target.height, source.x, source.y,
-                  source.width, source.height, nullptr);
+  if (!g || !image) return;
+  const ScaledDraw scaled(g, image);
+  const RectF from = scaled.source(source);
+  drawImagePart(g, scaled.image(), target.x, target.y, target.width, target.height, from.x, from.y, from.width,
+                from.height, nullptr);
 }
 
 void drawImageAlpha(GpGraphics* g, GpImage* image, const RectF& rect, int alpha) {
   if (!g || !image) return;
   if (alpha == 255) return drawImage(g, image, rect);
+  if (const ScaledDraw scaled(g, image); scaled.scaling()) {
+    auto attributes = edgeClampAttributes(alpha);
+    drawImagePart(g, scaled.image(), rect.x, rect.y, rect.width, rect.height, 0, 0, scaled.width(), scaled.height(),
+                  attributes.get());
+    return;
+  }
   const float w = static_cast<float>(imageWidth(image)), h = static_cast<float>(imageHeight(image));
   const bool stretched = rect.width != w || rect.height != h;
   auto attributes = stretched ? edgeClampAttributes(alpha) : alphaAttributes(alpha);
@@ -372,6 +555,7 @@ RectF naturalPlace(GpImage* image, const RectF& rect, bool centred) {
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred) {
   if (!g || !image) return;
   const RectF at = naturalPlace(image, rect, centred);
+  if (drawingFactor(g) != 1.0f) return drawImage(g, image, at);
   GdipDrawImageRect(g, image, at.x, at.y, at.width, at.height);
 }
 
@@ -448,7 +632,7 @@ void drawImageNaturalOverColours(GpGraphics* g, GpBitmap* surface, GpImage* imag
   if (!g || !image) return;
   const int w = imageWidth(image), h = imageHeight(image);
   const RectF placed{rect.x, rect.y, static_cast<float>(w), static_cast<float>(h)};
-  auto viaGdiPlus = [&] { GdipDrawImageRect(g, image, placed.x, placed.y, placed.width, placed.height); };
+  auto viaGdiPlus = [&] { drawImageNatural(g, image, placed, false); };
   if (!surface || w < 1 || h < 1 || !isWholePixel(rect.x) || !isWholePixel(rect.y) || !identityTransform(g)) {
     return viaGdiPlus();
   }
@@ -506,21 +690,54 @@ struct NineGridLayout {
   float sx[3], sWidth[3], sy[3], sHeight[3];
   float dx[3], dWidth[3], dy[3], dHeight[3];
 
-  NineGridLayout(GpImage* image, const RectF& rect, const Margins& m) {
+  // `scaleX` and `scaleY`: pixels of `image` per pixel of the picture the margins are given in.
+  // Each border is cut at a whole pixel of `image` and shown at that size over the scale, so
+  // corners drawn at their scale map pixel to pixel.
+  NineGridLayout(GpImage* image, const RectF& rect, const Margins& m, float scaleX = 1, float scaleY = 1)
+      : scaleX(scaleX), scaleY(scaleY) {
     const float sw = static_cast<float>(imageWidth(image)), sh = static_cast<float>(imageHeight(image));
-    const float l = static_cast<float>(m.left), t = static_cast<float>(m.top);
-    const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
+    const float l = std::round(static_cast<float>(m.left) * scaleX), t = std::round(static_cast<float>(m.top) * scaleY);
+    const float r = std::round(static_cast<float>(m.right) * scaleX), b = std::round(static_cast<float>(m.bottom) * scaleY);
     const float sxs[3] = {0, l, sw - r}, sws[3] = {l, sw - l - r, r};
     const float sys[3] = {0, t, sh - b}, shs[3] = {t, sh - t - b, b};
-    const float dxs[3] = {rect.x, rect.x + l, rect.x + rect.width - r}, dws[3] = {l, rect.width - l - r, r};
-    const float dys[3] = {rect.y, rect.y + t, rect.y + rect.height - b}, dhs[3] = {t, rect.height - t - b, b};
+    const float dl = l / scaleX, dt = t / scaleY, dr = r / scaleX, db = b / scaleY;
+    const float dxs[3] = {rect.x, rect.x + dl, rect.x + rect.width - dr}, dws[3] = {dl, rect.width - dl - dr, dr};
+    const float dys[3] = {rect.y, rect.y + dt, rect.y + rect.height - db}, dhs[3] = {dt, rect.height - dt - db, db};
     for (int i = 0; i < 3; ++i) {
       sx[i] = sxs[i], sWidth[i] = sws[i], sy[i] = sys[i], sHeight[i] = shs[i];
       dx[i] = dxs[i], dWidth[i] = dws[i], dy[i] = dys[i], dHeight[i] = dhs[i];
     }
   }
-  bool stretched(int row, int col) const { return dWidth[col] != sWidth[col] || dHeight[row] != sHeight[row]; }
+  float scaleX = 1, scaleY = 1;
+  bool stretched(int row, int col) const {
+    return dWidth[col] * scaleX != sWidth[col] || dHeight[row] * scaleY != sHeight[row];
+  }
 };
+
+// Under a scaling transform the parts' edges are moved to whole device pixels: parts meeting
+// inside a pixel would each cover part of it and leave a seam of both half-drawn.
+void snapToDevicePixels(GpGraphics* g, NineGridLayout& n) {
+  if (identityTransform(g)) return;
+  GpMatrix* matrix = nullptr;
+  if (GdipCreateMatrix(&matrix) != Ok) return;
+  const GdipPtr<GpMatrix> owned(matrix);
+  REAL e[6] = {};
+  if (GdipGetWorldTransform(g, matrix) != Ok || GdipGetMatrixElements(matrix, e) != Ok) return;
+  if (e[1] != 0 || e[2] != 0 || e[0] <= 0 || e[3] <= 0) return;
+  const auto snap = [](float v, float scale, float offset) {
+    return (std::round(v * scale + offset) - offset) / scale;
+  };
+  const auto snapAxis = [&](float* at, float* extent, float scale, float offset) {
+    const float edges[4] = {snap(at[0], scale, offset), snap(at[1], scale, offset), snap(at[2], scale, offset),
+                            snap(at[2] + extent[2], scale, offset)};
+    for (int i = 0; i < 3; ++i) {
+      at[i] = edges[i];
+      extent[i] = edges[i + 1] - edges[i];
+    }
+  };
+  snapAxis(n.dx, n.dWidth, e[0], e[4]);
+  snapAxis(n.dy, n.dHeight, e[3], e[5]);
+}
 
 // One part drawn through GDI+; the graphics' clip is `savedClip` again afterwards.
 void drawNineGridPart(GpGraphics* g, GpImage* image, const NineGridLayout& n, int row, int col,
@@ -594,7 +811,10 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
   // outside its source rectangle and come out transparent.
   const bool translucent = alpha && *alpha >= 0 && *alpha <= 254;
   GdipPtr<GpImageAttributes> attributes = edgeClampAttributes(translucent ? alpha : std::nullopt);
-  const NineGridLayout layout(image, rect, m);
+  const ScaledDraw scaled(g, image);
+  image = scaled.image();
+  NineGridLayout layout(image, rect, m, scaled.scaleX(), scaled.scaleY());
+  snapToDevicePixels(g, layout);
   RegionPtr savedClip = currentClip(g);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) drawNineGridPart(g, image, layout, row, col, attributes.get(), savedClip.get());
@@ -604,6 +824,7 @@ void drawNineGrid(GpGraphics* g, GpImage* image, const RectF& rect, const Margin
 void drawNineGridOnClear(GpGraphics* g, const DibSurface& target, GpImage* image, const RectF& rect,
                          const Margins& m) {
   if (!g || !image) return;
+  if (!identityTransform(g)) return drawNineGrid(g, image, rect, m);
   const NineGridLayout layout(image, rect, m);
   const bool fits = onWholePixels(rect) && rect.x >= 0 && rect.y >= 0 &&
                     rect.x + rect.width <= static_cast<float>(target.width()) &&

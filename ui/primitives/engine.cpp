@@ -2,6 +2,8 @@
 // else a generic sans-serif), the default cursor, the icon strip and the default window class.
 #include "ui/primitives/engine.h"
 
+#include "ui/primitives/display_scale.h"
+
 namespace xh {
 
 using namespace Gdiplus;
@@ -62,6 +64,7 @@ bool startEngine(const EngineStart& start) {
   const auto [windowProc, icon, classStyle, iconStrip] = start;
   EngineState& s = engine();
   if (s.gdiplusToken) return true;
+  becomeDpiAware();
   GdiplusStartupInput input;
   input.GdiplusVersion = 1;
   if (GdiplusStartup(&s.gdiplusToken, &input, nullptr) != Ok) return false;
