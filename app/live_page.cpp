@@ -229,6 +229,8 @@ void LivePage::hand_over_cards(std::vector<TileItem> cards, LiveResults results,
   const int y = static_cast<int>(w.live_canvas.top()) + 20;
   post_mouse_input(w.window, x, y, kWheelDown);
   post_mouse_input(w.window, x, y, kWheelUp);
+  // A focus the keys put somewhere stays there: the click would take it from under them.
+  if (w.main_host.input().keyboardFocus()) return;
   post_mouse_input(w.window, static_cast<int>(w.live_canvas.left()), static_cast<int>(w.live_canvas.top()),
                    kMouseLeft, kMouseClick);
 }

@@ -124,6 +124,10 @@ void createPages(MainWindow& w) {
   w.banner_picture.create(home, rectF(143, 41, 598, 250), resourceBytes(IDR_LOADING),
                           imageOptions(kDrawCentred, true, kHomeBlue));
   w.banner_picture.bindEvent(kEventDoubleClick, run([&w] { w.home.open_banner_link(); }));
+  // Enter on the focused banner opens it as a double click does.
+  w.banner_picture.bindEvent(kEventKeyDown, [&w](Control*, int, WPARAM key, LPARAM) {
+    if (key == VK_RETURN) w.home.open_banner_link();
+  });
   w.hero_strip.create(home, rectF(143, 436, 598, 76), "", imageOptions(kDrawStretched, false, kHomeBlue));
   w.hero_pictures[0].create(&w.hero_strip, rectF(156, 439, 28, 70), resourceBytes(IDR_HERO_CAPTION),
                             imageOptions(kDrawCentred, true));
@@ -237,8 +241,11 @@ void buildMenus(MainWindow& w) {
   }
 }
 
-LRESULT endOnDestroy(HWND, UINT message, WPARAM wparam, LPARAM) {
+LRESULT endOnDestroy(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_DESTROY) terminate_self();
+  if (MainWindow* w = MainWindow::of(window)) {
+    if (auto answer = answer_window_keys(*w, message, wparam, lparam)) return *answer;
+  }
   if (auto answer = answer_diagnostics(message, wparam)) return *answer;
   return -1;
 }
@@ -320,6 +327,8 @@ void compose_main_window(MainWindow& w, HWND window, const CompositionSettings& 
   name_main_window_for_readers(w);
   mark_selected_tab_for_readers(w, kTabHome);
   w.main_host.setMessageHook(endOnDestroy);
+  set_tab_order(w);
+  bind_tab_keys(w);
   start_content_threads(w);
   told("content threads");
   // The threads get going and the controls paint before the window shows.

@@ -56,6 +56,8 @@ void AboutBox::build_about_controls(AboutDialog& d) {
   picture.backgroundColour = argb(rgb(0, 0, 0), 220);
   picture.drawMode = kDrawCentred;
   d.about_picture.create(d.window, rectF(43, 43, 503, 353), resourceBytes(IDR_ABOUT), picture);
+  // The close button is the dialog's one stop for Tab.
+  d.about_picture.focusable(false);
 
   d.about_drag_label.create(d.window, rectF(43, 43, 503, 353), "");
   d.about_drag_label.cursor(32649);  // IDC_HAND
@@ -97,10 +99,19 @@ void AboutBox::open_about_dialog() {
     return;
   }
   build_about_controls(d);
+  // Escape closes the dialog as its close button does.
+  d.about_host.setMessageHook([this](HWND, UINT message, WPARAM wparam, LPARAM) -> LRESULT {
+    if (message != WM_KEYDOWN || wparam != VK_ESCAPE) return -1;
+    close_about_dialog();
+    return 0;
+  });
   d.about_host.chrome().show(kAboutOpenStyle);
   d.about_host.chrome().closeAnimation(kAboutCloseStyle);
-  // Behaves as a modal dialog: the main window takes no input while it is open.
+  // Behaves as a modal dialog: the main window takes no input while it is open, and the keys go
+  // to the dialog.
   EnableWindow(w_.window, FALSE);
+  SetForegroundWindow(d.window);
+  SetFocus(d.window);
 }
 
 void AboutBox::close_about_dialog() {

@@ -188,6 +188,146 @@ TEST_F(MainWindowTest, EachTabShowsItsPageAndSelectsOnlyItself) {
   }
 }
 
+// --- Keys ------------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, TabWalksTheStripThePagesContentAndTheTitleButtonsThenWraps) {
+  const std::vector<Control*> strip = {&w->nav_tabs[0], &w->nav_tabs[1], &w->nav_tabs[2]};
+  const std::vector<Control*> title = {&w->menu_button, &w->minimise_button, &w->close_button};
+  struct WalkCase {
+    const char* name;
+    Page page;
+    std::vector<Control*> content;
+  };
+  const WalkCase cases[] = {
+      {"home", Page::kHome, {&w->banner_picture, &w->news_lists[0], &w->news_lists[1], &w->hero_strip}},
+      {"live", Page::kLive, {&w->live_canvas}},
+      {"activity", Page::kActivity, {&w->activity_list}},
+  };
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    w->show_page(c.page);
+    std::vector<Control*> stops = strip;
+    stops.insert(stops.end(), c.content.begin(), c.content.end());
+    stops.insert(stops.end(), title.begin(), title.end());
+    w->main_host.input().focus(&w->close_button, true);
+    ui.pump();
+    for (std::size_t i = 0; i <= stops.size(); ++i) {
+      ui.keyDown(VK_TAB);
+      EXPECT_EQ(w->main_host.input().focused(), stops[i % stops.size()]) << "Tab " << i + 1;
+      EXPECT_EQ(w->main_host.input().keyboardFocus(), stops[i % stops.size()]);
+    }
+    // Now on the first tab; Shift+Tab goes back round to the close button and on.
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      ui.keyDownHolding(VK_TAB, {VK_SHIFT});
+      EXPECT_EQ(w->main_host.input().focused(), stops[stops.size() - 1 - i]) << "Shift+Tab " << i + 1;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, AButtonTheKeysReachShowsADottedFrameAClickDoesNot) {
+  Button& tab = w->nav_tabs[kTabActivity - 1];
+  const std::vector<ColourWord> plain = test::surfacePixels(tab);
+  w->main_host.input().focus(&tab, true);
+  ui.pump();
+  EXPECT_FALSE(test::firstDifference(plain, test::surfacePixels(tab), static_cast<int>(tab.width())).empty())
+      << "the keyboard's focus shows";
+  w->main_host.input().focus(&w->nav_tabs[0], true);
+  ui.pump();
+  EXPECT_EQ(test::firstDifference(plain, test::surfacePixels(tab), static_cast<int>(tab.width())), "")
+      << "and goes with it";
+  // The close button taken by a press (not released over it: no click) shows no frame.
+  Button& close = w->close_button;
+  const std::vector<ColourWord> closePlain = test::surfacePixels(close);
+  ui.press(static_cast<int>(close.left()) + 5, static_cast<int>(close.top()) + 5);
+  ui.moveTo(400, 300);
+  ui.release(400, 300);
+  EXPECT_EQ(w->main_host.input().focused(), &close);
+  ui.moveTo(400, 300);
+  EXPECT_EQ(test::firstDifference(closePlain, test::surfacePixels(close), static_cast<int>(close.width())), "");
+}
+
+TEST_F(MainWindowTest, UpAndDownOnTheStripAndCtrlKeysSwitchPagesAsAClickDoes) {
+  struct Step {
+    const char* name;
+    WPARAM key;
+    std::vector<int> held;
+    int tab;  // selected afterwards
+    Page page;
+  };
+  const Step steps[] = {
+      {"Down", VK_DOWN, {}, kTabLive, Page::kLive},
+      {"Down", VK_DOWN, {}, kTabActivity, Page::kActivity},
+      {"Down past the disabled tab", VK_DOWN, {}, kTabHome, Page::kHome},
+      {"Up round", VK_UP, {}, kTabActivity, Page::kActivity},
+      {"Up", VK_UP, {}, kTabLive, Page::kLive},
+      {"Ctrl+Tab", VK_TAB, {VK_CONTROL}, kTabActivity, Page::kActivity},
+      {"Ctrl+Tab round", VK_TAB, {VK_CONTROL}, kTabHome, Page::kHome},
+      {"Ctrl+Shift+Tab round", VK_TAB, {VK_CONTROL, VK_SHIFT}, kTabActivity, Page::kActivity},
+      {"Ctrl+1", '1', {VK_CONTROL}, kTabHome, Page::kHome},
+      {"Ctrl+3", '3', {VK_CONTROL}, kTabActivity, Page::kActivity},
+      {"Ctrl+4: no such page", '4', {VK_CONTROL}, kTabActivity, Page::kActivity},
+      {"Ctrl+2", '2', {VK_CONTROL}, kTabLive, Page::kLive},
+  };
+  w->main_host.input().focus(&w->nav_tabs[0], true);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    // The strip's keys need the focus on a tab; the Ctrl keys work from anywhere.
+    if (step.held.empty()) w->main_host.input().focus(&w->nav_tabs[selected_tab(*w) - 1], true);
+    ui.keyDownHolding(step.key, step.held);
+    ui.pump();
+    EXPECT_EQ(selected_tab(*w), step.tab);
+    EXPECT_EQ(w->shown_page(), step.page);
+    if (step.held.empty()) {
+      // The focus stays on the strip, on the tab now selected.
+      EXPECT_EQ(w->main_host.input().keyboardFocus(), &w->nav_tabs[step.tab - 1]);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, F10AltAndShiftF10OpenTheMainMenuOnItsFirstEnabledItem) {
+  struct Case {
+    const char* name;
+    WPARAM key;
+    bool shift;
+  };
+  // Shift+F10 asks for a context menu as the key goes down; its release is left out, as the
+  // released key would reach the menu window, not the main window.
+  for (const Case& c : {Case{"F10", VK_F10, false}, Case{"Alt", VK_MENU, false}, Case{"Shift+F10", VK_F10, true}}) {
+    SCOPED_TRACE(c.name);
+    const WPARAM key = c.key;
+    std::wstring highlighted;
+    MenuScript script;
+    script.waitFor([&] { return test::menuShown(w->main_menu.window()); });
+    script.then([&] {
+      if (HostWindow* menuHost = HostWindow::fromWindow(w->main_menu.window())) {
+        if (auto* item = dynamic_cast<MenuItemControl*>(menuHost->input().keyboardFocus())) highlighted = item->item().text;
+      }
+      PostMessageW(w->main_menu.window(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    if (c.shift) {
+      BYTE state[256]{};
+      GetKeyboardState(state);
+      state[VK_SHIFT] = 0x80;
+      SetKeyboardState(state);
+      PostMessageW(w->window, WM_SYSKEYDOWN, key, 1);
+    } else {
+      PostMessageW(w->window, WM_SYSKEYDOWN, key, key == VK_MENU ? 0x20000001 : 1);
+      PostMessageW(w->window, WM_SYSKEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    }
+    ui.pumpUntil([&] { return script.finished() || script.timedOut(); }, 15000);
+    if (c.shift) {
+      BYTE state[256]{};
+      GetKeyboardState(state);
+      state[VK_SHIFT] = 0;
+      SetKeyboardState(state);
+    }
+    ui.pumpUntil([] { return test::menuWindows().empty(); }, 5000);
+    EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
+    // The first item (the latency line) is disabled and the second a separator.
+    EXPECT_EQ(highlighted, widen("皮肤更换"));
+  }
+}
+
 TEST_F(MainWindowTest, TheFourthTabIgnoresClicks) {
   clickCentre(w->nav_tabs[kTabLive - 1]);
   ui.pump();
@@ -327,9 +467,9 @@ bool aboutOpen(const MainWindow& w) {
 }
 
 TEST_F(MainWindowTest, AboutDialogDisablesTheMainWindowUntilClosedAndOpensAgainAlike) {
-  enum Close { kByButton, kByDoubleClick };
-  for (Close how : {kByButton, kByDoubleClick}) {
-    SCOPED_TRACE(how == kByButton ? "closed by its button" : "closed by a double click");
+  enum Close { kByButton, kByDoubleClick, kByEscape };
+  for (Close how : {kByButton, kByDoubleClick, kByEscape}) {
+    SCOPED_TRACE(how == kByButton ? "closed by its button" : how == kByDoubleClick ? "closed by a double click" : "closed by Escape");
     {
       MenuScript script;
       script.waitFor([&] { return test::menuShown(w->main_menu.window()); });
@@ -357,7 +497,8 @@ TEST_F(MainWindowTest, AboutDialogDisablesTheMainWindowUntilClosedAndOpensAgainA
     UiDriver dialog(d.window);
     HWND closing = d.window;
     if (how == kByButton) dialog.click(546, 43);
-    else dialog.doubleClick(300, 220);
+    else if (how == kByDoubleClick) dialog.doubleClick(300, 220);
+    else dialog.keyDown(VK_ESCAPE);
     EXPECT_TRUE(ui.pumpUntil([&] { return !IsWindow(closing); }, 5000));
     EXPECT_TRUE(IsWindowEnabled(w->window));
   }

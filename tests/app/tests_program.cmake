@@ -10,8 +10,11 @@ if(XH_PROGRAM_TESTS)
   xh_win_test(program program_end_to_end_test.cpp program_hostile_sources_test.cpp)
   # The hostile modes of the content server, about seven minutes: a program of their own.
   xh_win_test(program_hostile program_hostile_test.cpp)
+  # The program driven by keys alone.
+  xh_win_test(program_keys program_keys_test.cpp)
   if(WIN32)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL add_dependencies xh_program_tests xh_open_recorder)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL add_dependencies xh_program_keys_tests xh_open_recorder)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL add_dependencies xh_program_hostile_tests xh_open_recorder)
   endif()
 endif()

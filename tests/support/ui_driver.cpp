@@ -128,6 +128,18 @@ void UiDriver::leave() {
 
 void UiDriver::keyDown(WPARAM virtualKey) { post(WM_KEYDOWN, virtualKey, 1); }
 
+void UiDriver::keyDownHolding(WPARAM virtualKey, const std::vector<int>& modifiers) {
+  BYTE state[256]{};
+  GetKeyboardState(state);
+  const auto held = [&](BYTE down) {
+    for (int key : modifiers) state[key] = down;
+    SetKeyboardState(state);
+  };
+  held(0x80);
+  post(WM_KEYDOWN, virtualKey, 1);
+  held(0);
+}
+
 void UiDriver::sysChar(wchar_t character) {
   post(WM_SYSCHAR, static_cast<WPARAM>(character), static_cast<LPARAM>(1) << 29);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/primitives/drawing.h"
 #include "ui/host/host_window.h"
@@ -48,6 +49,9 @@ class UiDriver {
   void rightClick(int x, int y);
   void leave();
   void keyDown(WPARAM virtualKey);
+  // A key pressed while the modifier keys (VK_SHIFT, VK_CONTROL) are held: the thread's key
+  // state says they are down while the key is handled, and up again afterwards.
+  void keyDownHolding(WPARAM virtualKey, const std::vector<int>& modifiers);
   void sysChar(wchar_t character);
 
  private:

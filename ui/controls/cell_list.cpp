@@ -17,6 +17,7 @@
 #include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
 #include "ui/primitives/input_args.h"
+#include "ui/primitives/key_moves.h"
 
 namespace xh {
 
@@ -318,6 +319,62 @@ void CellList::onClick() {
   }
 }
 
+bool CellList::showsFocusFrame() const { return host() && host()->input().keyboardFocus() == this; }
+
+bool CellList::onKey(WPARAM key) {
+  if (key == VK_RETURN) {
+    openSelectedRow();
+    return true;
+  }
+  const std::optional<KeyMove> move = keyMoveOf(static_cast<unsigned>(key));
+  if (!move || rows_.empty()) return false;
+  const int h = std::max(1, metrics_.rowHeight);
+  selectRow(movedItem(*move, selectedRowIndex_, rowCount(), 1, std::max(1, static_cast<int>(height()) / h)));
+  return true;
+}
+
+void CellList::selectRow(int row) {
+  if (!validRow(row)) return;
+  const int before = std::exchange(selectedRowIndex_, row);
+  if (scrollBar_.created() && scrollBar_.visible()) {
+    const int h = std::max(1, metrics_.rowHeight);
+    const int next =
+        scrollToShow((row - 1) * h, h, static_cast<int>(height()), -scrollOffset_, scrollBar_.maximum());
+    if (next != -scrollOffset_) {
+      scrollOffset_ = -next;
+      RedrawBatch batch(host());
+      scrollBar_.value(next);
+      paintScrolled();
+    }
+  }
+  if (!created()) return;
+  paintHoverChange(before, row);
+  if (before != row && created()) {
+    notifyItemSelection(*this, row);
+    fireEvent(this, kEventCurrentItemChanged, 0, row);
+  }
+}
+
+// Two clicks on the selected row's first text cell (its first cell when it has none): what the
+// owner's handler hears from a double click there.
+void CellList::openSelectedRow() {
+  // Nothing selected yet (the rows came after the focus): the first row.
+  if (!validRow(selectedRowIndex_)) selectRow(1);
+  if (!created() || !validRow(selectedRowIndex_) || !clickHandler_) return;
+  const int row = selectedRowIndex_;
+  const auto& cells = rows_[row - 1].cells;
+  if (cells.empty()) return;
+  auto cell = std::find_if(cells.begin(), cells.end(), [](const Cell& c) { return c.kind == kCellText; });
+  if (cell == cells.end()) cell = cells.begin();
+  const int kind = cell->kind;
+  const std::intptr_t data = cell->data;
+  for (int click = 0; click < 2; ++click) {
+    if (!created() || !validRow(row)) return;
+    CellClickHandler run = clickHandler_;
+    run(*this, row, kind, data);
+  }
+}
+
 void CellList::onWheel(WPARAM wparam) {
   if (!scrollBar_.created() || !scrollBar_.visible()) return;
   const int delta = WheelDelta(wparam).delta;
@@ -363,6 +420,7 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       if (validRow(hoverRowIndex_) && selectedRowIndex_ != hoverRowIndex_) {
         selectedRowIndex_ = hoverRowIndex_;
         notifyItemSelection(*this, selectedRowIndex_);
+        fireEvent(this, kEventCurrentItemChanged, 0, selectedRowIndex_);
       }
       paintList();
       break;
@@ -392,6 +450,20 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       break;
     case kEventRowsChanged:
       updateScrollBar();
+      break;
+    case kEventKeyDown:
+      if (onKey(wparam)) return 0;
+      break;
+    case kEventGotFocus:
+      // The keyboard's focus shows on the selected row: a list without one takes its first.
+      if (showsFocusFrame() && !validRow(selectedRowIndex_) && !rows_.empty()) {
+        selectRow(1);
+      } else {
+        paintHoverChange(selectedRowIndex_, 0);
+      }
+      break;
+    case kEventLostFocus:
+      paintHoverChange(selectedRowIndex_, 0);
       break;
     default:
       break;
@@ -476,6 +548,9 @@ void CellList::drawRow(GpGraphics* g, int row, const std::optional<RectF>& area)
   for (Cell& cell : rows_[row - 1].cells) {
     const RectF at{r.x + cell.rect.x, r.y + cell.rect.y, cell.rect.width, cell.rect.height};
     if (cell.kind == kCellButton || reaches(at, area)) drawCell(g, cell, at);
+  }
+  if (row == selectedRowIndex_ && showsFocusFrame() && reaches(r, area)) {
+    drawFrame(g, {r.x + 1, r.y + 1, r.width - 2, r.height - 2}, kFrameDotted);
   }
 }
 

@@ -19,6 +19,10 @@
 // a cell's own rectangle is relative to its row. Rows and cells are 1-based.
 //
 // Row states (rowState):  4 selected (last pressed)   1 under the mouse   0 neither
+//
+// Keys, while the list has the focus: arrows, Home, End, Page Up and Page Down move the
+// selected row (framed while the keyboard's focus is here); Enter clicks its first text cell
+// twice, as a double click on it does.
 #include "ui/host/control.h"
 #include "ui/primitives/drawing.h"
 #include "ui/core/scroll_bar.h"
@@ -168,6 +172,11 @@ class CellList : public Control {
   void onMouseMove(LPARAM lparam);
   void onClick();
   void onWheel(WPARAM wparam);
+  bool onKey(WPARAM key);
+  // Makes `row` the selected one, scrolled into view.
+  void selectRow(int row);
+  void openSelectedRow();
+  bool showsFocusFrame() const;
   bool rowHasButtons(int row) const;
   bool drawRows(GpGraphics* g, const std::optional<RectF>& area);
   void drawRow(GpGraphics* g, int row, const std::optional<RectF>& area);

@@ -7,6 +7,8 @@
 //   Painting ........ buildBackground, buildHeader, buildRowsCanvas, drawRow, presentList
 #include "ui/controls/list_control.h"
 
+#include "ui/primitives/key_moves.h"
+
 #include "ui/primitives/engine.h"
 #include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
@@ -354,6 +356,7 @@ LRESULT ListControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       break;
     case kEventKeyDown:
       keyHook(wparam);
+      if (onKey(wparam)) return 0;
       break;
     case kEventMouseMove:
       onMouseMove(lparam);
@@ -370,6 +373,9 @@ LRESULT ListControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       onWheel(wparam);
       break;
     case kEventGotFocus:
+      onKeyboardFocus();
+      redrawRowIfVisible(model_.currentRow());
+      break;
     case kEventLostFocus:
       redrawRowIfVisible(model_.currentRow());
       break;
@@ -464,6 +470,7 @@ void ListControl::onButtonDown(int event, WPARAM wparam, LPARAM lparam) {
   const bool ctrl = fromKeys ? GetKeyState(VK_CONTROL) < 0 : held.control();
   const bool shift = fromKeys ? GetKeyState(VK_SHIFT) < 0 : held.shift();
   const bool wasSelected = model_.isSelected(row);
+  const int before = model_.currentRow();
   const RowChanges changes = model_.press(row, event == kEventLeftDown, ctrl, shift);
   if (changes.all) {
     refreshList();
@@ -471,6 +478,7 @@ void ListControl::onButtonDown(int event, WPARAM wparam, LPARAM lparam) {
     redrawRows(changes);
   }
   if (!wasSelected && model_.isSelected(row)) notifyItemSelection(*this, row);
+  if (model_.currentRow() != before) fireEvent(this, kEventCurrentItemChanged, 0, model_.currentRow());
 }
 
 void ListControl::onButtonUp(int event, LPARAM lparam) {
@@ -478,6 +486,53 @@ void ListControl::onButtonUp(int event, LPARAM lparam) {
   const int row = model_.hitTest(static_cast<float>(at.x) - left(), static_cast<float>(at.y) - top(), false).row;
   if (!row || row != model_.currentRow()) return;
   fireHandler(event == kEventLeftUp ? onItemClick_ : onItemRightClick_, row, 0);
+}
+
+// Arrows, Home, End, Page Up and Page Down move the current row as a click on it would; Enter
+// opens it as a double click on it would. True when the key was the list's.
+bool ListControl::onKey(WPARAM key) {
+  if (key == VK_RETURN) {
+    openCurrentRow();
+    return true;
+  }
+  const std::optional<KeyMove> move = keyMoveOf(static_cast<unsigned>(key));
+  if (!move || model_.rowCount() == 0) return false;
+  const float rowHeight = static_cast<float>(std::max(1, model_.rowHeight()));
+  const int pageRows = std::max(1, static_cast<int>(model_.rowsArea().height / rowHeight));
+  // Icon and list views show rows as tiles: every key steps one item.
+  moveCurrentRow(movedItem(*move, model_.currentRow(), model_.rowCount(), 1, pageRows));
+  return true;
+}
+
+void ListControl::moveCurrentRow(int row) {
+  if (!model_.validRow(row)) return;
+  const int before = model_.currentRow();
+  ensureVisible(row);
+  // As a plain click: the row alone selected, and current.
+  redrawRows(model_.makeCurrent(row));
+  if (model_.currentRow() == before) return;
+  notifyItemSelection(*this, row);
+  fireEvent(this, kEventCurrentItemChanged, 0, row);
+}
+
+// The current row pressed twice where it shows, as the mouse would: the same handlers run.
+void ListControl::openCurrentRow() {
+  // Nothing current yet (the rows came after the focus): the first row.
+  if (!model_.validRow(model_.currentRow())) moveCurrentRow(1);
+  const int row = model_.currentRow();
+  if (!created() || !model_.validRow(row)) return;
+  ensureVisible(row);
+  const RectF r = rowBounds(row);
+  const float x = std::min(r.x + r.width / 2, left() + width() / 2), y = r.y + r.height / 2;
+  const LPARAM at = MouseAt(static_cast<int>(x), static_cast<int>(y)).packed();
+  fireEvent(this, kEventLeftDown, static_cast<WPARAM>(kDoubleClickMark), at);
+  if (created()) fireEvent(this, kEventLeftUp, 0, at);
+}
+
+// The keyboard's focus shows on the current row: a list that has none takes its first.
+void ListControl::onKeyboardFocus() {
+  if (!host() || host()->input().keyboardFocus() != this || model_.currentRow() != 0) return;
+  moveCurrentRow(1);
 }
 
 void ListControl::onWheel(WPARAM wparam) {

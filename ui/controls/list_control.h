@@ -98,7 +98,7 @@ class ListControl : public Control {
   virtual LRESULT eventHook(int event, WPARAM wparam, LPARAM lparam) { return kDefaultHandling; }
   // After every layout, with the control-relative rectangles.
   virtual int layoutHook(const RectF& client, const RectF& header, const RectF& rows) { return 0; }
-  // On key-down; nonzero while Ctrl is held or for an arrow key. No navigation of its own.
+  // On key-down, before the list's own keys; nonzero while Ctrl is held or for an arrow key.
   virtual int keyHook(WPARAM key);
 
   // --- Columns ---------------------------------------------------------------------------------
@@ -212,6 +212,10 @@ class ListControl : public Control {
   void onButtonDown(int event, WPARAM wparam, LPARAM lparam);
   void onButtonUp(int event, LPARAM lparam);
   void onWheel(WPARAM wparam);
+  bool onKey(WPARAM key);
+  void moveCurrentRow(int row);
+  void openCurrentRow();
+  void onKeyboardFocus();
   void releaseAll();
   ColourWord fillFor(int state) const;
   ColourWord textFor(int state, ColourWord rowColour) const;

@@ -124,6 +124,11 @@ LRESULT MenuItemControl::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
     case kEventMouseLeave:
       paintItem(kItemNormal);
       break;
+    case kEventGotFocus:
+    case kEventLostFocus:
+      // An item the keys reached looks hovered while it holds the focus.
+      paintItem(paintedState_);
+      break;
     case kEventTimer:
       KillTimer(hostWindow(), reinterpret_cast<UINT_PTR>(this));
       trackSubmenu(false);
@@ -153,7 +158,9 @@ void MenuItemControl::startTimer(int ms) { SetTimer(hostWindow(), reinterpret_ca
 
 bool MenuItemControl::showsAsHover(int state) {
   if (state == kItemHover) return true;
-  return item_.kind == kMenuSubmenu && host() && host()->input().focused() == this;
+  const HostWindow* h = host();
+  if (!h || h->input().focused() != this) return false;
+  return item_.kind == kMenuSubmenu || h->input().keyboardFocus() == this;
 }
 
 void MenuItemControl::paintItem(int state) {
@@ -257,7 +264,8 @@ void MenuItemControl::trackSubmenu(bool immediate) {
   // The whole cascade may be gone (a command ran in the submenu).
   if (!created() || !IsWindow(menu)) return;
   if (GetPropW(menu, kPropActiveItem) == this) RemovePropW(menu, kPropActiveItem);
-  if (host()->input().hovered() != this) {
+  // An item the keys opened keeps the focus (and its look) when its submenu closes.
+  if (host()->input().hovered() != this && host()->input().keyboardFocus() != this) {
     if (host()->input().focused() == this) releaseFocus(this);
     paintItem(kItemNormal);
   }

@@ -14,8 +14,10 @@
 #include "ui/primitives/input_args.h"
 #include "ui/primitives/top_window.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace xh {
 
@@ -229,6 +231,12 @@ void PopupMenu::showPopup(HWND owner, int x, int y, bool root) {
     controls.push_back(std::move(control));
   }
   if (onPopup_) onPopup_(window, root);
+  // A submenu the keys opened starts with its first item highlighted.
+  if (!root) {
+    HostWindow* parentHost = HostWindow::fromWindow(owner);
+    if (parentHost && parentHost->input().keyboardFocus() && parentHost->input().keyboardFocus() == parentHost->input().focused())
+      focusFirstMenuItem(window);
+  }
 
   if (!root) host->chrome().closeAnimation(place.leftwards ? kWipeFromLeft : kWipeFromRight);
   HWND previous = std::exchange(window_, window);
@@ -305,6 +313,62 @@ void paintMenuBackground(HWND window, GpGraphics* g, int width, int height) {
   if (auto outline = pen(accent | (51u << 24))) GdipDrawPath(g, outline.get(), strip.get());
 }
 
+namespace {
+
+bool selectable(const Control* c) {
+  const auto* item = dynamic_cast<const MenuItemControl*>(c);
+  return item && item->visible() && !item->disabled() && item->item().kind != kMenuSeparator;
+}
+
+// Up and Down (Home, End) move the highlighted item over the enabled ones, wrapping; Right opens
+// the highlighted submenu, Left closes this submenu. True when the key was one of them.
+bool moveMenuFocus(HWND window, WPARAM key) {
+  HostWindow* host = HostWindow::fromWindow(window);
+  if (!host) return false;
+  if (key == VK_LEFT) {
+    if (GetPropW(window, kPropRoot) != window) PostMessageW(window, WM_CLOSE, 0, 0);
+    return true;
+  }
+  InputRouter& input = host->input();
+  Control* current = input.focused() ? input.focused() : input.hovered();
+  if (key == VK_RIGHT) {
+    const auto* item = dynamic_cast<const MenuItemControl*>(current);
+    if (item && item->item().kind == kMenuSubmenu && !item->disabled()) fireEvent(current, kEventClick);
+    return true;
+  }
+  if (key != VK_UP && key != VK_DOWN && key != VK_HOME && key != VK_END) return false;
+  std::vector<Control*> items;
+  for (Control* c = host->firstControl(); c; c = c->nextSibling()) {
+    if (selectable(c)) items.push_back(c);
+  }
+  if (items.empty()) return true;
+  const auto at = std::find(items.begin(), items.end(), current);
+  const auto n = static_cast<std::ptrdiff_t>(items.size());
+  std::ptrdiff_t next = 0;
+  if (key == VK_END || (key == VK_UP && at == items.end())) {
+    next = n - 1;
+  } else if (key == VK_UP) {
+    next = (at - items.begin() - 1 + n) % n;
+  } else if (key == VK_DOWN && at != items.end()) {
+    next = (at - items.begin() + 1) % n;
+  }
+  Control* chosen = items[static_cast<std::size_t>(next)];
+  // The hovered item gives its look up to the one the keys reach.
+  if (Control* hovered = input.hovered(); hovered && hovered != chosen) fireEvent(hovered, kEventMouseLeave);
+  input.focus(chosen, true);
+  return true;
+}
+
+}  // namespace
+
+void focusFirstMenuItem(HWND menuWindow) {
+  HostWindow* host = HostWindow::fromWindow(menuWindow);
+  if (!host) return;
+  for (Control* c = host->firstControl(); c; c = c->nextSibling()) {
+    if (selectable(c)) return host->input().focus(c, true);
+  }
+}
+
 LRESULT menuWindowHook(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ACTIVATE:
@@ -321,6 +385,7 @@ LRESULT menuWindowHook(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       }
       break;
     case WM_KEYDOWN:
+      if (moveMenuFocus(window, wparam)) return 0;
       SendMessageW(window, WM_SYSCHAR, wparam, lparam);
       if (wparam == VK_ESCAPE) PostMessageW(window, WM_CLOSE, 0, 0);
       break;

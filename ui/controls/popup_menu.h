@@ -133,10 +133,14 @@ class PopupMenu {
 void paintMenuBackground(HWND window, GpGraphics* g, int width, int height);
 
 // Every menu window's message hook: deactivation to a window outside the cascade closes the
-// whole cascade; a key becomes a mnemonic; Escape closes one level; destruction removes the
+// whole cascade; Up, Down, Home and End move the highlight over the enabled items, Right opens
+// the highlighted submenu and Left closes a submenu (Enter runs the highlighted item through
+// the host); any other key becomes a mnemonic; Escape closes one level; destruction removes the
 // properties. Answers -1 to let the host go on.
 LRESULT menuWindowHook(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// Highlights the first enabled item of a shown menu, as the keys would.
+void focusFirstMenuItem(HWND menuWindow);
 // The deepest visible, enabled control of `window`'s host under the cursor (or under `point`,
 // screen pixels), or nullptr.
 Control* controlUnderCursor(HWND window, std::optional<POINT> point = std::nullopt);

@@ -105,7 +105,9 @@ LRESULT Button::preEvent(int event, WPARAM wparam, LPARAM lparam) {
       return 0;
     case kEventGotFocus:
     case kEventLostFocus:
-      return 0;  // focus does not change the button's look
+      // Only a focus that came by the keyboard shows, as a dotted frame; a click's does not.
+      if (showsFocusFrame() != focusFramePainted_) paintState();
+      return 0;
     default:
       break;
   }
@@ -362,6 +364,10 @@ void Button::paintState(std::optional<int> state, bool clear) {
              effectColour_ ? std::optional<ColourWord>(effectColour_) : std::nullopt);
   }
   resetClip(g);
+  focusFramePainted_ = showsFocusFrame();
+  if (focusFramePainted_) drawFrame(g, content, kFrameDotted);
 }
+
+bool Button::showsFocusFrame() const { return host() && host()->input().keyboardFocus() == this; }
 
 }  // namespace xh

@@ -186,6 +186,8 @@ class Button : public Control {
   std::array<Picture, 4> pictures_;
   int imageMode_ = kImageNatural;
   Margins imageMargins_;
+  bool showsFocusFrame() const;
+  bool focusFramePainted_ = false;
   bool facePaintedDisabled_ = false;  // the surface shows the disabled picture
 };
 

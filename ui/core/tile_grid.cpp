@@ -17,9 +17,11 @@
 
 #include "ui/primitives/engine.h"
 #include "ui/primitives/gdi_handles.h"
+#include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
 #include "ui/primitives/icon_text_layout.h"
 #include "ui/primitives/input_args.h"
+#include "ui/primitives/key_moves.h"
 
 namespace xh {
 
@@ -181,6 +183,7 @@ void TileGrid::items(std::vector<TileItem> list, bool repaint) {
   items_ = std::move(list);
   decoded_ = std::move(kept);
   if (hoveredItem_ > count()) hoveredItem_ = 0;
+  currentItem_ = 0;
   pressState_ = 0;
   refresh(repaint);
 }
@@ -198,6 +201,7 @@ int TileGrid::addItem(std::optional<int> position, std::wstring text, std::strin
   items_.insert(items_.begin() + (index - 1), TileItem{std::move(picture), std::move(text), data, nullptr});
   decoded_.insert(decoded_.begin() + (index - 1), TileDrawing{});
   if (hoveredItem_ >= index) ++hoveredItem_;
+  if (currentItem_ >= index) ++currentItem_;
   refresh(repaint);
   return index;
 }
@@ -211,6 +215,11 @@ int TileGrid::removeItem(int index, bool repaint) {
     pressState_ = 0;
   } else if (hoveredItem_ > index) {
     --hoveredItem_;
+  }
+  if (currentItem_ == index) {
+    currentItem_ = 0;
+  } else if (currentItem_ > index) {
+    --currentItem_;
   }
   refresh(repaint);
   return 1;
@@ -358,7 +367,7 @@ LRESULT TileGrid::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       items_.clear();
       decoded_.clear();
       backgroundImage_.reset();
-      hoveredItem_ = pressState_ = scrollPosition_ = 0;
+      hoveredItem_ = currentItem_ = pressState_ = scrollPosition_ = 0;
       painted_.reset();
       break;
     case kEventPaint:
@@ -387,7 +396,8 @@ LRESULT TileGrid::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
         pressState_ = 0;
         const int pressed = hoveredItem_;
         paintHover(pressed);
-        if (pressed && tileUnder(lparam) == pressed && itemHandler_) {
+        if (pressed && tileUnder(lparam) == pressed) makeCurrent(pressed, false);
+        if (created() && pressed && tileUnder(lparam) == pressed && itemHandler_) {
           TileItemHandler run = itemHandler_;
           run(*this, pressed);
           return kDefaultHandling;
@@ -406,10 +416,81 @@ LRESULT TileGrid::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
     case kEventMouseWheel:
       onWheel(wparam);
       break;
+    case kEventKeyDown:
+      if (onKey(wparam)) return 0;
+      break;
+    case kEventGotFocus:
+      // The keyboard's focus shows on the current tile: a grid without one takes the first
+      // tile in view.
+      if (showsFocusFrame() && !currentItem_ && count() > 0) {
+        const int pitch = std::max(1, metrics_.tileHeight + metrics_.gap);
+        makeCurrent(std::min(count(), indexOf(1, scrollPosition_ / pitch + 1)), true);
+      } else {
+        paintTiles({currentItem_});
+      }
+      break;
+    case kEventLostFocus:
+      paintTiles({currentItem_});
+      break;
     default:
       break;
   }
   return kDefaultHandling;
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+bool TileGrid::showsFocusFrame() const { return host() && host()->input().keyboardFocus() == this; }
+
+// Arrows move the current tile in both directions, Home and End to the first and last, Page Up
+// and Page Down a view of rows; Enter opens it as a double click on it would.
+bool TileGrid::onKey(WPARAM key) {
+  if (key == VK_RETURN) {
+    openCurrentItem();
+    return true;
+  }
+  const std::optional<KeyMove> move = keyMoveOf(static_cast<unsigned>(key));
+  if (!move || count() == 0) return false;
+  const int pitch = std::max(1, metrics_.tileHeight + metrics_.gap);
+  const int pageRows = std::max(1, static_cast<int>(height()) / pitch);
+  makeCurrent(movedItem(*move, currentItem_, count(), tilesPerRow_, pageRows), true);
+  return true;
+}
+
+void TileGrid::makeCurrent(int index, bool byKeys) {
+  if (!isValidIndex(index)) return;
+  const int previous = std::exchange(currentItem_, index);
+  if (scrollBar_.created() && scrollBar_.visible()) {
+    const RectF tile = tileRectOf(index);
+    const int top = static_cast<int>(tile.y) + scrollPosition_;
+    const int next = scrollToShow(top - metrics_.gap, static_cast<int>(tile.height) + 2 * metrics_.gap,
+                                  static_cast<int>(height()), scrollPosition_, scrollBar_.maximum());
+    if (next != scrollPosition_) {
+      RedrawBatch batch(host());
+      scrollBar_.value(next);
+      scrollTo(next);
+    }
+  }
+  if (!created()) return;
+  paintTiles({previous, index});
+  if (previous == index) return;
+  notifyItemFocus(*this, index);
+  fireEvent(this, kEventCurrentItemChanged, 0, index);
+  if (byKeys && created() && itemHandler_) {
+    TileItemHandler run = itemHandler_;
+    run(*this, index);
+  }
+}
+
+// The current tile pressed twice where it shows, as the mouse would: the same handlers run.
+void TileGrid::openCurrentItem() {
+  if (!isValidIndex(currentItem_)) makeCurrent(1, true);
+  if (!created() || !isValidIndex(currentItem_)) return;
+  const RectF tile = tileRectOf(currentItem_);
+  const LPARAM at = MouseAt(static_cast<int>(left() + tile.x + tile.width / 2),
+                            static_cast<int>(top() + tile.y + tile.height / 2)).packed();
+  fireEvent(this, kEventLeftDown, static_cast<WPARAM>(kDoubleClickMark), at);
+  if (created()) fireEvent(this, kEventLeftUp, 0, at);
 }
 
 // --- Look ------------------------------------------------------------------------------------
@@ -531,21 +612,25 @@ void TileGrid::paintAll(GpGraphics* g, const RectF& area) {
       if (index > count()) return;
       const RectF tile = tileRectOf(index);
       if (!rectsOverlap(tile, area)) continue;
-      const bool hovered = index == hoveredItem_;
-      if (hovered || !copyCachedTile(index, intersectRects(tile, area))) drawTile(g, index, hovered);
+      const bool lit = index == hoveredItem_ || (index == currentItem_ && showsFocusFrame());
+      if (lit || !copyCachedTile(index, intersectRects(tile, area))) drawTile(g, index, lit);
     }
   }
 }
 
-void TileGrid::drawTile(GpGraphics* g, int index, bool hovered) {
+void TileGrid::drawTile(GpGraphics* g, int index, bool lit) {
   const RectF tile = tileRectOf(index);
-  if (hovered) {
+  if (lit) {
     const ColourWord accent = accentColour() & 0x00FFFFFFu;
+    const int press = index == hoveredItem_ ? pressState_ : 0;
     fillRoundedRect(g, tile, kHighlightDiameter,
-                    accent | static_cast<ColourWord>(kFillAlpha + kFillAlphaPerPress * pressState_) << 24);
+                    accent | static_cast<ColourWord>(kFillAlpha + kFillAlphaPerPress * press) << 24);
     drawRoundedRect(g, tile, kHighlightDiameter, accent | static_cast<ColourWord>(kOutlineAlpha) << 24);
   }
   drawTileContent(g, index, tile);
+  if (index == currentItem_ && showsFocusFrame()) {
+    drawFrame(g, {tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2}, kFrameDotted);
+  }
 }
 
 void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
@@ -553,7 +638,9 @@ void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
   drawContent(g, items_[index - 1], decoded_[index - 1], tile, look, look.font, look.format, cacheTiles_, nullptr);
 }
 
-void TileGrid::paintHover(int previous) {
+void TileGrid::paintHover(int previous) { paintTiles({previous, hoveredItem_}); }
+
+void TileGrid::paintTiles(std::initializer_list<int> indexes) {
   // Tiles drawn at a scroll position the rest of the surface does not show.
   if (painted_ && painted_->scroll != scrollPosition_) painted_.reset();
   std::vector<RectF> changed;
@@ -562,15 +649,15 @@ void TileGrid::paintHover(int previous) {
     if (!paint) return;
     GpGraphics* g = paint.graphics();
     const RectF whole{0, 0, width(), height()};
-    for (int index : {previous, hoveredItem_}) {
+    for (int index : indexes) {
       if (!isValidIndex(index)) continue;
       const RectF tile = intersectRects(tileRectOf(index), whole);
       if (tile.width <= 0) continue;
-      const bool hovered = index == hoveredItem_;
-      if (hovered || !copyCachedTile(index, tile)) {
+      const bool lit = index == hoveredItem_ || (index == currentItem_ && showsFocusFrame());
+      if (lit || !copyCachedTile(index, tile)) {
         drawBackground(g, tile);
         clipToRect(g, tile);
-        drawTile(g, index, hovered);
+        drawTile(g, index, lit);
         resetClip(g);
       }
       changed.push_back(tile);

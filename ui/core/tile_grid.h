@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,6 +138,9 @@ class TileGrid : public Control {
   RectF tileRect(int column, int row, std::optional<int> scroll = std::nullopt) const;
   int scrollPosition() const { return scrollPosition_; }
   int hoveredItem() const { return hoveredItem_; }
+  // The item the keys move (and a click makes current); while the grid holds the keyboard's
+  // focus it is drawn lit like the hovered one and framed. 0 none; a new list has none.
+  int currentItem() const { return currentItem_; }
   int pressState() const { return pressState_; }
   ScrollBar& scrollBar() { return scrollBar_; }
   const TileMetrics& metrics() const { return metrics_; }
@@ -198,6 +202,8 @@ class TileGrid : public Control {
   void paintAll(GpGraphics* g, const RectF& area);
   // Only the tiles that were and are now hovered, each clipped to itself.
   void paintHover(int previous);
+  // Draws these tiles again as they look now (hovered, current, neither).
+  void paintTiles(std::initializer_list<int> indexes);
 
   // --- Tile cache ------------------------------------------------------------------------------
   // Each tile's picture and caption over the background colour are drawn once and kept as
@@ -241,6 +247,12 @@ class TileGrid : public Control {
   int tileUnder(LPARAM lparam) const;
   void onMove(LPARAM lparam);
   void onWheel(WPARAM wparam);
+  bool onKey(WPARAM key);
+  // Makes `index` current, scrolled into view; a move by the keys runs the item handler as a
+  // click does.
+  void makeCurrent(int index, bool byKeys);
+  void openCurrentItem();
+  bool showsFocusFrame() const;
   void refresh(bool repaint);
   template <class T>
   T store(T& field, T value);
@@ -252,6 +264,7 @@ class TileGrid : public Control {
   int tileLayout_ = 0;
   ColourWord textColour_ = argb(0, 254);
   int hoveredItem_ = 0;
+  int currentItem_ = 0;
   int pressState_ = 0;
   TileItemHandler itemHandler_;
   ColourWord backgroundColour_ = 0;

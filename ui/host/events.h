@@ -46,6 +46,9 @@ enum Event : int {
   kEventRefreshState = 10262,
   kEventTransitionStarted = 10263,
   kEventTransitionFinished = 10264,
+  // A list's or grid's current item changed (by keys or a click); lparam the new item, 1-based,
+  // 0 none. A notification only: a screen reader can announce the item from it.
+  kEventCurrentItemChanged = 10265,
 };
 
 // wparam of a left-button-down that is really the second press of a double click.

@@ -271,30 +271,21 @@ void InputRouter::dragWindow(LPARAM lparam) {
 // --- Keyboard --------------------------------------------------------------------------------
 
 void InputRouter::onKeyDown(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (focused_ && fireEvent(focused_, static_cast<int>(message), wparam, lparam) != kDefaultHandling) {
+  // A focused control on a hidden page keeps the focus but hears no keys.
+  if (focused_ && shownInTree(focused_) &&
+      fireEvent(focused_, static_cast<int>(message), wparam, lparam) != kDefaultHandling) {
     return;
   }
   if (wparam == VK_TAB) {
-    Control* first = host_.firstControl();
-    Control* start = focused_ ? focused_ : first;
-    if (!start) return;
-    while (start->parentControl()) start = start->parentControl();
-    Control* c = start;
-    // Bounded: a control outside the list must not make this walk forever.
-    for (std::size_t steps = 0; steps <= host_.controlCount(); ++steps) {
-      c = c->nextSibling() ? c->nextSibling() : host_.firstControl();
-      if (!c) return;
-      if (c->visible() && c->focusable() && !c->disabled() && c->focusPolicy() == kFocusTabAndClick) {
-        if (c != focused_) focus(c, true);
-        return;
-      }
-      if (c == start) return;
-    }
+    // Ctrl+Tab belongs to the window's own handling (switching pages), not to the focus walk.
+    if (GetKeyState(VK_CONTROL) < 0) return;
+    Control* next = nextTabStop(focused_, GetKeyState(VK_SHIFT) >= 0);
+    if (next && next != focused_) focus(next, true);
     return;
   }
   if (wparam == VK_RETURN || wparam == VK_SPACE) {
     Control* f = focused_;
-    if (!f || !f->visible() || f->disabled()) return;
+    if (!f || !shownInTree(f) || f->disabled()) return;
     fireEvent(f, kEventClick);
     if (host_.owns(f)) runHook(host_.hooks().click, f, wparam, lparam);
   }
@@ -317,6 +308,56 @@ bool InputRouter::onSystemCharacter(UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 // --- Focus and mnemonics ---------------------------------------------------------------------
+
+namespace {
+
+bool takesTab(const Control* c) {
+  if (!c->focusable() || c->focusPolicy() != kFocusTabAndClick) return false;
+  for (const Control* p = c; p; p = p->parentControl()) {
+    if (!p->visible() || p->disabled()) return false;
+  }
+  return true;
+}
+
+// Parents before their children, siblings in creation order; a hidden or disabled control
+// hides its subtree.
+void collectTree(Control* first, std::vector<Control*>& out) {
+  for (Control* c = first; c; c = c->nextSibling()) {
+    if (!c->visible() || c->disabled()) continue;
+    out.push_back(c);
+    collectTree(c->firstChild(), out);
+  }
+}
+
+}  // namespace
+
+bool shownInTree(const Control* control) {
+  for (const Control* p = control; p; p = p->parentControl()) {
+    if (!p->visible()) return false;
+  }
+  return control != nullptr;
+}
+
+Control* InputRouter::nextTabStop(Control* from, bool forward) const {
+  std::vector<Control*> stops;
+  if (tabOrder_.empty()) {
+    collectTree(host_.firstControl(), stops);
+  } else {
+    for (Control* c : tabOrder_) {
+      if (host_.owns(c)) stops.push_back(c);
+    }
+  }
+  const auto n = static_cast<std::ptrdiff_t>(stops.size());
+  if (n == 0) return nullptr;
+  const auto found = std::find(stops.begin(), stops.end(), from);
+  // From outside the stops the walk starts at the first (forward) or the last (backward).
+  std::ptrdiff_t at = found == stops.end() ? (forward ? -1 : n) : found - stops.begin();
+  for (std::ptrdiff_t step = 0; step < n; ++step) {
+    at = forward ? (at + 1) % n : (at - 1 + n) % n;
+    if (takesTab(stops[static_cast<std::size_t>(at)])) return stops[static_cast<std::size_t>(at)];
+  }
+  return nullptr;
+}
 
 int InputRouter::setMnemonic(Control* control, int code) {
   if (!host_.owns(control)) return 1;
@@ -367,6 +408,7 @@ void InputRouter::controlDestroyed(Control* control) {
   if (keyboardFocus_ == control) keyboardFocus_ = nullptr;
   // A mnemonic naming a destroyed control would click a control that no longer exists.
   std::erase_if(mnemonics_, [control](const auto& entry) { return entry.first == control; });
+  std::erase(tabOrder_, control);
 }
 
 void InputRouter::reset() {
@@ -375,6 +417,7 @@ void InputRouter::reset() {
   pressing_ = false;
   mouseTracking_ = false;
   mnemonics_.clear();
+  tabOrder_.clear();
 }
 
 // --- Hit test --------------------------------------------------------------------------------

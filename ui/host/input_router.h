@@ -7,8 +7,8 @@
 //
 //   Mouse ........... onMouse (move, buttons, double click), onMouseLeave, onActivate; the
 //                     sizing borders, window drag and caption double click
-//   Keyboard ........ onKeyDown (Tab, Enter, Space), onSystemCharacter (mnemonics)
-//   Focus ........... focus, setMnemonic
+//   Keyboard ........ onKeyDown (Tab and Shift+Tab, Enter, Space), onSystemCharacter (mnemonics)
+//   Focus ........... focus, setMnemonic, tabOrder, nextTabStop
 //   Notifications ... controlDisabled, controlDestroyed
 //
 // How a press becomes a click: onMouse hit-tests the control under the cursor on
@@ -48,6 +48,15 @@ class InputRouter {
 
   int setMnemonic(Control* control, int code);
   void focus(Control* control, bool byKeyboard);
+  // The controls Tab visits, in order; empty (the default): every control of the tree, parents
+  // before their children, in creation order. Either way only a control that is shown (it and
+  // every parent visible), enabled and focusable for Tab is a stop.
+  void tabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
+  const std::vector<Control*>& tabOrder() const { return tabOrder_; }
+  // The stop Tab (forward) or Shift+Tab (backward) moves to from `from` (nullptr: from the
+  // start), wrapping at the ends; nullptr when there is none.
+  Control* nextTabStop(Control* from, bool forward) const;
+  // Called whenever the focused control changes (nullptr: none): one place a screen reader can
 
   // --- Notifications from controls -------------------------------------------------------------
 
@@ -85,7 +94,11 @@ class InputRouter {
   Control* keyboardFocus_ = nullptr;
   bool mouseTracking_ = false;
   std::vector<std::pair<Control*, int>> mnemonics_;
+  std::vector<Control*> tabOrder_;
 };
+
+// Whether the control and every parent above it are visible.
+bool shownInTree(const Control* control);
 
 // The topmost visible, enabled control under the point, searching a sibling list from its
 // last element and descending into children; hidden or disabled controls hide their subtree.

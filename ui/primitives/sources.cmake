@@ -3,3 +3,4 @@ xh_win(drawing.cpp drawing_pictures.cpp display_scale.cpp engine.cpp top_window.
 xh_neutral(pixel_blend.cpp)
 xh_neutral(plain_bmp.cpp)
 xh_neutral(scroll_math.cpp)
+xh_neutral(key_moves.cpp)

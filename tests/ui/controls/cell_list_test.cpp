@@ -400,6 +400,78 @@ TEST(CellListClicks, AClickOnACellOfTheRowCallsTheHandler) {
   }
 }
 
+// --- Keys ------------------------------------------------------------------------------------
+
+TEST(CellListKeys, KeysMoveTheSelectedRowAndTheViewFollows) {
+  ListFixture f(30);  // 15 whole rows in view
+  std::vector<int> announced;
+  f.list.bindEvent(kEventCurrentItemChanged,
+                   [&](Control*, int, WPARAM, LPARAM row) { announced.push_back(static_cast<int>(row)); });
+  // The keyboard's focus lands on the first row of a list without a selected one.
+  f.w.host().input().focus(&f.list, true);
+  f.w.ui().pump();
+  EXPECT_EQ(f.list.selectedRowIndex(), 1);
+  struct Step {
+    WPARAM key;
+    int row;
+  };
+  const Step steps[] = {
+      {VK_DOWN, 2}, {VK_UP, 1},  {VK_UP, 1},     {VK_END, 30},  {VK_NEXT, 30},
+      {VK_PRIOR, 15}, {VK_HOME, 1}, {VK_NEXT, 16}, {VK_DOWN, 17}, {VK_RIGHT, 18},
+  };
+  std::vector<int> expected{1};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " to row " << step.row);
+    f.w.ui().keyDown(step.key);
+    ASSERT_EQ(f.list.selectedRowIndex(), step.row);
+    if (expected.back() != step.row) expected.push_back(step.row);
+    const RectF r = f.list.rowRect(step.row);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.height, f.list.height());
+    EXPECT_EQ(f.list.scrollBar().value(), -f.list.scrollOffset());
+    EXPECT_COLOUR(opaque(kSelectedSkin), f.pixelInRow(step.row));
+    // A neighbour wholly in view is a plain row.
+    for (int other : {step.row - 1, step.row + 1}) {
+      const RectF o = f.list.rowRect(other);
+      if (!f.list.validRow(other) || o.y < 0 || o.y + o.height > f.list.height()) continue;
+      EXPECT_COLOUR(opaque(kNormalSkin), f.pixelInRow(other)) << "row " << other;
+    }
+  }
+  EXPECT_EQ(announced, expected);
+  EXPECT_TRUE(f.clicks.empty()) << "moving clicks nothing";
+}
+
+TEST(CellListKeys, EnterClicksTheSelectedRowsFirstTextCellTwice) {
+  struct Case {
+    const char* name;
+    int downs;
+    std::vector<Click> expected;
+  };
+  const Case cases[] = {
+      {"row without cells", 0, {}},
+      {"a picture before the text", 1, {{2, kCellText, 21}, {2, kCellText, 21}}},
+      {"only a picture", 2, {{3, kCellImage, 32}, {3, kCellImage, 32}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListFixture f(3);
+    f.list.addImageCell(2, test::solidPicture(8, 8, rgb(0, 200, 0)), 120, 2, 26, 26, 22);
+    f.list.addTextCell(2, L"活动", argb(0xFFFFFF), 30, 5, 200, 20, 21);
+    f.list.addImageCell(3, test::solidPicture(8, 8, rgb(0, 200, 0)), 120, 2, 26, 26, 32);
+    f.w.host().input().focus(&f.list, true);
+    for (int i = 0; i < c.downs; ++i) f.w.ui().keyDown(VK_DOWN);
+    f.w.ui().keyDown(VK_RETURN);
+    EXPECT_EQ(f.clicks, c.expected);
+  }
+  // An empty list takes no keys.
+  ListFixture empty;
+  empty.w.host().input().focus(&empty.list, true);
+  empty.w.ui().keyDown(VK_DOWN);
+  empty.w.ui().keyDown(VK_RETURN);
+  EXPECT_EQ(empty.list.selectedRowIndex(), 0);
+  EXPECT_TRUE(empty.clicks.empty());
+}
+
 TEST(CellListClicks, AListWithoutRowsIgnoresTheMouse) {
   ListFixture f(0);
   f.w.ui().moveTo(100, 40);

@@ -312,6 +312,82 @@ TEST_F(ListFixture, DoubleClickMakesTheRowCurrentBeforeTheOwnerHearsIt) {
   EXPECT_TRUE(list.isSelected(3));
 }
 
+// --- Keys ------------------------------------------------------------------------------------
+
+TEST_F(ListFixture, KeysMoveTheCurrentRowAndTheViewFollowsIt) {
+  make(plainOptions(), 30);
+  std::vector<int> announced;
+  list.bindEvent(kEventCurrentItemChanged,
+                 [&](Control*, int, WPARAM, LPARAM row) { announced.push_back(static_cast<int>(row)); });
+  const int page = static_cast<int>(list.model().rowsArea().height) / list.rowHeight();
+  ASSERT_GT(page, 2);
+  ASSERT_LT(page, 28);
+  // The keyboard's focus lands on the first row of a list without a current one.
+  w.host().input().focus(&list, true);
+  w.ui().pump();
+  EXPECT_EQ(list.currentRowOf(), 1);
+  struct Step {
+    WPARAM key;
+    int row;
+  };
+  const Step steps[] = {
+      {VK_DOWN, 2},   {VK_DOWN, 3},           {VK_UP, 2},       {VK_RIGHT, 3},    {VK_LEFT, 2},
+      {VK_END, 30},   {VK_DOWN, 30},          {VK_PRIOR, 30 - page}, {VK_HOME, 1}, {VK_UP, 1},
+      {VK_NEXT, 1 + page}, {VK_NEXT, 1 + 2 * page},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " to row " << step.row);
+    w.ui().keyDown(step.key);
+    EXPECT_EQ(list.currentRowOf(), step.row);
+    EXPECT_TRUE(list.isSelected(step.row));
+    int selected = 0;
+    for (int row = 1; row <= list.rowCount(); ++row) selected += list.isSelected(row) ? 1 : 0;
+    EXPECT_EQ(selected, 1);
+    // Wholly in view, painted as the selected row.
+    const RectF r = list.rowBounds(step.row);
+    EXPECT_GE(r.y, list.top());
+    EXPECT_LE(r.y + r.height, list.top() + list.height());
+    EXPECT_COLOUR(kSelectedFill, rowFill(w, list, step.row));
+  }
+  EXPECT_EQ(announced, (std::vector<int>{1, 2, 3, 2, 3, 2, 30, 30 - page, 1, 1 + page, 1 + 2 * page}));
+}
+
+TEST_F(ListFixture, EnterOpensTheCurrentRowAsADoubleClickDoesAndOtherKeysPassOn) {
+  make(plainOptions(), 0, rectF(20, 20, 400, 200), {41, 200, 50, 0});
+  for (int i = 1; i <= 4; ++i) {
+    list.insertRow(std::nullopt, "类型");
+    list.cellText(i, 4, "http://127.0.0.1/news/" + std::to_string(i));
+  }
+  std::vector<std::string> opened;
+  list.bindEvent(kEventDoubleClick, [&](Control*, int, WPARAM, LPARAM) {
+    opened.push_back(list.cellText(list.currentRowOf(), 4));
+  });
+  int clicks = 0;
+  list.onItemClick([&](Control*, ListControl*, int, int) { ++clicks; });
+  w.ui().pump();
+  w.host().input().focus(&list, true);
+  w.ui().keyDown(VK_RETURN);
+  w.ui().keyDown(VK_DOWN);
+  w.ui().keyDown(VK_DOWN);
+  w.ui().keyDown(VK_RETURN);
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1/news/1", "http://127.0.0.1/news/3"}));
+  EXPECT_EQ(clicks, 2);  // the release after each double click, as the mouse's
+  EXPECT_EQ(list.currentRowOf(), 3);
+  // Tab is not the list's: the focus walks on (to nothing else here, so it stays).
+  w.ui().keyDown(VK_TAB);
+  EXPECT_EQ(w.host().input().focused(), &list);
+}
+
+TEST_F(ListFixture, KeysOnAnEmptyListDoNothing) {
+  make(plainOptions(), 0);
+  std::vector<std::string> opened;
+  list.bindEvent(kEventDoubleClick, [&](Control*, int, WPARAM, LPARAM) { opened.push_back("opened"); });
+  w.host().input().focus(&list, true);
+  for (WPARAM key : {VK_DOWN, VK_END, VK_NEXT, VK_RETURN}) w.ui().keyDown(key);
+  EXPECT_EQ(list.currentRowOf(), 0);
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(ListFixture, HandlersHearPressesAndClicks) {
   ListOptions o = plainOptions();
   make(o, 4);

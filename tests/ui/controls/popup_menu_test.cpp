@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,106 @@ TEST_F(MenuFixture, MnemonicKeyRunsItsItem) {
   openAtCursor(edit, 200, 200);
   EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
   EXPECT_EQ(std::vector<int>{86}, commands);
+}
+
+// The item the keys have highlighted in a menu window (1-based, separators counted), 0 none.
+int highlightedItem(HWND menuWindow) {
+  HostWindow* host = HostWindow::fromWindow(menuWindow);
+  if (!host || host->input().keyboardFocus() == nullptr) return 0;
+  for (int i = 1; MenuItemControl* item = test::menuItem(menuWindow, i); ++i) {
+    if (item == host->input().keyboardFocus()) return i;
+  }
+  return 0;
+}
+
+void typeKeys(HWND window, std::initializer_list<WPARAM> keys) {
+  for (WPARAM key : keys) PostMessageW(window, WM_KEYDOWN, key, 1);
+}
+
+TEST_F(MenuFixture, ArrowsMoveOverTheEnabledItemsAndEnterRunsTheHighlightedOne) {
+  struct Case {
+    const char* name;
+    std::vector<WPARAM> keys;
+    int highlighted;  // before Enter
+    std::vector<std::string> ran;
+  };
+  // Items: 1 disabled, 2 separator, 3 "a", 4 "b", 5 separator, 6 "c".
+  const Case cases[] = {
+      {"down from nothing: the first enabled", {VK_DOWN}, 3, {"a"}},
+      {"up from nothing: the last", {VK_UP}, 6, {"c"}},
+      {"over the separator", {VK_DOWN, VK_DOWN, VK_DOWN}, 6, {"c"}},
+      {"wrapping down", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}, 3, {"a"}},
+      {"wrapping up past the disabled", {VK_DOWN, VK_UP}, 6, {"c"}},
+      {"end then home", {VK_END, VK_HOME}, 3, {"a"}},
+      {"end", {VK_END}, 6, {"c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> ran;
+    PopupMenu menu;
+    menu.addRoutine("off", [&] { ran.push_back("off"); }, kMenuItemDisabled);
+    menu.addSeparator();
+    menu.addRoutine("a", [&] { ran.push_back("a"); });
+    menu.addRoutine("b", [&] { ran.push_back("b"); });
+    menu.addSeparator();
+    menu.addRoutine("c", [&] { ran.push_back("c"); });
+    int highlighted = -1;
+    MenuScript script;
+    script.waitFor([&] { return test::menuShown(menu.window()); });
+    script.then([&] {
+      // The pointer rests outside the menu: only the keys choose.
+      SetCursorPos(5, 5);
+      for (WPARAM key : c.keys) typeKeys(menu.window(), {key});
+    });
+    script.waitIdle();
+    script.then([&] {
+      highlighted = highlightedItem(menu.window());
+      typeKeys(menu.window(), {VK_RETURN});
+    });
+    openAtCursor(menu, 200, 200);
+    EXPECT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
+    EXPECT_EQ(highlighted, c.highlighted);
+    EXPECT_EQ(ran, c.ran);
+  }
+}
+
+TEST_F(MenuFixture, RightOrEnterOpensASubmenuOnItsFirstItemAndLeftClosesOnlyIt) {
+  PopupMenu sub;
+  sub.addCommand("x", 42);
+  sub.addCommand("y", 43);
+  PopupMenu menu;
+  menu.addCommand("first", 1);
+  menu.addSubmenu("more", sub);
+  HWND subWindow = nullptr;
+  int subHighlighted = -1;
+  int subShown = 0;
+  sub.setOnPopup([&](HWND, bool) { ++subShown; });
+  bool rootAliveAfterLeft = false;
+  MenuScript script;
+  script.waitFor([&] { return test::menuShown(menu.window()); });
+  script.then([&] {
+    SetCursorPos(5, 5);
+    typeKeys(menu.window(), {VK_DOWN, VK_DOWN, VK_RIGHT});
+  });
+  script.waitFor([&] { return test::menuShown(sub.window()); });
+  script.then([&] {
+    subWindow = sub.window();
+    subHighlighted = highlightedItem(subWindow);
+    typeKeys(subWindow, {VK_LEFT});
+  });
+  script.waitFor([&] { return !IsWindow(subWindow); });
+  script.then([&] {
+    rootAliveAfterLeft = IsWindow(menu.window()) && IsWindowVisible(menu.window());
+    // The item that opened it keeps the highlight; Enter opens it again.
+    typeKeys(menu.window(), {VK_RETURN});
+  });
+  script.waitFor([&] { return subShown == 2 && test::menuShown(sub.window()); });
+  script.then([&] { typeKeys(sub.window(), {VK_DOWN, VK_RETURN}); });
+  openAtCursor(menu, 200, 200);
+  ASSERT_TRUE(script.finished()) << "steps done: " << script.stepsDone();
+  EXPECT_EQ(subHighlighted, 1);
+  EXPECT_TRUE(rootAliveAfterLeft);
+  EXPECT_EQ(commands, std::vector<int>{43});
 }
 
 TEST_F(MenuFixture, DisabledItemCanBeNeitherHoveredNorClicked) {

@@ -440,12 +440,12 @@ TEST(ImageBoxDrawing, KeyboardFocusFrameFollowsTab) {
   ASSERT_TRUE(second.create(w.hwnd(), b, solidPicture(60, 40, rgb(255, 255, 255))));
   EXPECT_EQ(darkOnTopEdge(w, a), 0);
   EXPECT_EQ(darkOnTopEdge(w, b), 0);
-  w.ui().keyDown(VK_TAB);  // the search starts after the first control
-  EXPECT_EQ(darkOnTopEdge(w, a), 0);
-  EXPECT_GT(darkOnTopEdge(w, b), 10);
-  w.ui().keyDown(VK_TAB);
+  w.ui().keyDown(VK_TAB);  // from nothing focused: the first control
   EXPECT_GT(darkOnTopEdge(w, a), 10);
   EXPECT_EQ(darkOnTopEdge(w, b), 0);
+  w.ui().keyDown(VK_TAB);
+  EXPECT_EQ(darkOnTopEdge(w, a), 0);
+  EXPECT_GT(darkOnTopEdge(w, b), 10);
 }
 
 TEST(ImageBoxDrawing, ShownAgainItShowsWhatItWouldPaint) {

@@ -220,6 +220,75 @@ TEST(TileGridPointer, HoverAndPressHighlightTheTile) {
   EXPECT_COLOUR(plain, f.cornerOf(3));
 }
 
+// --- Keys ------------------------------------------------------------------------------------
+
+TEST(TileGridKeys, KeysMoveTheCurrentTileInTwoDimensionsAndTheViewFollows) {
+  GridFixture f(30);  // 4 to a row, 8 rows, 4 in view
+  ASSERT_EQ(f.grid.tilesPerRow(), 4);
+  std::vector<int> announced;
+  f.grid.bindEvent(kEventCurrentItemChanged,
+                   [&](Control*, int, WPARAM, LPARAM item) { announced.push_back(static_cast<int>(item)); });
+  const ColourWord plain = f.cornerOf(2);
+  // The keyboard's focus lands on the first tile, which the handler hears as a click.
+  f.w.host().input().focus(&f.grid, true);
+  f.w.ui().pump();
+  EXPECT_EQ(f.grid.currentItem(), 1);
+  struct Step {
+    WPARAM key;
+    int item;
+  };
+  const Step steps[] = {
+      {VK_RIGHT, 2}, {VK_DOWN, 6},  {VK_DOWN, 10},  {VK_LEFT, 9},  {VK_UP, 5},    {VK_END, 30},
+      {VK_DOWN, 30}, {VK_UP, 26},   {VK_PRIOR, 10}, {VK_HOME, 1},  {VK_LEFT, 1},  {VK_NEXT, 17},
+      {VK_NEXT, 29}, {VK_RIGHT, 30}, {VK_UP, 26},
+  };
+  std::vector<int> expected{1};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " to tile " << step.item);
+    f.w.ui().keyDown(step.key);
+    ASSERT_EQ(f.grid.currentItem(), step.item);
+    if (expected.back() != step.item) expected.push_back(step.item);
+    // Wholly in view and lit, its neighbour plain.
+    const TileCell cell = f.grid.cellOf(step.item);
+    const RectF r = f.grid.tileRect(cell.column, cell.row);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.height, f.grid.height());
+    EXPECT_GT(blueOf(f.cornerOf(step.item)), blueOf(plain) + 30) << test::describeColour(f.cornerOf(step.item));
+    const int neighbour = step.item == 30 ? 29 : step.item + 1;
+    EXPECT_COLOUR(plain, f.cornerOf(neighbour));
+  }
+  EXPECT_EQ(f.clicked, expected);
+  EXPECT_EQ(announced, expected);
+}
+
+TEST(TileGridKeys, EnterOpensTheCurrentTileAsADoubleClickDoes) {
+  GridFixture f(9);
+  std::vector<int> opened;
+  f.grid.bindEvent(kEventDoubleClick, [&](Control*, int, WPARAM, LPARAM) { opened.push_back(f.grid.currentItem()); });
+  f.w.host().input().focus(&f.grid, true);
+  f.w.ui().keyDown(VK_RIGHT);
+  f.w.ui().keyDown(VK_RETURN);
+  EXPECT_EQ(opened, std::vector<int>{2});
+  // The release after the second press clicks the tile again, as the mouse's does.
+  EXPECT_EQ(f.clicked, (std::vector<int>{1, 2, 2}));
+  // A click makes its tile current; the keys go on from there.
+  const POINT p = f.middleOf(7);
+  f.w.ui().moveTo(p.x, p.y);
+  f.w.ui().click(p.x, p.y);
+  EXPECT_EQ(f.grid.currentItem(), 7);
+  f.w.ui().keyDown(VK_LEFT);
+  EXPECT_EQ(f.grid.currentItem(), 6);
+  EXPECT_EQ(f.clicked, (std::vector<int>{1, 2, 2, 7, 6}));
+  // A new list has no current tile; an empty one takes no keys.
+  f.grid.items(cards(3));
+  EXPECT_EQ(f.grid.currentItem(), 0);
+  f.grid.items({});
+  f.w.ui().keyDown(VK_DOWN);
+  f.w.ui().keyDown(VK_RETURN);
+  EXPECT_EQ(f.grid.currentItem(), 0);
+  EXPECT_EQ(opened, std::vector<int>{2});
+}
+
 TEST(TileGridPointer, PictureIsPlacedByTheLayout) {
   struct Case {
     int layout;

@@ -429,34 +429,111 @@ TEST(HostMouse, DestroyingThePressedControlInItsPressHandlerReleasesTheMouse) {
 
 // --- Keyboard and focus ----------------------------------------------------------------------
 
-TEST(HostKeyboard, TabMovesTheFocusOverTopLevelControlsThatCanTakeIt) {
+// A tree of stops and non-stops: a (with child c1, which holds c2), a click-only caption button,
+// a hidden control with a child, a disabled one with a child, one not focusable whose child
+// is, and b.
+struct TabTree {
   EventLog log;
   TestWindow w;
-  RecordingControl a(log), caption(log), hidden(log), disabled(log), plain(log), b(log), child(log);
-  a.create(w.hwnd(), rectF(10, 10, 40, 20), kKindPlain);
-  child.create(&a, rectF(12, 12, 10, 10), kKindPlain);
-  caption.create(w.hwnd(), rectF(60, 10, 40, 20), kKindCaptionButton, {.focusPolicy = kFocusClickOnly});
-  hidden.create(w.hwnd(), rectF(110, 10, 40, 20), kKindPlain);
-  hidden.visible(false);
-  disabled.create(w.hwnd(), rectF(160, 10, 40, 20), kKindPlain);
-  disabled.disabled(true);
-  plain.create(w.hwnd(), rectF(210, 10, 40, 20), kKindPlain);
-  plain.focusable(false);
-  b.create(w.hwnd(), rectF(260, 10, 40, 20), kKindPlain);
-  w.host().input().focus(&child, false);
-  w.ui().pump();
-  log.clear();
+  RecordingControl a{log}, c1{log}, c2{log}, caption{log}, hidden{log}, hiddenChild{log}, disabled{log},
+      disabledChild{log}, plain{log}, plainChild{log}, b{log};
+  TabTree() {
+    a.create(w.hwnd(), rectF(10, 10, 40, 40), kKindPlain);
+    c1.create(&a, rectF(12, 12, 30, 30), kKindPlain);
+    c2.create(&c1, rectF(14, 14, 10, 10), kKindPlain);
+    caption.create(w.hwnd(), rectF(60, 10, 40, 20), kKindCaptionButton, {.focusPolicy = kFocusClickOnly});
+    hidden.create(w.hwnd(), rectF(110, 10, 40, 20), kKindPlain);
+    hiddenChild.create(&hidden, rectF(112, 12, 10, 10), kKindPlain);
+    hidden.visible(false);
+    disabled.create(w.hwnd(), rectF(160, 10, 40, 20), kKindPlain);
+    disabledChild.create(&disabled, rectF(162, 12, 10, 10), kKindPlain);
+    disabled.disabled(true);
+    plain.create(w.hwnd(), rectF(210, 10, 40, 20), kKindPlain);
+    plainChild.create(&plain, rectF(212, 12, 10, 10), kKindPlain);
+    plain.focusable(false);
+    b.create(w.hwnd(), rectF(260, 10, 40, 20), kKindPlain);
+    w.ui().pump();
+    log.clear();
+  }
+};
 
-  w.ui().keyDown(VK_TAB);  // from the child's top-level ancestor
-  EXPECT_EQ(w.host().input().focused(), &b);
-  EXPECT_EQ(w.host().input().keyboardFocus(), &b);
-  EXPECT_EQ(log.of(&child, {kEventLostFocus}), (Events{kEventLostFocus}));
-  EXPECT_EQ(log.of(&b, {kEventGotFocus}), (Events{kEventGotFocus}));
+TEST(HostKeyboard, TabWalksTheTreeParentsFirstAndShiftTabWalksBack) {
+  TabTree t;
+  // Children are stops after their parent; hidden and disabled subtrees, click-only and
+  // unfocusable controls are passed over (the unfocusable one's child is not).
+  const std::vector<Control*> forward = {&t.a, &t.c1, &t.c2, &t.plainChild, &t.b};
+  for (std::size_t i = 0; i < forward.size() * 2; ++i) {
+    t.w.ui().keyDown(VK_TAB);
+    EXPECT_EQ(t.w.host().input().focused(), forward[i % forward.size()]) << "Tab " << i + 1;
+  }
+  EXPECT_EQ(t.w.host().input().keyboardFocus(), &t.b);
+  for (std::size_t i = 0; i < forward.size() * 2; ++i) {
+    t.w.ui().keyDownHolding(VK_TAB, {VK_SHIFT});
+    // Backwards from b, wrapping past the first.
+    const std::size_t at = (forward.size() * 4 + 3 - i) % forward.size();
+    EXPECT_EQ(t.w.host().input().focused(), forward[at]) << "Shift+Tab " << i + 1;
+  }
+  EXPECT_EQ(t.log.count(&t.caption, kEventGotFocus) + t.log.count(&t.hiddenChild, kEventGotFocus) +
+                t.log.count(&t.disabledChild, kEventGotFocus) + t.log.count(&t.plain, kEventGotFocus),
+            0);
+}
 
-  w.ui().keyDown(VK_TAB);  // wraps round
-  EXPECT_EQ(w.host().input().focused(), &a);
-  w.ui().keyDown(VK_TAB);
-  EXPECT_EQ(w.host().input().focused(), &b);
+TEST(HostKeyboard, TabFromNothingStartsAtAnEndAndFromANonStopGoesOnFromItsPlace) {
+  for (bool backward : {false, true}) {
+    SCOPED_TRACE(backward ? "Shift+Tab" : "Tab");
+    TabTree t;
+    const auto tab = [&] {
+      if (backward) {
+        t.w.ui().keyDownHolding(VK_TAB, {VK_SHIFT});
+      } else {
+        t.w.ui().keyDown(VK_TAB);
+      }
+    };
+    tab();
+    EXPECT_EQ(t.w.host().input().focused(), backward ? static_cast<Control*>(&t.b) : &t.a);
+    // The caption button holds the focus after a click; it is no stop, but the walk goes on
+    // from its place.
+    t.w.ui().click(70, 20);
+    ASSERT_EQ(t.w.host().input().focused(), &t.caption);
+    tab();
+    EXPECT_EQ(t.w.host().input().focused(), backward ? &t.c2 : &t.plainChild);
+  }
+}
+
+TEST(HostKeyboard, AGivenTabOrderIsWalkedInItsOrderAndForgetsDestroyedControls) {
+  TabTree t;
+  auto gone = std::make_unique<RecordingControl>(t.log);
+  gone->create(t.w.hwnd(), rectF(10, 100, 20, 20), kKindPlain);
+  // The hidden control and the caption button stay out however they are listed.
+  t.w.host().input().tabOrder({&t.b, &t.hidden, gone.get(), &t.c2, &t.caption, &t.a});
+  const std::vector<Control*> expected = {&t.b, gone.get(), &t.c2, &t.a, &t.b};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    t.w.ui().keyDown(VK_TAB);
+    EXPECT_EQ(t.w.host().input().focused(), expected[i]) << "Tab " << i + 1;
+  }
+  gone.reset();
+  EXPECT_EQ(t.w.host().input().tabOrder(), (std::vector<Control*>{&t.b, &t.hidden, &t.c2, &t.caption, &t.a}));
+  t.w.ui().keyDown(VK_TAB);
+  EXPECT_EQ(t.w.host().input().focused(), &t.c2);
+  // The hidden control, once shown, is a stop in its place.
+  t.hidden.visible(true);
+  t.w.ui().keyDownHolding(VK_TAB, {VK_SHIFT});
+  EXPECT_EQ(t.w.host().input().focused(), &t.hidden);
+}
+
+TEST(HostKeyboard, CtrlTabIsLeftToTheWindowAndAHiddenFocusedControlHearsNoKeys) {
+  TabTree t;
+  t.w.host().input().focus(&t.c1, true);
+  t.log.clear();
+  t.w.ui().keyDownHolding(VK_TAB, {VK_CONTROL});
+  EXPECT_EQ(t.w.host().input().focused(), &t.c1);
+  t.a.visible(false);
+  t.w.ui().keyDown(VK_DOWN);
+  t.w.ui().keyDown(VK_RETURN);
+  EXPECT_EQ(t.log.count(&t.c1, kEventKeyDown), 1);  // only the Ctrl+Tab, while shown
+  EXPECT_EQ(t.log.count(&t.c1, kEventClick), 0);
+  t.w.ui().keyDown(VK_TAB);  // from a control no longer shown: the first stop shown
+  EXPECT_EQ(t.w.host().input().focused(), &t.plainChild);
 }
 
 TEST(HostKeyboard, TabWithNothingElseToFocusLeavesTheFocusWhereItWas) {
