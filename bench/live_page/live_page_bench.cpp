@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/live_page.h"
 #include "app/engine_start.h"
 #include "content/endpoints.h"
 #include "content/fetch/live_fetch.h"
+#include "content/fetch/picture_fetch.h"
 #include "harness.h"
 #include "tests/support/program_session.h"
 #include "tests/support/content_server_process.h"
@@ -77,6 +79,54 @@ SearchTimes time_search(LiveFetch& search, test::TestWindow& window, TileGrid& g
   return t;
 }
 
+double thread_cpu_ms() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return -1;
+  auto ms = [](FILETIME f) { return (static_cast<double>(f.dwHighDateTime) * 4294967296.0 + f.dwLowDateTime) / 10000.0; };
+  return ms(kernel) + ms(user);
+}
+
+// Where the picture threads wait: the search's pictures fetched again as its four threads take
+// them (thread t takes pictures t, t + 4, ...), each thread's time in its requests and its own
+// processor time; then one picture after another on one thread.
+void picture_fetch_figures(const LiveResults& results) {
+  const std::vector<std::string>& urls = results.picture_urls;
+  constexpr int kThreads = 4;
+  struct PerThread {
+    int fetches = 0;
+    double wall_ms = 0, cpu_ms = 0, longest_ms = 0;
+  } per[kThreads];
+  const auto t0 = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      const double cpu0 = thread_cpu_ms();
+      for (std::size_t k = static_cast<std::size_t>(t); k < urls.size(); k += kThreads) {
+        const auto a = Clock::now();
+        fetch_picture(urls[k], kCardPicture);
+        const double ms = ms_between(a, Clock::now());
+        per[t].wall_ms += ms;
+        per[t].longest_ms = std::max(per[t].longest_ms, ms);
+        ++per[t].fetches;
+      }
+      per[t].cpu_ms = thread_cpu_ms() - cpu0;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  const double all = ms_between(t0, Clock::now());
+  std::printf("pictures fetched again on %d threads: %8.1f ms for %zu pictures\n", kThreads, all, urls.size());
+  for (int t = 0; t < kThreads; ++t) {
+    std::printf("  thread %d: %d pictures, %8.1f ms in requests (longest %.1f ms), %5.0f ms thread CPU\n", t + 1,
+                per[t].fetches, per[t].wall_ms, per[t].longest_ms, per[t].cpu_ms);
+  }
+  const auto s0 = Clock::now();
+  const double cpu0 = thread_cpu_ms();
+  for (const std::string& url : urls) fetch_picture(url, kCardPicture);
+  std::printf("the same pictures on one thread:   %8.1f ms, %5.0f ms thread CPU\n", ms_between(s0, Clock::now()),
+              thread_cpu_ms() - cpu0);
+  std::fflush(stdout);
+}
+
 void in_process_figures() {
   test::ContentServer server("none", 0, "--showcase");
   if (!server.started()) {
@@ -107,11 +157,16 @@ void in_process_figures() {
 
   // 100 cards against one copy of the whole window between two memory surfaces.
   LiveResults results = search.live_results();
+  picture_fetch_figures(results);
   std::vector<std::string> pictures;
   for (int k = 1; k <= static_cast<int>(results.picture_urls.size()); ++k) pictures.push_back(search.live_picture(k));
   const std::string family = fontFamilyName(engine().defaultFont.get());
   const bench::Figure draw = bench::measure(
       "draw 100 cards", [&] { draw_live_cards(results, pictures, family); }, 9, 1, 1);
+  const bench::Figure decode = bench::measure(
+      "decode 100 card pictures (part of drawing them)", [&] {
+        for (const std::string& p : pictures) imageFromBytes(p);
+      }, 9, 1, 1);
   const TileDrawer drawer = grid.tileDrawer();
   const bench::Figure drawTiles = bench::measure(
       "draw 100 cards and their tiles", [&] { draw_live_cards(results, pictures, family, &drawer); }, 9, 1, 1);
@@ -123,6 +178,7 @@ void in_process_figures() {
   const bench::Figure copy = bench::measure(
       "one full-window copy (742 x 547 BitBlt)", [&] { BitBlt(a, 0, 0, 742, 547, b, 0, 0, SRCCOPY); GdiFlush(); },
       51, 20);
+  bench::printRatio(decode, copy);
   bench::printRatio(draw, copy);
   bench::printRatio(drawTiles, copy);
   DeleteDC(a);

@@ -27,7 +27,13 @@
 #include "assets/picture_ids.h"
 #include "content/text/text.h"
 #include "tests/support/pictures.h"
+#include "ui/controls/cell_list.h"
+#include "ui/controls/label_control.h"
+#include "ui/controls/list_control.h"
+#include "ui/core/button.h"
+#include "ui/core/image_box.h"
 #include "ui/primitives/engine.h"
+#include "ui/primitives/top_window.h"
 #include "ui/core/tile_grid.h"
 
 namespace xh::bench {
@@ -531,6 +537,117 @@ void homePage(int seconds) {
   std::fflush(stdout);
 }
 
+// Where the composition's processor time goes: each kind of work its steps do, on a window of
+// its own, repeated so that the thread clock's 10-16 ms grain does not hide it. Figures are
+// this thread's processor time per repetition.
+void compositionPieces() {
+  TopWindowOptions wo;
+  wo.x = 60;
+  wo.y = 60;
+  wo.width = kWindowWidth;
+  wo.height = kWindowHeight;
+  HWND window = createTopWindow(nullptr, "pieces", wo);
+  auto* host = new HostWindow;  // kept with its window for the process's life
+  HostOptions ho;
+  ho.styleFlags = 0;
+  host->attach(window, ho);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  flushQueue();
+  constexpr int kRepeats = 20;
+  auto cpuPer = [&](const char* what, const std::function<void()>& body) {
+    const double before = threadCpuMs();
+    for (int i = 0; i < kRepeats; ++i) {
+      body();
+      flushQueue();
+    }
+    std::printf("  composition piece %-44s %6.2f ms thread CPU\n", what, (threadCpuMs() - before) / kRepeats);
+    std::fflush(stdout);
+  };
+  std::printf("composition pieces (thread CPU per piece, %d repetitions):\n", kRepeats);
+  const struct {
+    const char* name;
+    int id;
+  } pictures[] = {{"frame", IDR_MAIN_FRAME},   {"logo", IDR_LOGO},       {"nav strip", IDR_NAV_STRIP},
+                  {"loading", IDR_LOADING},    {"hero placeholder", IDR_HERO_PLACEHOLDER},
+                  {"skin 1", IDR_SKIN_1},      {"tab selected", IDR_TAB_HOME_SELECTED}};
+  for (const auto& p : pictures) {
+    cpuPer((std::string("decode kept (image box) ") + p.name).c_str(), [&] { sharedPicture(resourceBytes(p.id)); });
+    cpuPer((std::string("decode to pixels ") + p.name).c_str(), [&] { imageFromBytes(resourceBytes(p.id)); });
+  }
+  cpuPer("image box 598x472 panel, no picture", [&] {
+    ImageBox box;
+    box.create(window, rectF(143, 41, 598, 472), "", ImageBoxOptions{});
+  });
+  cpuPer("image box, hero placeholder", [&] {
+    ImageBox box;
+    box.create(window, rectF(194, 439, 70, 70), resourceBytes(IDR_HERO_PLACEHOLDER), ImageBoxOptions{});
+  });
+  cpuPer("image box, loading 598x250 centred", [&] {
+    ImageBox box;
+    ImageBoxOptions o;
+    o.drawMode = kDrawCentred;
+    o.playing = true;
+    o.backgroundColour = argb(rgb(53, 137, 221), 50);
+    box.create(window, rectF(143, 41, 598, 250), resourceBytes(IDR_LOADING), o);
+  });
+  cpuPer("image box, skin 742x547", [&] {
+    ImageBox box;
+    box.create(window, rectF(1, 1, kWindowWidth, kWindowHeight), skin_picture(1), ImageBoxOptions{});
+  });
+  const SharedImage skin = sharedPicture(skin_picture(1));
+  cpuPer("image box, skin 742x547 decoded beforehand", [&] {
+    ImageBox box;
+    box.create(window, rectF(1, 1, kWindowWidth, kWindowHeight), skin_picture(1), skin, ImageBoxOptions{});
+  });
+  cpuPer("image box, skin 742x547 hidden", [&] {
+    ImageBox box;
+    ImageBoxOptions o;
+    o.visible = false;
+    box.create(window, rectF(1, 1, kWindowWidth, kWindowHeight), skin_picture(1), o);
+  });
+  cpuPer("tab button with its pictures", [&] {
+    Button tab;
+    tab.create(window, 13, 83, 124, 44, "首页");
+    show_tab_pictures(tab, 1, true);
+  });
+  cpuPer("label 438x30", [&] {
+    LabelControl label;
+    label.create(window, rectF(300, 515, 438, 30), "Beta1.1.0820");
+  });
+  ListOptions news;
+  news.viewMode = kReportView;
+  news.headerHidden = true;
+  news.fontFamily = "微软雅黑";
+  news.fontSize = 12;
+  cpuPer("news list 298x143 with 4 columns", [&] {
+    ListControl list;
+    list.create(window, rectF(144, 292, 298, 143), news);
+    for (int c = 0; c < 4; ++c) list.insertColumn(std::nullopt, "列", 50, kAlignCentre);
+  });
+  cpuPer("news list, its 4 columns given before it is made", [&] {
+    ListControl list;
+    for (int c = 0; c < 4; ++c) list.insertColumn(std::nullopt, "列", 50, kAlignCentre);
+    list.create(window, rectF(144, 292, 298, 143), news);
+  });
+  cpuPer("font 微软雅黑 12", [&] { createFont("微软雅黑", 12, 0); });
+  cpuPer("activity cell list, hidden", [&] {
+    CellList list;
+    CellListOptions o;
+    o.rowHeight = 30;
+    o.rowSkinPicture = resourceBytes(IDR_ROW_SKIN);
+    o.buttonSkinPicture = resourceBytes(IDR_BUTTON_SKIN);
+    o.visible = false;
+    list.create(window, 143, 41, 598, 471, o);
+  });
+  cpuPer("live grid, hidden", [&] {
+    TileGrid grid;
+    create_live_grid(grid, window);
+    grid.visible(false);
+  });
+  ShowWindow(window, SW_HIDE);
+  flushQueue();
+}
+
 int minimalWindow() {
   WNDCLASSEXW wc{sizeof wc};
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -557,6 +674,7 @@ int main(int argc, char** argv) {
   const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   xh::bench::startup();
   xh::bench::tabSwitch();
+  xh::bench::compositionPieces();
   xh::bench::liveGrid();
   xh::bench::activityPage();
   xh::bench::homePage(10);

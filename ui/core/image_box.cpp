@@ -122,6 +122,15 @@ Control* ImageBox::create(ControlParent parent, const RectF& rect, std::string_v
   return createWithPicture(parent, rect, options);
 }
 
+Control* ImageBox::create(ControlParent parent, const RectF& rect, std::string_view picture, SharedImage decoded,
+                          const ImageBoxOptions& options) {
+  if (created()) return handle();
+  takeOptions(options);
+  imageBytes_.assign(picture);
+  takeDecoded(std::move(decoded));
+  return createWithPicture(parent, rect, options);
+}
+
 Control* ImageBox::createFromIcon(ControlParent parent, const RectF& rect, HICON icon,
                                   const ImageBoxOptions& options) {
   if (created()) return handle();

@@ -48,6 +48,11 @@ class ImageBox : public Control {
   // decode leave the box without a picture: it draws its background and frame only.
   Control* create(ControlParent parent, const RectF& rect, std::string_view picture,
                   const ImageBoxOptions& options = {});
+  // The same with the picture already decoded (kept decoded, as imageFromBytes keeps it), so that
+  // boxes showing one picture share one decode, or it is decoded on another thread beforehand.
+  // `picture` is what picture() answers; an empty `decoded` is a picture that did not decode.
+  Control* create(ControlParent parent, const RectF& rect, std::string_view picture, SharedImage decoded,
+                  const ImageBoxOptions& options = {});
   // The icon becomes a premultiplied picture of one frame; its own alpha is kept when it has
   // one. `playing`, `fixZeroDelays` of the options do not apply.
   Control* createFromIcon(ControlParent parent, const RectF& rect, HICON icon,

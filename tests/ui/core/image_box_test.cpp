@@ -337,6 +337,53 @@ TEST(ImageBoxPictureChange, APictureDecodedElsewhereIsShownAndStaysWithItsGiver)
   EXPECT_EQ(box.frameTotal(), 0);
 }
 
+TEST(ImageBoxPictureChange, BoxesCreatedWithOneDecodedPictureEachPlayTheirOwnFrames) {
+  TestWindow w(TestWindow::plainHost(kHostColour));
+  SharedImage gif = sharedPicture(threeFrames());
+  ASSERT_TRUE(gif);
+  ImageBox first, second, fromBytes;
+  ImageBoxOptions o;
+  o.playing = true;
+  ASSERT_TRUE(first.create(w.hwnd(), rectF(10, 10, 64, 48), "the bytes it came from", gif, o));
+  ASSERT_TRUE(second.create(w.hwnd(), rectF(100, 10, 64, 48), "the bytes it came from", gif, o));
+  ASSERT_TRUE(fromBytes.create(w.hwnd(), rectF(190, 10, 64, 48), threeFrames(), o));
+  EXPECT_EQ(first.picture(), "the bytes it came from");
+  EXPECT_EQ(second.frameTotal(), 3);
+  EXPECT_EQ(second.delays(), fromBytes.delays());
+  const auto sameAsFromBytes = [&](int left) {
+    int differing = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) differing += w.framePixel(left + x, 10 + y) != w.framePixel(190 + x, 10 + y);
+    }
+    return differing == 0;
+  };
+  EXPECT_TRUE(sameAsFromBytes(100));
+  // One box moving on leaves the other on its own frame, and that one still moves on as a box
+  // with a picture of its own does.
+  first.handleEvent(kEventTimer, 0, 0);
+  first.handleEvent(kEventTimer, 0, 0);
+  EXPECT_EQ(gifFrameAt(w, 14, 12), 3);
+  EXPECT_EQ(gifFrameAt(w, 104, 12), 1);
+  second.handleEvent(kEventTimer, 0, 0);
+  fromBytes.handleEvent(kEventTimer, 0, 0);
+  EXPECT_EQ(gifFrameAt(w, 104, 12), 2);
+  EXPECT_TRUE(sameAsFromBytes(100));
+  EXPECT_EQ(gifFrameAt(w, 14, 12), 3);
+  second.paint();
+  EXPECT_EQ(gifFrameAt(w, 14, 12), 3);
+  first.destroy();
+  EXPECT_TRUE(*gif) << "the other box still shows it";
+
+  // An empty decoded picture is a picture that did not decode: background and frame only.
+  ImageBox broken;
+  ImageBoxOptions plain;
+  plain.backgroundColour = opaque(rgb(0, 90, 0));
+  ASSERT_TRUE(broken.create(w.hwnd(), rectF(10, 70, 40, 30), "broken", nullptr, plain));
+  EXPECT_EQ(broken.frameTotal(), 0);
+  EXPECT_EQ(broken.picture(), "broken");
+  EXPECT_TRUE(sameColour(w.framePixel(30, 85), opaque(rgb(0, 90, 0)), 2)) << describeColour(w.framePixel(30, 85));
+}
+
 // --- Drawing ---------------------------------------------------------------------------------
 
 TEST(ImageBoxDrawing, DrawModesPlaceThePicture) {
