@@ -169,12 +169,11 @@ void createNewsLists(MainWindow& w) {
   static constexpr int kListX[2] = {144, 443};
   for (int i = 0; i < 2; ++i) {
     ListControl& list = w.news_lists[i];
-    // The columns before the list exists: it lays itself out and paints once, not once a column.
+    list.create(&w.home_panel, rectF(kListX[i], 292, 298, 143), o);
     list.insertColumn(std::nullopt, "类型", 41, kAlignCentre);
     list.insertColumn(std::nullopt, "名称", 200, kAlignNear);
     list.insertColumn(std::nullopt, "日期", 50, kAlignCentre);
     list.insertColumn(std::nullopt, "链接", 0, kAlignCentre);
-    list.create(&w.home_panel, rectF(kListX[i], 292, 298, 143), o);
     list.bindEvent(kEventDoubleClick, run([&w, i] { w.home.open_news_link(i); }));
   }
 }

@@ -437,7 +437,7 @@ void Compositor::present(std::optional<RectF> rect) {
   GdipFlush(frameGraphics(), Gdiplus::FlushIntentionSync);
   const SIZE size = host_.deviceSize();
   if (!host_.isLayered()) {
-    const PixelBox box = pixelBox(rect ? deviceArea(*rect) : rectF(0, 0, size.cx, size.cy));
+    const PixelBox box = pixelBox(rect ? *rect : rectF(0, 0, size.cx, size.cy));
     BitBlt(host_.windowDC(), box.left, box.top, box.width, box.height, frame_.dc(), box.left, box.top, SRCCOPY);
     return;
   }

@@ -89,7 +89,8 @@ class Compositor {
   enum class Presenter { kCompositor, kChrome };
   Presenter presenter() const { return presenter_; }
   void presenter(Presenter who) { presenter_ = who; }
-  // The whole window when no rectangle is given; nothing while the chrome presents.
+  // The whole window when no rectangle is given (a rectangle is in device pixels, as composed);
+  // nothing while the chrome presents.
   void present(std::optional<RectF> rect = std::nullopt);
   // The whole surface on the screen; a layeredAlpha of 0..255 puts it there as a layered window
   // with that constant alpha.
