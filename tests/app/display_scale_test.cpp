@@ -214,7 +214,9 @@ TEST_F(ScaledMainWindow, ListRowsAndCardsAreHitAtTheirScaledCentres) {
     hoveredAt(at);
     EXPECT_TRUE(list.rowState(row) & kRowHover);
     for (int other = 1; other <= 5; ++other) {
-      if (other != row) EXPECT_FALSE(list.rowState(other) & kRowHover) << "row " << other;
+      if (other != row) {
+        EXPECT_FALSE(list.rowState(other) & kRowHover) << "row " << other;
+      }
     }
   }
 

@@ -1,13 +1,11 @@
-// Pictures on the GDI+ flat API: decoding from bytes and resources, frames of animated
-// pictures, and every way a picture is drawn (stretched, at its own size, with an alpha, as a
-// nine-grid), including the ways that write pixels straight where GDI+ would draw the same.
+// Pictures on the GDI+ flat API: decoding from bytes and resources, and every way a picture is
+// drawn (stretched, at its own size, with an alpha, as a nine-grid), including the ways that write pixels straight where GDI+ would draw the same.
 //
 //   Owning .............. OwnedImage, releaseImage, imageFromBytes, shareImage, scaledPicture
 //   Reading ............. resourceBytes, imageWidth, imageHeight, pixelAt
 //   Drawing ............. drawImage, drawImageOnClear, writeOpaqueImage, drawImageRect,
 //                         drawImageAlpha, drawImageNatural, drawImageNaturalOverColours
 //   Nine-grids .......... drawNineGrid, drawNineGridOnClear, drawNineGridFromRect
-//   Frames .............. frameCount, selectFrame, frameDelays
 //   Larger drawings ..... addLargerDrawings, forgetLargerDrawings, pictureForFactor, drawingFactor
 #include "ui/primitives/drawing.h"
 
@@ -867,35 +865,6 @@ void drawNineGridFromRect(GpGraphics* g, GpImage* image, const RectF& rect, cons
   } else {
     drawNineGrid(g, image, rect, margins);
   }
-}
-
-int frameCount(GpImage* image) {
-  if (!image) return 1;
-  UINT count = 0;
-  GUID time = FrameDimensionTime;
-  if (GdipImageGetFrameCount(image, &time, &count) != Ok || count == 0) return 1;
-  return static_cast<int>(count);
-}
-
-bool selectFrame(GpImage* image, int index) {
-  if (!image) return false;
-  GUID time = FrameDimensionTime;
-  return GdipImageSelectActiveFrame(image, &time, static_cast<UINT>(index)) == Ok;
-}
-
-std::vector<int> frameDelays(GpImage* image) {
-  std::vector<int> delays;
-  if (!image) return delays;
-  UINT size = 0;
-  if (GdipGetPropertyItemSize(image, PropertyTagFrameDelay, &size) != Ok || size < sizeof(PropertyItem))
-    return delays;
-  std::vector<unsigned char> buffer(size);
-  auto* item = reinterpret_cast<PropertyItem*>(buffer.data());
-  if (GdipGetPropertyItem(image, PropertyTagFrameDelay, size, item) != Ok || !item->value) return delays;
-  const size_t n = item->length / sizeof(LONG);
-  const auto* values = static_cast<const LONG*>(item->value);
-  delays.assign(values, values + n);
-  return delays;
 }
 
 }  // namespace xh
