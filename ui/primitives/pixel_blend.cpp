@@ -247,21 +247,6 @@ void blendRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t
   }
 }
 
-bool allOpaque(const std::uint32_t* pixels, int count) {
-  int i = 0;
-#if XH_BLEND_SSE2
-  const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; i + 4 <= count; i += 4) {
-    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)), alphaByte);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaByte)) != 0xFFFF) return false;
-  }
-#endif
-  for (; i < count; ++i) {
-    if (pixels[i] < 0xFF000000u) return false;
-  }
-  return true;
-}
-
 void mixPixels(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t amount) {
   int i = 0;
 #if XH_BLEND_SSE2
