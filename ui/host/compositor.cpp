@@ -295,6 +295,7 @@ void Compositor::makeBuffers(SIZE size) {
 }
 
 void Compositor::releaseBuffers() {
+  forgetComposed();
   frameGraphics_.reset();
   frameBitmap_.reset();
   frame_ = DibSurface();
@@ -302,6 +303,7 @@ void Compositor::releaseBuffers() {
 }
 
 void Compositor::reset() {
+  forgetComposed();
   redrawQueue_.close();
   deferredAreas_.clear();
   clipRegion_.reset();
@@ -431,13 +433,30 @@ void Compositor::composeArea(const RectF& area, GpGraphics* target, bool present
   }
 }
 
-void Compositor::composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present) {
+void Compositor::composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present, bool remember) {
   // Between two areas of one round nothing else draws, so a quiet area leaves the next one
   // nothing to flush.
   settled_ = false;
   inRound_ = true;
-  for (const RectF& area : areas) composeArea(area, target, present);
+  for (const RectF& area : areas) {
+    const bool composes = target && frame_.valid() && !suspended_ && !composing_;
+    const std::uint64_t at = ++clock_;
+    composeArea(area, target, present);
+    if (!remember || !composes) continue;
+    composed_[nextComposed_] = {intersectRects(deviceArea(area), rectF(0, 0, frame_.width(), frame_.height())), at};
+    nextComposed_ = (nextComposed_ + 1) % composed_.size();
+  }
   inRound_ = settled_ = false;
+}
+
+bool Compositor::composedSince(std::uint64_t stamp, const RectF& logicalArea) const {
+  if (stamp == kNoRedrawStamp || !frame_.valid()) return false;
+  const RectF a = intersectRects(deviceArea(logicalArea), rectF(0, 0, frame_.width(), frame_.height()));
+  if (a.width <= 0 || a.height <= 0) return false;
+  return std::any_of(composed_.begin(), composed_.end(), [&](const Composed& c) {
+    return c.at > stamp && c.area.x <= a.x && c.area.y <= a.y && c.area.right() >= a.right() &&
+           c.area.bottom() >= a.bottom();
+  });
 }
 
 void Compositor::resume() {
@@ -456,7 +475,7 @@ void Compositor::queueRedraw(const RectF& rect, int mode) { redrawQueue_.add(rec
 
 // An ordinary window gets each area at once; a layered one is presented whole, once.
 void Compositor::composeRequested(const std::vector<RectF>& areas) {
-  composeAreas(areas, frameGraphics(), !host_.isLayered());
+  composeAreas(areas, frameGraphics(), !host_.isLayered(), true);
 }
 
 void Compositor::requestsComposed() {

@@ -12,7 +12,9 @@
 #include "ui/host/host_types.h"
 #include "ui/host/redraw_queue.h"
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,11 @@ class Compositor {
   // --- Requests --------------------------------------------------------------------------------
 
   void queueRedraw(const RectF& rect, int mode);
+  // The stamp a request takes when it is made. Every area the redraw queue composes is stamped
+  // after the requests made before it, so a request is answered by a later composition that
+  // covered its whole area (composedSince); one made while composing is not.
+  std::uint64_t requestStamp() const { return clock_; }
+  bool composedSince(std::uint64_t stamp, const RectF& logicalArea) const;
   void queueRedraws(const std::vector<RedrawQueue::Entry>& requests) { redrawQueue_.addAll(requests); }
   // One round of the redraw queue's merged areas, then the end of its flush.
   void composeRequested(const std::vector<RectF>& areas);
@@ -72,7 +79,8 @@ class Compositor {
   // Rebuilds one area of the frame from the background and the controls.
   void composeArea(const RectF& area, GpGraphics* target, bool present);
   // Areas that do not overlap, composed (and presented) one after another in their order.
-  void composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present);
+  void composeAreas(const std::vector<RectF>& areas, GpGraphics* target, bool present,
+                    bool remember = false);
   // Draws the visible controls of one sibling list that overlap `area` onto `target`, each with
   // its children clipped to its rectangle.
   void composeChildren(Control* first, const RectF& area, GpGraphics* target);
@@ -137,6 +145,15 @@ class Compositor {
   // before reading the frame's memory.
   bool settled_ = false;
   ComposeTally tally_;
+  // The last areas the redraw queue composed (device pixels), each with its stamp.
+  struct Composed {
+    RectF area;
+    std::uint64_t at = 0;
+  };
+  std::uint64_t clock_ = 0;
+  std::array<Composed, 8> composed_{};
+  std::size_t nextComposed_ = 0;
+  void forgetComposed() { composed_.fill({}); }
 };
 
 }  // namespace xh

@@ -326,9 +326,11 @@ RectF Control::toLocal(const RectF& r) const {
 bool Control::visible(bool value) {
   if (value == visible_) return visible_;
   visible_ = value;
+  // A class that draws itself at once when shown answers the request of this change.
+  const std::uint64_t changed = host_ ? host_->compositor().requestStamp() : kNoRedrawStamp;
   if (!value && host_) host_->controlHidden(this);
   sendEvent(value ? kEventShown : kEventHidden);
-  invalidate();
+  invalidate(changed);
   return visible_;
 }
 
@@ -487,7 +489,12 @@ std::optional<RectF> Control::shiftSurface(int dy) {
 
 void Control::invalidate() {
   if (!host_ || !hostWindow_) return;
-  postRedrawRequest(hostWindow_, rect_, kRedrawNow);
+  invalidate(host_->compositor().requestStamp());
+}
+
+void Control::invalidate(std::uint64_t since) {
+  if (!host_ || !hostWindow_) return;
+  postRedrawRequest(hostWindow_, rect_, kRedrawNow, since);
 }
 
 void Control::stopTransition() {

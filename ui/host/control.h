@@ -261,6 +261,9 @@ class Control {
 
   virtual void repaint();
   void invalidate();
+  // The same for a change made when the compositor's stamp was `since`: a composition of the
+  // whole rectangle made after it answers the request.
+  void invalidate(std::uint64_t since);
   bool redrawEnabled() const { return redrawEnabled_; }
   void suspendRedraw() { redrawEnabled_ = false; }
   void resumeRedraw() { redrawEnabled_ = true; }

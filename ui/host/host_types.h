@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,12 +22,20 @@ enum HostMessage : UINT {
   kMsgFocusControl = 10240,   // lparam control
   kMsgSetMnemonic = 10251,    // wparam control, lparam character code (0 removes)
   kMsgPresent = 10253,        // present the whole frame
-  kMsgRedrawRequest = 10256,  // wparam mode, lparam MessageBlock<RectF>*
+  kMsgRedrawRequest = 10256,  // wparam mode, lparam MessageBlock<RedrawArea>*
   kMsgControlMoved = 10257,   // wparam control, lparam 1 = recompose old and new rectangle
   kMsgDeliverEvent = 10258,   // wparam control, lparam MessageBlock<EventBlock>*
 };
 
-// What kMsgDeliverEvent carries; kMsgRedrawRequest carries a RectF.
+// What kMsgRedrawRequest carries: the area, and the compositor's stamp when a control asked for
+// it; a composition of the whole area made after that stamp has answered it.
+inline constexpr std::uint64_t kNoRedrawStamp = ~std::uint64_t{0};
+struct RedrawArea {
+  RectF rect;
+  std::uint64_t stamp = kNoRedrawStamp;
+};
+
+// What kMsgDeliverEvent carries.
 struct EventBlock {
   int event = 0;
   WPARAM wparam = 0;

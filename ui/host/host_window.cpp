@@ -47,12 +47,12 @@ constexpr int kMinTrackHeight = 38;
 
 // --- Blocks and lookup -----------------------------------------------------------------------
 
-bool postRedrawRequest(HWND window, const RectF& rect, int mode) {
-  return postBlock(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), rect);
+bool postRedrawRequest(HWND window, const RectF& rect, int mode, std::uint64_t stamp) {
+  return postBlock(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), RedrawArea{rect, stamp});
 }
 
 LRESULT sendRedrawRequest(HWND window, const RectF& rect, int mode) {
-  return sendBlock(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), rect);
+  return sendBlock(window, kMsgRedrawRequest, static_cast<WPARAM>(mode), RedrawArea{rect});
 }
 
 HostWindow* HostWindow::fromWindow(HWND window) {
@@ -200,7 +200,7 @@ void HostWindow::drainPostedBlocks() {
   MSG msg;
   while (PeekMessageW(&msg, window_, kMsgRedrawRequest, kMsgDeliverEvent, PM_REMOVE)) {
     if (msg.message == kMsgRedrawRequest) {
-      takeBlock<RectF>(msg.lParam);
+      takeBlock<RedrawArea>(msg.lParam);
     } else if (msg.message == kMsgDeliverEvent) {
       takeBlock<EventBlock>(msg.lParam);
     }
@@ -218,8 +218,9 @@ RedrawBatch::~RedrawBatch() {
 }
 
 RedrawQueue::Entry HostWindow::takeRedrawRequest(WPARAM mode, LPARAM block) {
-  const std::optional<RectF> rect = takeBlock<RectF>(block);
-  return {rect.value_or(rectF(0, 0, size_.cx, size_.cy)), static_cast<int>(mode)};
+  const std::optional<RedrawArea> area = takeBlock<RedrawArea>(block);
+  if (!area) return {rectF(0, 0, size_.cx, size_.cy), static_cast<int>(mode)};
+  return {area->rect, static_cast<int>(mode), area->stamp};
 }
 
 void HostWindow::readDeviceSize(SIZE device) {
@@ -434,6 +435,9 @@ LRESULT HostWindow::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       while (PeekMessageW(&more, window_, kMsgRedrawRequest, kMsgRedrawRequest, PM_REMOVE)) {
         requests.push_back(takeRedrawRequest(more.wParam, more.lParam));
       }
+      // A request whose area was composed whole after it was made (a control shown and drawn
+      // at once) is answered already.
+      std::erase_if(requests, [this](const RedrawQueue::Entry& e) { return compositor_.composedSince(e.stamp, e.rect); });
       compositor_.queueRedraws(requests);
       if (mode == kRedrawNow) return 0;
       break;

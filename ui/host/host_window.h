@@ -31,7 +31,9 @@
 namespace xh {
 
 // Redraw requests for any thread: post copies the rectangle, so the caller keeps nothing alive.
-bool postRedrawRequest(HWND window, const RectF& rect, int mode);
+// `stamp` (the compositor's requestStamp when the change was made) lets a composition of the
+// area made in the meantime answer the request.
+bool postRedrawRequest(HWND window, const RectF& rect, int mode, std::uint64_t stamp = kNoRedrawStamp);
 LRESULT sendRedrawRequest(HWND window, const RectF& rect, int mode);
 
 class HostWindow;

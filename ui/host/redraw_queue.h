@@ -24,6 +24,7 @@ class RedrawQueue {
   struct Entry {
     RectF rect;
     int mode = kRedrawAppend;
+    std::uint64_t stamp = ~std::uint64_t{0};  // when it was asked for; none by default
   };
 
   explicit RedrawQueue(Compositor& compositor) : compositor_(compositor) {}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "support/recording_control.h"
@@ -39,6 +40,42 @@ TEST(HostRedraw, RepeatedAndOverlappingRequestsAreComposedOnce) {
   s.w.ui().pump();
   EXPECT_EQ(s.w.host().compositor().tally().areas, 3);
   EXPECT_EQ(s.w.host().compositor().tally().pixels, 25 * 24 + 100 + 100);
+}
+
+TEST(HostRedraw, AShowAnsweredByACompositionOfItsWholeAreaIsNotComposedAgain) {
+  // Shown, a control asks for its area by a posted request; when its class composes the whole
+  // area at once on the way, the request has nothing left to do. Part of the area answers
+  // nothing, and neither does a composition made before the change.
+  struct Case {
+    const char* name;
+    bool composedBefore;  // the area composed before the control is shown, not while
+    std::optional<RectF> composed;
+    int areas;  // compositions once everything arrived
+  };
+  const Case cases[] = {
+      {"nothing composed at once", false, std::nullopt, 1},
+      {"the whole area at once", false, rectF(20, 20, 100, 60), 1},
+      {"more than the area at once", false, rectF(10, 10, 130, 80), 1},
+      {"part of the area at once", false, rectF(20, 20, 50, 60), 2},
+      {"the whole area before", true, rectF(20, 20, 100, 60), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoControls s;
+    s.a.visible(false);
+    s.w.ui().pump();
+    if (c.composed && !c.composedBefore) {
+      s.a.bindEvent(kEventShown, [&](Control*, int, WPARAM, LPARAM) {
+        sendRedrawRequest(s.w.hwnd(), *c.composed, kRedrawAppend);
+      });
+    }
+    s.w.host().compositor().resetTally();
+    if (c.composed && c.composedBefore) sendRedrawRequest(s.w.hwnd(), *c.composed, kRedrawAppend);
+    s.a.visible(true);
+    s.w.ui().pump();
+    EXPECT_EQ(s.w.host().compositor().tally().areas, c.areas);
+    EXPECT_EQ(s.w.framePixel(70, 50), s.a.currentColour()) << "the control shows";
+  }
 }
 
 TEST(HostRedraw, MergedAreasShareNoPixel) {
