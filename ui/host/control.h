@@ -271,6 +271,9 @@ class Control {
   // at a factor other than 1 the surface's graphics draws through a scaling world transform.
   RectF surfaceBounds() const;
   bool deviceScaled() const { return surfaceScaleX_ != 1 || surfaceScaleY_ != 1; }
+  // Device pixels of the surface per logical pixel, across and down.
+  float surfaceScaleX() const { return surfaceScaleX_; }
+  float surfaceScaleY() const { return surfaceScaleY_; }
   // The host's factor changed: a surface of the new device size, painted again, for the
   // control and its descendants.
   void scaleChanged();

@@ -521,6 +521,19 @@ bool identityTransform(GpGraphics* g) {
   return GdipGetWorldTransform(g, matrix) == Ok && GdipIsMatrixIdentity(matrix, &identity) == Ok && identity;
 }
 
+DevicePixels::DevicePixels(GpGraphics* g) {
+  GpMatrix* matrix = nullptr;
+  if (!g || GdipCreateMatrix(&matrix) != Ok) return;
+  saved_.reset(matrix);
+  if (GdipGetWorldTransform(g, matrix) != Ok) return;
+  g_ = g;
+  GdipResetWorldTransform(g);
+}
+
+DevicePixels::~DevicePixels() {
+  if (g_) GdipSetWorldTransform(g_, saved_.get());
+}
+
 RectF visibleClipBounds(GpGraphics* g) {
   Gdiplus::RectF r;
   if (!g || GdipGetVisibleClipBounds(g, &r) != Ok) return {};

@@ -16,7 +16,7 @@
 //                     measureText, measureCharRange, drawText
 //   Darkness ........ luminance, isDarkColour, pictureDarkUnder
 //   Clipping ........ clipToRect, clipToRegion, clipToPath, resetClip, visibleClipBounds,
-//                     rectangularClip, identityTransform, SavedClip
+//                     rectangularClip, identityTransform, SavedClip, DevicePixels
 //   Surfaces ........ createSurface, graphicsFor
 #include "ui/primitives/gdi_handles.h"
 #include "ui/primitives/geometry.h"
@@ -328,6 +328,21 @@ class SavedClip {
  private:
   GpGraphics* g_ = nullptr;
   RegionPtr region_;
+};
+
+// Draws in the surface's own pixels for a while: the graphics' world transform is taken away
+// and put back when this goes (the clip stays on the same pixels). A picture kept at device
+// size is then drawn pixel for pixel instead of resampled.
+class DevicePixels {
+ public:
+  explicit DevicePixels(GpGraphics* g);
+  ~DevicePixels();
+  DevicePixels(const DevicePixels&) = delete;
+  DevicePixels& operator=(const DevicePixels&) = delete;
+
+ private:
+  GpGraphics* g_ = nullptr;
+  GdipPtr<Gdiplus::GpMatrix> saved_;
 };
 
 // --- Surfaces --------------------------------------------------------------------------------
