@@ -609,6 +609,21 @@ GpImage* CellList::cellPicture(Cell& cell, const RectF& at) {
   return cell.scaled.get();
 }
 
+bool CellList::drawCellPictureInDevicePixels(GpGraphics* g, Cell& cell, const RectF& at) {
+  const std::optional<RectF> device = scaledOnWholePixels(at, surfaceScaleX(), surfaceScaleY());
+  if (!device || device->width < 1 || device->height < 1) return false;
+  GpImage* picture = cellPicture(cell, *device);
+  if (!picture) return false;
+  const DevicePixels pixels(g);
+  const float w = static_cast<float>(imageWidth(surface())), h = static_cast<float>(imageHeight(surface()));
+  const std::optional<RectF> clip = rectangularClip(g, w, h);
+  // An opaque picture is written as it is (GDI+ draws an opaque pixel as it is over anything).
+  if (!clip || !onWholePixels(*clip) || !writeOpaqueImage(surface(), picture, device->x, device->y, *clip)) {
+    drawImageNatural(g, picture, *device, false);
+  }
+  return true;
+}
+
 void CellList::drawCell(GpGraphics* g, Cell& cell, const RectF& at) {
   GpFont* font = engine().defaultFont.get();
   switch (cell.kind) {
@@ -630,6 +645,7 @@ void CellList::drawCell(GpGraphics* g, Cell& cell, const RectF& at) {
         cell.decodeTried = true;
         cell.decoded = imageFromBytes(cell.image);
       }
+      if (deviceScaled() && cell.decoded && drawCellPictureInDevicePixels(g, cell, at)) break;
       if (GpImage* picture = cellPicture(cell, at)) {
         drawImageNatural(g, picture, at, false);
       } else if (cell.decoded) {

@@ -186,6 +186,9 @@ class CellList : public Control {
   void drawRow(GpGraphics* g, int row, const std::optional<RectF>& area);
   void drawCell(GpGraphics* g, Cell& cell, const RectF& at);
   static GpImage* cellPicture(Cell& cell, const RectF& at);
+  // On a scaled surface: the cell's picture at its device size written or drawn pixel for
+  // pixel at its device place; false when the place is off whole device pixels.
+  bool drawCellPictureInDevicePixels(GpGraphics* g, Cell& cell, const RectF& at);
   POINT localPoint(LPARAM lparam) const;
 
   std::vector<CellRow> rows_;
