@@ -539,6 +539,36 @@ TEST(DisplayScaleGeometry, NeighboursStillMeetAtEveryFactor) {
   window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
 }
 
+// A parent moved by parts of a logical pixel at 125 %: its child, moved with it, comes to cover
+// other device pixels and gets a surface of their size, as if it had been moved itself.
+TEST(DisplayScaleGeometry, AChildMovedWithItsParentGetsTheDeviceSizeOfItsNewPlace) {
+  test::TestWindow window({.x = 40, .y = 40, .width = 200, .height = 120, .background = rgb(0, 0, 0)});
+  HostWindow& host = window.host();
+  const int start = host.dpi();
+  RECT r{};
+  GetWindowRect(window.hwnd(), &r);
+  RECT suggested{r.left, r.top, r.left + 250, r.top + 150};
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+  window.ui().pump();
+  Swatch parent(argb(rgb(255, 0, 0), 255)), child(argb(rgb(0, 255, 0), 255));
+  parent.create(window.hwnd(), rectF(10, 10, 60, 40), kKindPlain);
+  child.create(&parent, rectF(20, 20, 13, 11), kKindPlain);
+  const SIZE first{imageWidth(child.surface()), imageHeight(child.surface())};
+  bool changed = false;
+  for (int step = 1; step <= 8; ++step) {
+    const float shift = 0.2f * static_cast<float>(step);
+    SCOPED_TRACE(shift);
+    parent.move(10 + shift, 10 + shift, std::nullopt, std::nullopt, true);
+    window.ui().pump();
+    const RectF device = host.toDevice(child.bounds());
+    EXPECT_EQ(imageWidth(child.surface()), static_cast<int>(device.width));
+    EXPECT_EQ(imageHeight(child.surface()), static_cast<int>(device.height));
+    changed |= imageWidth(child.surface()) != first.cx || imageHeight(child.surface()) != first.cy;
+  }
+  EXPECT_TRUE(changed) << "no move changed the child's device size: the case shows nothing";
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
+}
+
 // --- Every factor ------------------------------------------------------------------------------
 
 std::wstring ownPath() {

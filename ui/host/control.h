@@ -319,6 +319,10 @@ class Control {
   Control* createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect, int kind,
                     const ControlOptions& options);
   void makeSurface();
+  // Whether the surface no longer has the device size of the rectangle (a move at a factor
+  // other than 1); then a new surface, resized and painted.
+  bool surfaceOffDevicePixels() const;
+  void remakeSurface();
   // The surface's size in device pixels for a rectangle: each edge rounded on its own, so
   // that the surface fills the device pixels the host composes it into.
   SIZE deviceExtent(const RectF& rect) const;

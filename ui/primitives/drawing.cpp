@@ -38,6 +38,22 @@ GdipPtr<GpPen> pen(ColourWord colour, float width, Unit unit) {
 void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour) {
   auto brush = solidBrush(colour);
   if (!g || !brush) return;
+  // On whole logical pixels through a scale that puts an edge inside a device pixel (125 %,
+  // 175 %), each edge goes to the nearest device pixel: fills that meet in logical pixels then
+  // meet in device pixels, with no blended seam between them.
+  if (onWholePixels(rect) && !identityTransform(g)) {
+    if (const std::optional<AxisScale> s = pureScale(g)) {
+      const RectF covered{rect.x, rect.y, rect.width - 1, rect.height - 1};
+      const auto nearest = [](float v) { return floorPixel(v + 0.5f); };
+      const float l = nearest(covered.x * s->x), t = nearest(covered.y * s->y);
+      const float r = nearest(covered.right() * s->x), b = nearest(covered.bottom() * s->y);
+      if (!scaledOnWholePixels(covered, s->x, s->y) && r > l && b > t) {
+        const DevicePixels device(g);
+        GdipFillRectangle(g, brush.get(), l, t, r - l, b - t);
+        return;
+      }
+    }
+  }
   GdipFillRectangle(g, brush.get(), rect.x, rect.y, rect.width - 1, rect.height - 1);
 }
 

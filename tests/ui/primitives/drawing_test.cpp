@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -51,6 +52,28 @@ TEST(Fills, FillRectCoversOnePixelLessEachWay) {
   EXPECT_EQ(alphaOf(c.at(11, 5)), 0);
   EXPECT_EQ(alphaOf(c.at(1, 3)), 0);
   EXPECT_EQ(c.countWhere(opaqueRed), 81);
+}
+
+// Fills that meet on a logical edge meet on a device edge at every factor: no device pixel is
+// left blended between them or uncovered.
+TEST(Fills, FillsMeetingInLogicalPixelsMeetInDevicePixelsAtEveryFactor) {
+  const ColourWord left = 0xFFFF0000u, right = 0xFF0000FFu;
+  for (const float factor : {1.25f, 1.5f, 1.75f, 2.0f}) {
+    SCOPED_TRACE(factor);
+    const int w = static_cast<int>(std::ceil(31 * factor)), h = static_cast<int>(std::ceil(20 * factor));
+    Canvas c(w, h);
+    Gdiplus::DllExports::GdipScaleWorldTransform(c.g.get(), factor, factor, Gdiplus::MatrixOrderPrepend);
+    // fillRect covers one pixel less each way: [3, 14) and [14, 28) across, [1, 18) down.
+    fillRect(c.g.get(), rectF(3, 1, 12, 18), left);
+    fillRect(c.g.get(), rectF(14, 1, 15, 18), right);
+    EXPECT_FLOAT_EQ(drawingFactor(c.g.get()), factor);
+    const int x0 = static_cast<int>(std::lround(3 * factor)), x1 = static_cast<int>(std::lround(28 * factor));
+    const int y0 = static_cast<int>(std::lround(1 * factor)), y1 = static_cast<int>(std::lround(18 * factor));
+    int mixed = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) mixed += c.at(x, y) != left && c.at(x, y) != right;
+    EXPECT_EQ(mixed, 0);
+  }
 }
 
 TEST(Fills, FillingAClearSurfaceWritesWhatGdiPlusFills) {
