@@ -8,6 +8,7 @@
 //   title bar ...... close, minimise, menu, right-aligned to the window's width
 //   menus .......... main, cache and skin menus
 //   then ........... message hook, content threads, half a second of painting, trimming, show
+// The pictures the image boxes start with are decoded on two threads while the steps run.
 #include "app/main_window.h"
 
 #include "app/cache.h"
@@ -18,6 +19,7 @@
 #include "app/shell.h"
 #include "app/size_text.h"
 #include "app/skins_about.h"
+#include "app/worker_thread.h"
 #include "assets/picture_ids.h"
 #include "ui/primitives/display_scale.h"
 #include "ui/primitives/drawing.h"
@@ -58,7 +60,38 @@ ImageBoxOptions imageOptions(int drawMode, bool playing = false, ColourWord back
   return o;
 }
 
-void attachHost(MainWindow& w) {
+// The pictures the composition's image boxes show, decoded on two threads of their own while the
+// window thread composes: the skin (the largest) on one, the rest on the other. Each is decoded
+// once, and boxes that show the same picture share it.
+class StartPictures {
+ public:
+  SharedImage logo, navStrip, loading, heroCaption, heroPlaceholder, skin;
+
+  StartPictures() : small_([this] { decodeSmall(); }), large_([this] { decodeSkin(); }) {}
+  // A thread that could not be made leaves its pictures to be decoded here.
+  void waitSmall() {
+    small_.join();
+    if (!logo) decodeSmall();
+  }
+  void waitSkin() {
+    large_.join();
+    if (!skin) decodeSkin();
+  }
+
+ private:
+  void decodeSmall() {
+    logo = sharedPicture(resourceBytes(IDR_LOGO));
+    navStrip = sharedPicture(resourceBytes(IDR_NAV_STRIP));
+    loading = sharedPicture(resourceBytes(IDR_LOADING));
+    heroCaption = sharedPicture(resourceBytes(IDR_HERO_CAPTION));
+    heroPlaceholder = sharedPicture(resourceBytes(IDR_HERO_PLACEHOLDER));
+  }
+  void decodeSkin() { skin = sharedPicture(skin_picture(1)); }
+
+  WorkerThread small_, large_;
+};
+
+void attachHost(MainWindow& w, StartPictures&) {
   HostOptions o;
   o.backgroundPicture = resourceBytes(IDR_MAIN_FRAME);
   o.styleFlags = 0;
@@ -69,10 +102,12 @@ void attachHost(MainWindow& w) {
   w.main_host.attach(w.window, o);
 }
 
-void createStripRows(MainWindow& w) {
-  w.logo_picture.create(w.window, rectF(2, 5, 149, 32), resourceBytes(IDR_LOGO), imageOptions(kDrawCentred));
+void createStripRows(MainWindow& w, StartPictures& p) {
+  p.waitSmall();
+  w.logo_picture.create(w.window, rectF(2, 5, 149, 32), resourceBytes(IDR_LOGO), p.logo, imageOptions(kDrawCentred));
   w.logo_picture.focusable(false);
-  w.nav_panel.create(w.window, rectF(1, 41, 142, 471), resourceBytes(IDR_NAV_STRIP), imageOptions(kDrawStretched));
+  w.nav_panel.create(w.window, rectF(1, 41, 142, 471), resourceBytes(IDR_NAV_STRIP), p.navStrip,
+                     imageOptions(kDrawStretched));
 
   LabelOptions latency;
   latency.textColour = argb(rgb(0, 255, 0));
@@ -82,7 +117,7 @@ void createStripRows(MainWindow& w) {
   w.latency_label.create(w.window, rectF(26, 521, 100, 20), "0ms", latency);
 }
 
-void createTabs(MainWindow& w) {
+void createTabs(MainWindow& w, StartPictures&) {
   static constexpr const char* kTexts[kTabCount] = {"首页", "游戏直播", "活动礼包", "更多数据"};
   for (int k = 1; k <= kTabCount; ++k) {
     Button& tab = w.nav_tabs[k - 1];
@@ -103,7 +138,7 @@ void createTabs(MainWindow& w) {
   w.nav_tabs[kTabActivity - 1].bindEvent(kEventClick, run([&w] { show_activity_page(w); }));
 }
 
-void createPages(MainWindow& w) {
+void createPages(MainWindow& w, StartPictures& p) {
   w.latency_icon.create(w.window, rectF(10, 521, 16, 16), resourceBytes(IDR_LATENCY_GREEN), imageOptions(kDrawCentred));
 
   CellListOptions activity;
@@ -116,12 +151,12 @@ void createPages(MainWindow& w) {
   ImageBoxOptions overlay = imageOptions(kDrawCentred, false, kPageBackground);
   overlay.visible = false;
   w.loading_overlay_handle = w.loading_overlay.create(w.window, rectF(143, 41, 598, 472), "", overlay);
-  w.loading_overlay.picture(resourceBytes(IDR_LOADING));
+  w.loading_overlay.picture(resourceBytes(IDR_LOADING), p.loading);
   w.home_panel_handle =
       w.home_panel.create(w.window, rectF(143, 41, 598, 472), "", imageOptions(kDrawCentred, false, kPageBackground));
 
   Control* home = &w.home_panel;
-  w.banner_picture.create(home, rectF(143, 41, 598, 250), resourceBytes(IDR_LOADING),
+  w.banner_picture.create(home, rectF(143, 41, 598, 250), resourceBytes(IDR_LOADING), p.loading,
                           imageOptions(kDrawCentred, true, kHomeBlue));
   w.banner_picture.bindEvent(kEventDoubleClick, run([&w] { w.home.open_banner_link(); }));
   // Enter on the focused banner opens it as a double click does.
@@ -129,11 +164,11 @@ void createPages(MainWindow& w) {
     if (key == VK_RETURN) w.home.open_banner_link();
   });
   w.hero_strip.create(home, rectF(143, 436, 598, 76), "", imageOptions(kDrawStretched, false, kHomeBlue));
-  w.hero_pictures[0].create(&w.hero_strip, rectF(156, 439, 28, 70), resourceBytes(IDR_HERO_CAPTION),
+  w.hero_pictures[0].create(&w.hero_strip, rectF(156, 439, 28, 70), resourceBytes(IDR_HERO_CAPTION), p.heroCaption,
                             imageOptions(kDrawCentred, true));
   for (int i = 0; i < 7; ++i) {
     w.hero_pictures[i + 1].create(&w.hero_strip, rectF(kHeroX[i], 439, 70, 70), resourceBytes(IDR_HERO_PLACEHOLDER),
-                                  imageOptions(kDrawStretched, true));
+                                  p.heroPlaceholder, imageOptions(kDrawStretched, true));
   }
 
   LabelOptions status;
@@ -144,7 +179,7 @@ void createPages(MainWindow& w) {
   w.status_label.create(w.window, rectF(300, 515, 438, 30), kVersionText, status);
 }
 
-void createLiveCanvas(MainWindow& w) {
+void createLiveCanvas(MainWindow& w, StartPictures&) {
   TileGrid& grid = w.live_canvas;
   create_live_grid(grid, w.window);
   grid.repaint();
@@ -153,7 +188,7 @@ void createLiveCanvas(MainWindow& w) {
   grid.bindEvent(kEventDoubleClick, run([&w] { w.live.open_live_link(); }));
 }
 
-void createNewsLists(MainWindow& w) {
+void createNewsLists(MainWindow& w, StartPictures&) {
   ListOptions o;
   o.viewMode = kReportView;
   o.headerHidden = true;
@@ -169,25 +204,27 @@ void createNewsLists(MainWindow& w) {
   static constexpr int kListX[2] = {144, 443};
   for (int i = 0; i < 2; ++i) {
     ListControl& list = w.news_lists[i];
-    list.create(&w.home_panel, rectF(kListX[i], 292, 298, 143), o);
+    // The columns before the list exists: it lays itself out and paints once, not once a column.
     list.insertColumn(std::nullopt, "类型", 41, kAlignCentre);
     list.insertColumn(std::nullopt, "名称", 200, kAlignNear);
     list.insertColumn(std::nullopt, "日期", 50, kAlignCentre);
     list.insertColumn(std::nullopt, "链接", 0, kAlignCentre);
+    list.create(&w.home_panel, rectF(kListX[i], 292, 298, 143), o);
     list.bindEvent(kEventDoubleClick, run([&w, i] { w.home.open_news_link(i); }));
   }
 }
 
 // Over the pages and under the title buttons; disabled, so clicks reach what lies beneath.
-void createSkin(MainWindow& w) {
-  w.skin_background.create(w.window, rectF(1, 1, kMainWindowWidth, kMainWindowHeight), skin_picture(1),
+void createSkin(MainWindow& w, StartPictures& p) {
+  p.waitSkin();
+  w.skin_background.create(w.window, rectF(1, 1, kMainWindowWidth, kMainWindowHeight), skin_picture(1), p.skin,
                            imageOptions(kDrawStretched));
   w.skin_background.focusable(false);
   w.skin_background.disabled(true);
 }
 
 // Right-aligned to the window's width as it is now, each from the previous one's place.
-void createTitleButtons(MainWindow& w) {
+void createTitleButtons(MainWindow& w, StartPictures&) {
   const struct {
     Button& button;
     int picture;
@@ -210,7 +247,7 @@ void createTitleButtons(MainWindow& w) {
   }
 }
 
-void buildMenus(MainWindow& w) {
+void buildMenus(MainWindow& w, StartPictures&) {
   PopupMenu& mainMenu = w.main_menu;
   PopupMenu& cache = w.cache_menu;
   PopupMenu& skins = w.skin_menu;
@@ -311,15 +348,16 @@ void compose_main_window(MainWindow& w, HWND window, const CompositionSettings& 
   const auto told = [&](const char* step) {
     if (settings.stepDone) settings.stepDone(step);
   };
+  StartPictures pictures;
   static constexpr struct {
     const char* name;
-    void (*run)(MainWindow&);
+    void (*run)(MainWindow&, StartPictures&);
   } kSteps[] = {{"host", attachHost},          {"strip rows", createStripRows}, {"tabs", createTabs},
                 {"pages", createPages},        {"live canvas", createLiveCanvas},
                 {"news lists", createNewsLists}, {"skin", createSkin},         {"title buttons", createTitleButtons},
                 {"menus", buildMenus}};
   for (const auto& step : kSteps) {
-    step.run(w);
+    step.run(w, pictures);
     told(step.name);
     MSG sent;
     PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);

@@ -20,7 +20,8 @@ Paths and cipher values are read from content/endpoints.h. Control and inspectio
   /__hits        JSON list of beacon hits (target, header lines in arrival order)
   /__requests    JSON list of every request (request line, header lines in order, body)
                  either with ?format=text: one block per record, first line, headers, blank line
-  /__fault?mode=M[&delay_ms=N]   switch the fault mode while running
+  /__fault?mode=M[&delay_ms=N][&hold_ms=N]   switch the fault mode while running; hold_ms holds
+                 every content answer back that long, whatever the mode (0 ends it)
   /__quit        stop the server
   /http/...      fixed responses for the HTTP client's own tests (see HTTP_ROUTES)
 
@@ -96,23 +97,20 @@ def png(width, height, seed):
     c2 = [rnd.randrange(40, 230) for _ in range(3)]
     band = rnd.randrange(0, max(1, height))
     # Every row is a window on one gradient line along x + y: the line is worked out once.
-    line = bytearray()
-    for d in range(width + height):
-        t = d / float(width + height)
-        line += bytes(int(c1[i] + (c2[i] - c1[i]) * t) for i in range(3))
+    span = float(width + height)
+    line = bytes(int(c1[i] + (c2[i] - c1[i]) * (d / span)) for d in range(width + height) for i in range(3))
     white = b"\xff\xff\xff" * width
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # filter: none
-        raw += white if abs(y - band) < 3 else line[y * 3:(y + width) * 3]
+    rows = [white if abs(y - band) < 3 else line[y * 3:(y + width) * 3] for y in range(height)]
+    raw = b"\x00" + b"\x00".join(rows)  # each row with filter "none"
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    # The fastest compression: the server draws pictures while the program waits for them.
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
 
 
 PICTURE_SIZES = {"live": (227, 130), "item": (38, 38), "banner": (598, 250), "hero": (70, 70)}
@@ -331,10 +329,19 @@ class Fixtures:
     def picture(self, kind, n):
         key = (kind, n)
         with self.lock:
-            if key not in self.pictures:
-                width, height = PICTURE_SIZES[kind]
-                self.pictures[key] = png(width, height, "%s-%d" % key)
-            return self.pictures[key]
+            made = self.pictures.get(key)
+        if made is None:
+            # Drawn outside the lock, so that requests for other pictures are not held behind it.
+            width, height = PICTURE_SIZES[kind]
+            made = png(width, height, "%s-%d" % key)
+            with self.lock:
+                made = self.pictures.setdefault(key, made)
+        return made
+
+    def draw_live_pictures(self):
+        """Every live card's picture drawn ahead, so that a search waits for the network only."""
+        for n in range(1, SEARCH_PAGES * RESULTS_PER_PAGE + 1):
+            self.picture("live", n)
 
 
 def find_xhfeed(explicit):
@@ -848,6 +855,7 @@ class State:
         self.lock = threading.Lock()
         self.fault = fault
         self.delay_ms = delay_ms
+        self.hold_ms = 0
         self.requests = []
         self.hits = []
         self.last_activity = time.time()
@@ -884,6 +892,10 @@ class HeadRecorder:
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "ContentFixture/1.0"
+    # A reply's head and body go out in separate writes: with Nagle's algorithm the body waits
+    # for the client's delayed acknowledgement of the head (40 ms a request on a kept-alive
+    # connection).
+    disable_nagle_algorithm = True
 
     def setup(self):
         super().setup()
@@ -956,6 +968,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 state.fault = mode
                 if "delay_ms" in query:
                     state.delay_ms = min(MAX_DELAY_MS, max(0, int(query["delay_ms"][0])))
+                if "hold_ms" in query:
+                    state.hold_ms = min(MAX_DELAY_MS, max(0, int(query["hold_ms"][0])))
             return self.reply(200, [("Content-Type", "text/plain")], mode.encode())
         if target.path == "/__quit":
             self.reply(200, [("Content-Type", "text/plain")], b"bye")
@@ -968,7 +982,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         fx = server.fixtures
         c = fx.c
         with server.state.lock:
-            fault, delay_ms = server.state.fault, server.state.delay_ms
+            fault, delay_ms, hold_ms = server.state.fault, server.state.delay_ms, server.state.hold_ms
+        if hold_ms:
+            time.sleep(hold_ms / 1000.0)
         path = target.path
         query = urllib.parse.parse_qs(target.query)
         if fault in HOSTILE_SOURCE_FAULTS and serve_hostile_source(self, fault, path, query):
@@ -1165,6 +1181,8 @@ def main():
     if not server.fixtures.xhfeed:
         sys.stderr.write("content_server: tools/xhfeed not found; the enciphered feeds answer 503\n")
     server.fixtures.make_feeds()
+    if args.showcase:
+        threading.Thread(target=server.fixtures.draw_live_pictures, daemon=True).start()
 
     def stop():
         stop_event.set()

@@ -7,13 +7,18 @@
 //
 //   shell_bench [idle seconds]     figures (idle seconds default 60)
 //   shell_bench --minimal          the minimal window program the start-up is compared with
+//   shell_bench --compose-once F   composes the main window once, cold, and writes each step's
+//                                  times to file F (the figures average several such runs)
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,6 +228,82 @@ void printFirstPixels(HWND window, double startWall, double startCpu) {
   std::fflush(stdout);
 }
 
+// One cold composition in a process of its own: each step's wall and thread CPU time, then the
+// first paint, one line each ("step wall cpu").
+int composeOnce(const std::string& file) {
+  CoInitialize(nullptr);
+  startProgramEngine();
+  HWND window = create_main_window();
+  CompositionSettings settings{"xh-bench-compose-once"};
+  settings.stepDone = [](const char* step) { composeSteps.push_back({step, wallMs(), threadCpuMs()}); };
+  const double startWall = wallMs(), startCpu = threadCpuMs();
+  static MainWindow w;
+  compose_main_window(w, window, settings);
+  const double shownWall = wallMs(), shownCpu = threadCpuMs();
+  UpdateWindow(window);
+  GdiFlush();
+  std::ofstream out(file);
+  double wall = startWall, cpu = startCpu;
+  for (const StepTime& s : composeSteps) {
+    out << s.step << '\t' << s.wallMs - wall << '\t' << s.threadCpuMs - cpu << '\n';
+    wall = s.wallMs, cpu = s.threadCpuMs;
+  }
+  out << "first paint\t" << wallMs() - shownWall << '\t' << threadCpuMs() - shownCpu << '\n';
+  out.close();
+  ExitProcess(0);  // the content threads are not waited for
+}
+
+// The composition measured cold several times, each in a fresh process: the thread clock ticks
+// in 10-16 ms steps, so one run says little about a step of a few milliseconds, but the mean of
+// many does.
+void coldComposition(int runs) {
+  struct Sum {
+    double wall = 0, cpu = 0;
+  };
+  std::vector<std::string> order;
+  std::map<std::string, Sum> sums;
+  int done = 0;
+  for (int i = 0; i < runs; ++i) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string file = std::string(temp) + "xh_compose_once.txt";
+    DeleteFileA(file.c_str());
+    STARTUPINFOW si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    std::wstring command = L"\"" + besideThisProgram(L"bench_shell.exe") + L"\" --compose-once \"" + std::wstring(file.begin(), file.end()) + L"\"";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) continue;
+    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    Sleep(300);  // the single-instance event goes with the process
+    std::ifstream in(file);
+    std::string line;
+    bool any = false;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string step;
+      Sum t;
+      if (!std::getline(fields, step, '\t') || !(fields >> t.wall >> t.cpu)) continue;
+      if (!sums.count(step)) order.push_back(step);
+      sums[step].wall += t.wall;
+      sums[step].cpu += t.cpu;
+      any = true;
+    }
+    done += any;
+  }
+  if (done == 0) return;
+  std::printf("cold composition, mean of %d runs in fresh processes:\n", done);
+  double stepsWall = 0, stepsCpu = 0;
+  for (const std::string& step : order) {
+    const Sum& t = sums[step];
+    std::printf("  compose step %-20s %8.1f ms wall, %6.1f ms thread CPU\n", step.c_str(), t.wall / done, t.cpu / done);
+    if (step != "wait") stepsWall += t.wall / done, stepsCpu += t.cpu / done;
+  }
+  std::printf("cold composition: the steps before the wait and the first paint %.1f ms wall, %.1f ms thread CPU\n",
+              stepsWall, stepsCpu);
+  std::fflush(stdout);
+}
+
 // The one main window the benchmarks compose, for the process's life.
 MainWindow& mainWindow() {
   static MainWindow* w = new MainWindow;
@@ -280,6 +361,32 @@ void tabSwitch() {
     std::printf("%-48s median %10.1f us, composing %.1f us of it (%.2f window areas)\n",
                 toHome ? "switch to the home page" : "switch to the activity page", total[7], composing[7],
                 w.main_host.compositor().tally().pixels / framePixels(w.main_host));
+  }
+  // Where a switch's time goes: the two tabs' pictures and faces, the pages shown and hidden,
+  // then the queue flushed (composing and presenting).
+  for (const bool toHome : {true, false}) {
+    std::vector<double> tabs, pages, flushed;
+    for (int i = 0; i < 15; ++i) {
+      if (toHome) show_activity_page(w);
+      else show_home_page(w);
+      flushQueue();
+      const auto t0 = std::chrono::steady_clock::now();
+      select_tab(w, toHome ? kTabHome : kTabActivity);
+      const auto t1 = std::chrono::steady_clock::now();
+      w.show_page(toHome ? Page::kHome : Page::kActivity);
+      show_page_loading_state(w);
+      const auto t2 = std::chrono::steady_clock::now();
+      flushQueue();
+      GdiFlush();
+      const auto t3 = std::chrono::steady_clock::now();
+      tabs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      pages.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+      flushed.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+    }
+    for (auto* v : {&tabs, &pages, &flushed}) std::sort(v->begin(), v->end());
+    std::printf("%-48s medians: tabs %.1f us, pages shown %.1f us, composed and presented %.1f us\n",
+                toHome ? "  the switch to the home page, in parts" : "  the switch to the activity page, in parts",
+                tabs[7], pages[7], flushed[7]);
   }
   std::fflush(stdout);
 }
@@ -671,8 +778,12 @@ int minimalWindow() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--minimal") return xh::bench::minimalWindow();
+  if (argc > 2 && std::string(argv[1]) == "--compose-once") {
+    return xh::bench::composeOnce(argv[2]);
+  }
   const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   xh::bench::startup();
+  xh::bench::coldComposition(10);
   xh::bench::tabSwitch();
   xh::bench::compositionPieces();
   xh::bench::liveGrid();

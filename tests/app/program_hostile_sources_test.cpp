@@ -199,9 +199,12 @@ TEST(ProgramHostileTexts, NoticeAndUpdateBoxesAreCutToFitTheScreen) {
   Sleep(800);
   save_capture(s.grab({0, 0, 742, 547}), L"hostile_long_texts_activity");
   // Result 1's title has line breaks: its card caption stays on one line (a screenshot to look at).
+  // The search is held back until the overlay has been seen, however fast the server answers.
+  ASSERT_TRUE(s.server().hold_answers("long-texts", 3000));
   s.click(kLiveTab);
   Sleep(1000);
   const Capture loading = s.grab(kOverlayPicture);
+  ASSERT_TRUE(s.server().hold_answers("long-texts", 0));
   EXPECT_TRUE(eventually([&] { return !(s.grab(kOverlayPicture) == loading); }, 60000, 500));
   Sleep(1500);
   save_capture(s.grab({0, 0, 742, 547}), L"hostile_long_texts_live");

@@ -135,13 +135,15 @@ struct RunFigures {
 // The overlay is gone and the grid shows once the cards are handed over.
 bool cards_shown(Session& s, const Capture& overlay) { return !(s.grab(kOverlayPicture) == overlay); }
 
-// A part of the window once it has stopped changing (two looks 700 ms apart agree), or as it is
-// after `timeout_ms`: rows and pictures arrive one after another.
+// A part of the window once it has stopped changing (two looks two seconds apart agree), or as
+// it is after `timeout_ms`: rows and pictures arrive one after another, and the activity rows
+// take their final background only once the last picture's answer came, which with refused
+// pictures changes nothing on screen for a while before.
 Capture settled(Session& s, const RECT& r, int timeout_ms) {
   Capture last = s.grab(r);
   eventually(
       [&] {
-        Sleep(700);
+        Sleep(2000);
         Capture now = s.grab(r);
         const bool same = now == last;
         last = std::move(now);

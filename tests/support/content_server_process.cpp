@@ -106,4 +106,8 @@ bool ContentServer::set_fault(std::string_view mode, int delay_ms) const {
   return control(query) == mode;
 }
 
+bool ContentServer::hold_answers(std::string_view mode, int hold_ms) const {
+  return control("/__fault?mode=" + std::string(mode) + "&hold_ms=" + std::to_string(hold_ms)) == mode;
+}
+
 }  // namespace xh::test

@@ -31,6 +31,8 @@ class ContentServer {
   std::string control(std::string_view path_and_query) const;
   // Switches the fault mode of a running server; true when it accepted the mode.
   bool set_fault(std::string_view mode, int delay_ms = -1) const;
+  // Holds every content answer back `hold_ms` (0 ends it), in fault mode `mode`.
+  bool hold_answers(std::string_view mode, int hold_ms) const;
 
  private:
   std::string port_file_unix_;

@@ -8,6 +8,8 @@
 //   Painting ........ paintState, drawStateImage
 #include "ui/core/button.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "ui/host/accessibility.h"
@@ -95,6 +97,7 @@ LRESULT Button::preEvent(int event, WPARAM wparam, LPARAM lparam) {
       break;
     case kEventDestroying:
       for (Picture& p : pictures_) p.set({});
+      for (Picture& p : recentPictures_) p.set({});
       break;
     case kEventDrawDisabled:
       // The disabled picture is the disabled look: composed at full alpha. Composition asks
@@ -259,8 +262,29 @@ int Button::iconOffsetX(int value, bool redraw) { return store(iconOffsetX_, val
 int Button::iconOffsetY(int value, bool redraw) { return store(iconOffsetY_, value, redraw); }
 int Button::iconGap(int value, bool redraw) { return store(iconGap_, value, redraw); }
 
+bool Button::replacePicture(Slot slot, std::string bytes) {
+  Picture& current = pictures_[slot];
+  if (bytes == current.bytes) return false;
+  auto kept = std::find_if(recentPictures_.begin(), recentPictures_.end(),
+                           [&](const Picture& p) { return p.tried && !p.bytes.empty() && p.bytes == bytes; });
+  Picture given;
+  if (kept != recentPictures_.end()) {
+    given = std::move(*kept);
+    std::move(kept + 1, recentPictures_.end(), kept);
+    recentPictures_.back() = Picture{};
+  } else {
+    given.set(std::move(bytes));
+  }
+  if (current.tried && current.decoded) {
+    std::move_backward(recentPictures_.begin(), recentPictures_.end() - 1, recentPictures_.end());
+    recentPictures_.front() = std::move(current);
+  }
+  current = std::move(given);
+  return true;
+}
+
 const std::string& Button::setPicture(Slot slot, std::string bytes, bool redraw) {
-  if (pictures_[slot].set(std::move(bytes)) && redraw) repaint();
+  if (replacePicture(slot, std::move(bytes)) && redraw) repaint();
   return pictures_[slot].bytes;
 }
 
@@ -283,7 +307,7 @@ void Button::stateImages(std::optional<std::string> normal, std::optional<std::s
   bool changed = false;
   std::optional<std::string>* given[] = {&normal, &hover, &pressed, &disabled};
   for (int slot = 0; slot < 4; ++slot) {
-    if (*given[slot]) changed |= pictures_[slot].set(std::move(**given[slot]));
+    if (*given[slot]) changed |= replacePicture(static_cast<Slot>(slot), std::move(**given[slot]));
   }
   if (imageMode && *imageMode != imageMode_) {
     imageMode_ = *imageMode;

@@ -161,6 +161,9 @@ class Button : public Control {
   };
 
   const std::string& setPicture(Slot slot, std::string bytes, bool redraw);
+  // Gives a state slot new bytes; answers whether they differ. A picture the slot gave up is
+  // kept decoded for a while: a tab strip swaps the same few pictures back and forth.
+  bool replacePicture(Slot slot, std::string bytes);
   void registerMnemonic();
   // Repaints after a font change that took place; answers the font in use.
   GpFont* fontChanged(bool changed, bool redraw);
@@ -184,6 +187,7 @@ class Button : public Control {
   int iconOffsetY_ = 0;
   int iconGap_ = 0;
   std::array<Picture, 4> pictures_;
+  std::array<Picture, 4> recentPictures_;  // decoded pictures the slots gave up, newest first
   int imageMode_ = kImageNatural;
   Margins imageMargins_;
   bool showsFocusFrame() const;

@@ -2,7 +2,7 @@
 // frame, presenting it.
 //
 //   Buffers ............ makeBuffers, releaseBuffers, keepFrameAsBackground
-//   Drawing a control .. drawTransitionFrame, blitSurface, drawControl
+//   Drawing a control .. writeSlide, writeCrossFade, drawTransitionFrame, blitSurface, drawControl
 //   Composing .......... composeChildren, composeArea, composeAreas, suspend / resume, queueRedraw
 //   Screen ............. present, presentSurface, paint
 #include "ui/host/compositor.h"
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "ui/host/control.h"
 #include "ui/host/host_window.h"
@@ -62,33 +64,66 @@ bool forEachShownPart(Compositor& compositor, int left, int top, int right, int 
   return true;
 }
 
-// A sliding picture at (x, y), its own size, written straight into the frame inside `clip`
-// when every pixel it shows there is opaque: GDI+ draws such a pixel as it is. False, with
-// nothing written, when that does not hold.
-bool writeOpaqueSlide(Compositor& compositor, GpBitmap* picture, float x, float y, const RectF& clip) {
+// A sliding picture at (x, y), its own size, blended straight into the frame's premultiplied
+// pixels inside `clip`, as a still surface is. False, with nothing written, when the case does
+// not apply.
+bool writeSlide(Compositor& compositor, GpBitmap* picture, float x, float y, const RectF& clip) {
   const DibSurface& frame = compositor.frame();
   if (!picture || !frame.pixels() || !isWholePixel(x) || !isWholePixel(y)) return false;
   const RectF placed{x, y, static_cast<float>(imageWidth(picture)), static_cast<float>(imageHeight(picture))};
   const RectF v = intersectRects(intersectRects(placed, clip), rectF(0, 0, frame.width(), frame.height()));
   if (v.width <= 0 || v.height <= 0) return true;
   if (!onWholePixels(v)) return false;
+  if (compositor.clipRegion() && !compositor.clipRectangles()) return false;
   const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
   const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
   const LockedPixels pixels(picture, x0 - static_cast<int>(x), y0 - static_cast<int>(y), w, h,
                             Gdiplus::ImageLockModeRead);
   if (!pixels) return false;
-  bool opaque = true;
-  const bool read = forEachShownPart(compositor, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
-    for (int row = top; row < bottom && opaque; ++row) {
-      opaque = allOpaque(pixels.row(row - y0) + (left - x0), right - left);
+  return forEachShownPart(compositor, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
+    blendRows(frame.pixels() + static_cast<std::ptrdiff_t>(top) * frame.width() + left, frame.width(),
+              pixels.row(top - y0) + (left - x0), pixels.rowPixels(), right - left, bottom - top, 255);
+  });
+}
+
+// A cross-fade frame written straight into the frame's pixels: the old and the new surface each
+// blended over what lies below, then the two mixed by `amount`, as GDI+ and a blend of constant
+// alpha make it. False, with nothing written, when the case does not apply.
+bool writeCrossFade(Compositor& compositor, Control* c, const RectF& area, std::uint32_t amount) {
+  const DibSurface& frame = compositor.frame();
+  GpBitmap* now = c->surface();
+  GpBitmap* before = c->previousSurface();
+  const RectF r = compositor.deviceBounds(c);
+  const auto fits = [&](GpBitmap* b) {
+    return !b || (imageWidth(b) == static_cast<int>(r.width) && imageHeight(b) == static_cast<int>(r.height));
+  };
+  if (!now || !frame.pixels() || !onWholePixels(r) || !fits(now) || !fits(before)) return false;
+  const RectF v = intersectRects(intersectRects(r, area), rectF(0, 0, frame.width(), frame.height()));
+  if (v.width <= 0 || v.height <= 0) return true;
+  if (!onWholePixels(v)) return false;
+  if (compositor.clipRegion() && !compositor.clipRectangles()) return false;
+  const int x0 = static_cast<int>(v.x), y0 = static_cast<int>(v.y);
+  const int w = static_cast<int>(v.width), h = static_cast<int>(v.height);
+  const int sx = x0 - static_cast<int>(r.x), sy = y0 - static_cast<int>(r.y);
+  const LockedPixels newPixels(now, sx, sy, w, h, Gdiplus::ImageLockModeRead);
+  if (!newPixels) return false;
+  std::optional<LockedPixels> oldPixels;
+  if (before) {
+    oldPixels.emplace(before, sx, sy, w, h, Gdiplus::ImageLockModeRead);
+    if (!*oldPixels) return false;
+  }
+  const auto alpha = static_cast<std::uint32_t>(c->alpha());
+  std::vector<std::uint32_t> mixed(static_cast<std::size_t>(w));
+  return forEachShownPart(compositor, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
+    const int count = right - left;
+    for (int y = top; y < bottom; ++y) {
+      std::uint32_t* target = frame.pixels() + static_cast<std::ptrdiff_t>(y) * frame.width() + left;
+      copyPixels(mixed.data(), target, count);
+      if (oldPixels) blendRow(target, oldPixels->row(y - y0) + (left - x0), count, alpha);
+      blendRow(mixed.data(), newPixels.row(y - y0) + (left - x0), count, alpha);
+      mixPixels(target, mixed.data(), count, amount);
     }
   });
-  if (!read || !opaque) return false;
-  forEachShownPart(compositor, x0, y0, x0 + w, y0 + h, [&](int left, int top, int right, int bottom) {
-    copyRows(frame.pixels() + static_cast<std::ptrdiff_t>(top) * frame.width() + left, frame.width(),
-             pixels.row(top - y0) + (left - x0), pixels.rowPixels(), right - left, bottom - top);
-  });
-  return true;
 }
 
 // The frame of a running transition, drawn when the class leaves it to the engine.
@@ -101,6 +136,8 @@ void drawTransitionFrame(Compositor& compositor, Control* c, const RectF& area, 
   if (fireEvent(c, kEventTransitionFrame, 0, reinterpret_cast<LPARAM>(&context)) >= 1) return;
   const int frame = c->transitionFrame(), frames = std::max(1, c->transitionFrames());
   if (c->transitionDirection() == kCrossFade) {
+    const auto amount = static_cast<std::uint32_t>(static_cast<BYTE>(c->alpha() * frame / frames));
+    if (target == compositor.frameGraphics() && writeCrossFade(compositor, c, area, amount)) return;
     const PixelBox box = pixelBox(intersectRects(visibleClipBounds(target), rect));
     if (box.width <= 0 || box.height <= 0 || !scratch.valid()) return;
     GdipFlush(target, Gdiplus::FlushIntentionSync);
@@ -127,13 +164,13 @@ void drawTransitionFrame(Compositor& compositor, Control* c, const RectF& area, 
     case kSlideRight: oldX += dx; newX += dx - rect.width; break;
     default: oldX -= dx; newX += rect.width - dx; break;
   }
-  // Most slides are of opaque pictures, which need no GDI+.
+  // Into the frame itself the pictures go as still surfaces do, without GDI+.
   const bool straight = target == compositor.frameGraphics();
   const RectF clip = intersectRects(area, rect);
-  if (!straight || !writeOpaqueSlide(compositor, c->previousSurface(), oldX, oldY, clip)) {
+  if (!straight || !writeSlide(compositor, c->previousSurface(), oldX, oldY, clip)) {
     drawAtOwnSize(target, c->previousSurface(), oldX, oldY);
   }
-  if (!straight || !writeOpaqueSlide(compositor, c->surface(), newX, newY, clip)) drawAtOwnSize(target, c->surface(), newX, newY);
+  if (!straight || !writeSlide(compositor, c->surface(), newX, newY, clip)) drawAtOwnSize(target, c->surface(), newX, newY);
 }
 
 // The common case, done without GDI+: a surface at its own size on whole pixels, blended

@@ -247,19 +247,33 @@ void blendRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t
   }
 }
 
-bool allOpaque(const std::uint32_t* pixels, int count) {
+void mixPixels(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t amount) {
   int i = 0;
 #if XH_BLEND_SSE2
-  const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // Each sum stays below 65536 in a 16-bit lane; (x * 32897) >> 23 is x / 255 for all of them.
+  const __m128i zero = _mm_setzero_si128(), toward = _mm_set1_epi16(static_cast<short>(amount));
+  const __m128i away = _mm_set1_epi16(static_cast<short>(255 - amount)), half = _mm_set1_epi16(127);
+  const __m128i divisor = _mm_set1_epi16(static_cast<short>(32897));
+  auto mix = [&](__m128i s, __m128i d) {
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, toward), _mm_mullo_epi16(d, away)), half);
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, divisor), 7);
+  };
   for (; i + 4 <= count; i += 4) {
-    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)), alphaByte);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaByte)) != 0xFFFF) return false;
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i low = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
   }
 #endif
   for (; i < count; ++i) {
-    if (pixels[i] < 0xFF000000u) return false;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t s = (src[i] >> shift) & 255, d = (dst[i] >> shift) & 255;
+      out |= ((s * amount + d * (255 - amount) + 127) / 255) << shift;
+    }
+    dst[i] = out;
   }
-  return true;
 }
 
 void copyPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {

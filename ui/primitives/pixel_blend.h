@@ -16,8 +16,9 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int width, std::uint
 // blendRow on `height` rows, each the stride's pixels after the one before.
 void blendRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,
                int width, int height, std::uint32_t alpha);
-// True when every pixel's alpha is 255.
-bool allOpaque(const std::uint32_t* pixels, int count);
+// Each byte of the target moved `amount` (0..255) of the way to the source's, as a blend of
+// constant alpha does: (source * amount + target * (255 - amount) + 127) / 255.
+void mixPixels(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t amount);
 // A row copied; short rows without a library call.
 void copyPixels(std::uint32_t* dst, const std::uint32_t* src, int count);
 void copyRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src, std::ptrdiff_t srcStride,

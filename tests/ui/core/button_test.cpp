@@ -197,6 +197,31 @@ TEST(ButtonStates, PressClicksOnlyWhenReleasedOverTheButton) {
   }
 }
 
+// A tab strip swaps the same few pictures back and forth (its normal face changes, its pressed
+// face stays); the face always shows the picture given last, never another one given up before.
+TEST(ButtonStates, PicturesSwappedBackAndForthShowWhatWasGivenLast) {
+  TestWindow w;
+  Button b;
+  ASSERT_TRUE(b.create(w.hwnd(), 20, 20, 100, 40, ""));
+  const std::string pressed = solid(100, 40, kGrey);
+  const ColourWord faces[] = {kRed, kGreen, kBlue, kRed, kBlue, kGreen, kRed, kWhite, kGreen, kBlue};
+  int n = 0;
+  for (ColourWord face : faces) {
+    SCOPED_TRACE(++n);
+    const std::string normal = solid(100, 40, face);
+    b.stateImages(normal, normal, pressed);
+    w.ui().pump();
+    EXPECT_TRUE(sameColour(w.framePixel(70, 40), face)) << describeColour(w.framePixel(70, 40));
+    EXPECT_EQ(b.normalImage(), normal);
+  }
+  w.ui().moveTo(70, 40);
+  waitForRest(w, b);
+  w.ui().press(70, 40);
+  w.ui().pump();
+  EXPECT_TRUE(sameColour(w.framePixel(70, 40), kGrey)) << describeColour(w.framePixel(70, 40));
+  w.ui().release(250, 180);
+}
+
 TEST(ButtonStates, DisabledButtonGetsNoInputAndShowsItsDisabledLook) {
   struct Case {
     const char* name;

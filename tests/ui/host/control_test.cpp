@@ -659,10 +659,10 @@ class Speckled : public Control {
   }
 };
 
-TEST(ControlTransition, ASlideFrameIsBothPicturesDrawnOverWhatLiesBelow) {
+TEST(ControlTransition, ASlideFrameIsPiecesOfTheTwoStillLooks) {
   // Each slide frame shows the old and the new picture at their offsets, clipped to the
-  // control (and to a rounded window's outline), over what lies below, exactly as GDI+ draws
-  // them there; opaque pictures included, which need no GDI+ to draw.
+  // control (and to a rounded window's outline), over what lies below, each pixel exactly as the
+  // window shows it with that picture still.
   struct Case {
     const char* name;
     Speckles before, after;
@@ -674,6 +674,7 @@ TEST(ControlTransition, ASlideFrameIsBothPicturesDrawnOverWhatLiesBelow) {
       {"opaque to every alpha", Speckles::kOpaque, Speckles::kEveryAlpha, false},
       {"one translucent pixel", Speckles::kOpaqueButOne, Speckles::kOpaque, false},
       {"opaque in a rounded corner", Speckles::kOpaque, Speckles::kOpaque, true},
+      {"every alpha in a rounded corner", Speckles::kEveryAlpha, Speckles::kEveryAlpha, true},
   };
   for (const Case& c : cases) {
     for (const int direction : {kSlideDown, kSlideUp, kSlideRight, kSlideLeft}) {
@@ -682,60 +683,136 @@ TEST(ControlTransition, ASlideFrameIsBothPicturesDrawnOverWhatLiesBelow) {
       HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
       if (c.rounded) options.cornerStyle = kCornerRounded;
       TestWindow w(options);
-      constexpr ColourWord kUnder = 0xFF4080C0;
       const RectF rect = c.rounded ? rectF(0, 0, 80, 40) : rectF(100, 90, 80, 40);
-      RecordingControl under(log, solid(kUnder));
+      RecordingControl under(log, solid(0xFF4080C0));
       under.create(w.hwnd(), rectF(rect.x, rect.y, 200, 120), kKindPlain);
       Speckled a;
       a.kind = c.before;
       a.create(w.hwnd(), rect, kKindPlain, withTransition(direction, 4));
       ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
-      // Outside the outline the frame keeps what it had.
-      std::vector<ColourWord> before;
-      for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 80; ++x) before.push_back(w.framePixel(static_cast<int>(rect.x) + x, static_cast<int>(rect.y) + y));
+      const auto look = [&] {
+        std::vector<ColourWord> pixels;
+        for (int y = 0; y < 40; ++y)
+          for (int x = 0; x < 80; ++x)
+            pixels.push_back(w.framePixel(static_cast<int>(rect.x) + x, static_cast<int>(rect.y) + y));
+        return pixels;
+      };
+      const std::vector<ColourWord> before = look();
       a.seed = 2;
       a.kind = c.after;
       a.repaint();
       ASSERT_TRUE(a.inTransition());
-      int compared = 0;
+      std::vector<std::pair<int, std::vector<ColourWord>>> frames;
       for (int frame = 1; frame <= 3; ++frame) {
-        SCOPED_TRACE(frame);
         ASSERT_TRUE(w.ui().pumpUntil([&] { return a.transitionFrame() >= frame || !a.inTransition(); }));
-        if (a.transitionFrame() != frame) continue;  // a slow tick skipped this frame
-        ++compared;
-        const float dy = static_cast<float>(frame * static_cast<int>(rect.height / 4));
-        const float dx = static_cast<float>(frame * static_cast<int>(rect.width / 4));
-        float oldX = 0, oldY = 0, newX = 0, newY = 0;
-        switch (direction) {
-          case kSlideDown: oldY += dy; newY += dy - rect.height; break;
-          case kSlideUp: oldY -= dy; newY += rect.height - dy; break;
-          case kSlideRight: oldX += dx; newX += dx - rect.width; break;
-          default: oldX -= dx; newX += rect.width - dx; break;
+        if (a.transitionFrame() == frame) frames.emplace_back(frame, look());  // a slow tick may skip one
+      }
+      ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
+      const std::vector<ColourWord> after = look();
+      EXPECT_FALSE(frames.empty());
+      const auto shown = [&](int x, int y) {
+        BOOL inside = TRUE;
+        if (GpRegion* outline = w.host().compositor().clipRegion()) {
+          Gdiplus::DllExports::GdipIsVisibleRegionPointI(outline, static_cast<int>(rect.x) + x,
+                                                         static_cast<int>(rect.y) + y, nullptr, &inside);
         }
-        BitmapPtr expected = createSurface(80, 40);
-        GraphicsPtr g = graphicsFor(expected.get());
-        Gdiplus::DllExports::GdipGraphicsClear(g.get(), kUnder);
-        Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.previousSurface(), oldX, oldY, 80, 40);
-        Gdiplus::DllExports::GdipDrawImageRect(g.get(), a.surface(), newX, newY, 80, 40);
-        g.reset();
-        int differing = 0, outside = 0;
+        return inside != FALSE;
+      };
+      for (const auto& [frame, seen] : frames) {
+        SCOPED_TRACE(frame);
+        const int dy = frame * 40 / 4, dx = frame * 80 / 4;
+        int oldX = 0, oldY = 0, newX = 0, newY = 0;
+        switch (direction) {
+          case kSlideDown: oldY += dy; newY += dy - 40; break;
+          case kSlideUp: oldY -= dy; newY += 40 - dy; break;
+          case kSlideRight: oldX += dx; newX += dx - 80; break;
+          default: oldX -= dx; newX += 80 - dx; break;
+        }
+        int differing = 0, outside = 0, compared = 0;
         for (int y = 0; y < 40; ++y) {
           for (int x = 0; x < 80; ++x) {
-            const int fx = static_cast<int>(rect.x) + x, fy = static_cast<int>(rect.y) + y;
-            BOOL shown = TRUE;
-            if (GpRegion* outline = w.host().compositor().clipRegion()) {
-              Gdiplus::DllExports::GdipIsVisibleRegionPointI(outline, fx, fy, nullptr, &shown);
+            const std::size_t i = static_cast<std::size_t>(y * 80 + x);
+            if (!shown(x, y)) {  // outside the outline the frame keeps what it had
+              ++outside;
+              differing += seen[i] != before[i];
+              continue;
             }
-            outside += !shown;
-            const ColourWord want = shown ? pixelAt(expected.get(), x, y) : before[static_cast<std::size_t>(y * 80 + x)];
-            differing += w.framePixel(fx, fy) != want;
+            const bool fromOld = x - oldX >= 0 && x - oldX < 80 && y - oldY >= 0 && y - oldY < 40;
+            const int sx = fromOld ? x - oldX : x - newX, sy = fromOld ? y - oldY : y - newY;
+            if (!shown(sx, sy)) continue;  // that pixel never showed still
+            ++compared;
+            const std::vector<ColourWord>& still = fromOld ? before : after;
+            differing += seen[i] != still[static_cast<std::size_t>(sy * 80 + sx)];
           }
         }
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(outside > 0, c.rounded);
+        EXPECT_GT(compared, 2000);
       }
-      EXPECT_GT(compared, 0);
+    }
+  }
+}
+
+TEST(ControlTransition, ACrossFadeFrameMixesTheTwoStillLooksByTheFramesShare) {
+  // Each frame is the window's look with the old picture still and its look with the new one
+  // still, mixed as a blend of constant alpha of the frame's share mixes them: the first frame
+  // and the last differ from the still looks by nothing but that share.
+  struct Case {
+    const char* name;
+    Speckles kind;
+    int alpha;
+    bool rounded;
+  };
+  const Case cases[] = {
+      {"every alpha", Speckles::kEveryAlpha, 255, false},
+      {"opaque", Speckles::kOpaque, 255, false},
+      {"every alpha, the control at alpha 180", Speckles::kEveryAlpha, 180, false},
+      {"every alpha in a rounded corner", Speckles::kEveryAlpha, 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventLog log;
+    HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
+    if (c.rounded) options.cornerStyle = kCornerRounded;
+    TestWindow w(options);
+    const RectF rect = c.rounded ? rectF(0, 0, 80, 40) : rectF(100, 90, 80, 40);
+    RecordingControl under(log, solid(0xFF4080C0));
+    under.create(w.hwnd(), rectF(rect.x, rect.y, 200, 120), kKindPlain);
+    Speckled a;
+    a.kind = c.kind;
+    a.create(w.hwnd(), rect, kKindPlain, withTransition(kCrossFade, 4));
+    a.alpha(c.alpha);
+    ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
+    const auto look = [&] {
+      std::vector<ColourWord> pixels;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) pixels.push_back(w.framePixel(static_cast<int>(rect.x) + x, static_cast<int>(rect.y) + y));
+      return pixels;
+    };
+    const std::vector<ColourWord> still = look();
+    a.seed = 2;
+    a.repaint();
+    ASSERT_TRUE(a.inTransition());
+    std::vector<std::pair<int, std::vector<ColourWord>>> frames;
+    for (int frame = 1; frame <= 3; ++frame) {
+      ASSERT_TRUE(w.ui().pumpUntil([&] { return a.transitionFrame() >= frame || !a.inTransition(); }));
+      if (a.transitionFrame() == frame) frames.emplace_back(frame, look());  // a slow tick may skip one
+    }
+    ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
+    const std::vector<ColourWord> after = look();
+    EXPECT_NE(after, still);
+    EXPECT_FALSE(frames.empty());
+    for (const auto& [frame, shown] : frames) {
+      SCOPED_TRACE(frame);
+      DibSurface expected(80, 40), next(80, 40);
+      std::copy(still.begin(), still.end(), expected.pixels());
+      std::copy(after.begin(), after.end(), next.pixels());
+      const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(c.alpha * frame / 4), 0};
+      GdiAlphaBlend(expected.dc(), 0, 0, 80, 40, next.dc(), 0, 0, 80, 40, blend);
+      GdiFlush();
+      int differing = 0;
+      for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != expected.pixels()[i];
+      EXPECT_EQ(differing, 0);
     }
   }
 }

@@ -97,6 +97,32 @@ TEST(PixelBlend, ABoxIsItsRowsBlendedOneByOneAndNothingBesideIt) {
   }
 }
 
+TEST(PixelBlend, AMixMovesEveryByteTheGivenWayTowardTheSource) {
+  for (const std::uint32_t amount : {0u, 1u, 64u, 127u, 128u, 200u, 254u, 255u}) {
+    for (const int count : {0, 1, 3, 4, 5, 17, 742}) {
+      SCOPED_TRACE(testing::Message() << "amount " << amount << ", count " << count);
+      std::vector<std::uint32_t> source(static_cast<std::size_t>(count) + 2), target(source.size());
+      for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint32_t>(i * 2654435761u) ^ 0xFF00FF00u;
+        target[i] = static_cast<std::uint32_t>(i * 40503u + 7u) * 2246822519u;
+      }
+      if (count > 1) source[1] = 0xFFFFFFFFu, target[1] = 0;  // the extremes
+      const std::vector<std::uint32_t> before = target;
+      mixPixels(target.data() + 1, source.data() + 1, count, amount);
+      EXPECT_EQ(target.front(), before.front());
+      EXPECT_EQ(target.back(), before.back());
+      for (int i = 1; i <= count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        for (int b = 0; b < 4; ++b) {
+          const std::uint32_t want =
+              (byteOf(source[k], b) * amount + byteOf(before[k], b) * (255 - amount) + 127) / 255;
+          ASSERT_EQ(byteOf(target[k], b), want) << "pixel " << i << ", byte " << b;
+        }
+      }
+    }
+  }
+}
+
 TEST(PixelBlend, RowsAreCopiedWholeAndNothingPastThem) {
   for (const int count : {0, 1, 3, 4, 5, 24, 255, 256, 257, 742}) {
     SCOPED_TRACE(count);
