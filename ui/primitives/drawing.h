@@ -142,6 +142,14 @@ struct DrawnPicture {
 DrawnPicture pictureForFactor(GpImage* image, float factor);
 // The factor `g` draws at: the scale of its world transform (1 without one).
 float drawingFactor(GpGraphics* g);
+// Where the picture at `at` (the picture's own size) lands through `g`'s transform when it only
+// scales, the picture has a larger drawing of exactly that size and the place is on whole device
+// pixels: that drawing and its device rectangle, to draw pixel for pixel. None otherwise.
+struct DevicePlace {
+  GpImage* image = nullptr;
+  RectF at;
+};
+std::optional<DevicePlace> devicePlace(GpGraphics* g, GpImage* image, const RectF& at);
 
 int imageWidth(GpImage* image);
 int imageHeight(GpImage* image);

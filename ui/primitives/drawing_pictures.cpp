@@ -502,19 +502,26 @@ bool writeDrawnOverNothing(const DrawnOverNothing& drawn, GpBitmap* surface, GpB
 
 }  // namespace
 
+std::optional<DevicePlace> devicePlace(GpGraphics* g, GpImage* image, const RectF& at) {
+  const std::optional<AxisScale> s = pureScale(g);
+  if (!s) return std::nullopt;
+  const DrawnPicture picked = pictureForFactor(image, s->x);
+  const std::optional<RectF> place = scaledOnWholePixels(at, s->x, s->y);
+  if (!picked.image || picked.image == image || !place || static_cast<int>(place->width) != imageWidth(picked.image) ||
+      static_cast<int>(place->height) != imageHeight(picked.image)) {
+    return std::nullopt;
+  }
+  return DevicePlace{picked.image, *place};
+}
+
 void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y) {
   if (!g || !image) return;
   const int w = imageWidth(image), h = imageHeight(image);
   if (!identityTransform(g)) {
     // Scaled: the larger drawing made for exactly this factor lands pixel for pixel.
-    const std::optional<AxisScale> s = pureScale(g);
-    const DrawnPicture picked = s ? pictureForFactor(image, s->x) : DrawnPicture{};
-    const std::optional<RectF> place =
-        s ? scaledOnWholePixels({x, y, static_cast<float>(w), static_cast<float>(h)}, s->x, s->y) : std::nullopt;
-    if (picked.image && picked.image != image && place && static_cast<int>(place->width) == imageWidth(picked.image) &&
-        static_cast<int>(place->height) == imageHeight(picked.image)) {
+    if (const std::optional<DevicePlace> place = devicePlace(g, image, {x, y, static_cast<float>(w), static_cast<float>(h)})) {
       const DevicePixels device(g);
-      return drawImageOnClear(g, surface, picked.image, place->x, place->y);
+      return drawImageOnClear(g, surface, place->image, place->at.x, place->at.y);
     }
     return drawImageNatural(g, image, {x, y, static_cast<float>(w), static_cast<float>(h)}, false);
   }
@@ -602,7 +609,15 @@ RectF naturalPlace(GpImage* image, const RectF& rect, bool centred) {
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred) {
   if (!g || !image) return;
   const RectF at = naturalPlace(image, rect, centred);
-  if (drawingFactor(g) != 1.0f) return drawImage(g, image, at);
+  if (drawingFactor(g) != 1.0f) {
+    // The larger drawing of exactly the factor, on whole device pixels, is drawn unscaled.
+    if (const std::optional<DevicePlace> place = devicePlace(g, image, at)) {
+      const DevicePixels device(g);
+      GdipDrawImageRect(g, place->image, place->at.x, place->at.y, place->at.width, place->at.height);
+      return;
+    }
+    return drawImage(g, image, at);
+  }
   GdipDrawImageRect(g, image, at.x, at.y, at.width, at.height);
 }
 
