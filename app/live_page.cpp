@@ -5,6 +5,7 @@
 //   Card actions ..... show_live_card_details, clear_status_line, open_live_link
 #include "app/live_page.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <new>
@@ -20,6 +21,7 @@
 #include "content/fetch/live_fetch.h"
 #include "content/live_card_text.h"
 #include "content/text/mouse_input_win.h"
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/drawing.h"
 #include "ui/primitives/engine.h"
 
@@ -94,13 +96,23 @@ std::string encode_bmp(GpBitmap* bitmap, int width, int height) {
 // a card without a picture never shows the previous card's.
 class CardPainter {
  public:
-  explicit CardPainter(std::string_view font_family)
-      : surface_(createSurface(kCardWidth, kCardHeight)),
+  CardPainter(std::string_view font_family, float scale)
+      : width_(std::max(1, toDevicePixels(kCardWidth, scale))),
+        height_(std::max(1, toDevicePixels(kCardHeight, scale))),
+        surface_(createSurface(width_, height_)),
         graphics_(graphicsFor(surface_.get())),
         font_(createFont(font_family, kCardFontPixels)),
         audience_icon_(pictureFromResource(IDR_AUDIENCE)) {
     format_.create(Gdiplus::StringFormatFlagsNoWrap);
+    if (graphics_ && (width_ != kCardWidth || height_ != kCardHeight)) {
+      Gdiplus::DllExports::GdipScaleWorldTransform(graphics_.get(), static_cast<float>(width_) / kCardWidth,
+                                                   static_cast<float>(height_) / kCardHeight,
+                                                   Gdiplus::MatrixOrderPrepend);
+    }
   }
+
+  // The card's pixels per logical pixel.
+  float scale() const { return static_cast<float>(width_) / kCardWidth; }
 
   std::string draw(std::string_view picture, const std::string& audience, const std::string& anchor,
                    const std::string& platform) {
@@ -123,7 +135,7 @@ class CardPainter {
       writeText(tag, rectF(88, 1, 28, 15), white);
       drawImage(g, icon(platform_icon_id(platform)), rectF(114, 0, 16, 16));
     }
-    return encode_bmp(surface_.get(), kCardWidth, kCardHeight);
+    return encode_bmp(surface_.get(), width_, height_);
   }
 
  private:
@@ -139,6 +151,7 @@ class CardPainter {
     return slot.get();
   }
 
+  int width_, height_;  // device pixels
   BitmapPtr surface_;
   GraphicsPtr graphics_;
   FontPtr font_;
@@ -150,8 +163,8 @@ class CardPainter {
 }  // namespace
 
 std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vector<std::string>& pictures,
-                                      std::string_view font_family, const TileDrawer* tiles) {
-  CardPainter painter(font_family);
+                                      std::string_view font_family, const TileDrawer* tiles, float scale) {
+  CardPainter painter(font_family, scale);
   std::vector<TileItem> cards;
   cards.reserve(results.picture_urls.size());
   for (std::size_t k = 0; k < results.picture_urls.size(); ++k) {
@@ -159,6 +172,7 @@ std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vec
     card.text = widen(card_caption(entry(results.titles, k)));
     card.picture = painter.draw(entry(pictures, k), entry(results.audiences, k), entry(results.anchors, k),
                                 platform_of(entry(results.links, k)));
+    card.pictureScale = painter.scale();
     if (tiles) tiles->draw(card);
     cards.push_back(std::move(card));
   }
@@ -192,14 +206,14 @@ struct FinishedSearch {
 
 // Runs on the pool thread that finished last.
 std::shared_ptr<FinishedSearch> draw_search(LiveFetch& search, const std::string& font_family,
-                                            const TileDrawer& tiles) {
+                                            const TileDrawer& tiles, float scale) {
   auto done = std::make_shared<FinishedSearch>();
   try {
     done->results = search.live_results();
     done->result_count = search.live_result_count();
     std::vector<std::string> pictures(done->results.picture_urls.size());
     for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = search.live_picture(static_cast<int>(k) + 1);
-    done->cards = draw_live_cards(done->results, pictures, font_family, &tiles);
+    done->cards = draw_live_cards(done->results, pictures, font_family, &tiles, scale);
   } catch (const std::bad_alloc&) {
     // Out of memory for the cards: the search ends without them rather than never.
     *done = FinishedSearch{};
@@ -244,8 +258,9 @@ void LivePage::start_live_search() {
   LiveSearchHooks hooks;
   hooks.pages_parsed = [this, poster] { poster.post([this] { w_.live_canvas.clearItems(); }); };
   auto tiles = std::make_shared<const TileDrawer>(w_.live_canvas.tileDrawer());
-  hooks.pictures_done = [this, poster, family = font_family_, tiles, running = searches_running_] {
-    std::shared_ptr<FinishedSearch> done = draw_search(search_, family, *tiles);
+  hooks.pictures_done = [this, poster, family = font_family_, tiles, scale = w_.main_host.scale(),
+                         running = searches_running_] {
+    std::shared_ptr<FinishedSearch> done = draw_search(search_, family, *tiles, scale);
     poster.post([this, done] { hand_over_cards(std::move(done->cards), std::move(done->results), done->result_count); });
     --*running;
   };

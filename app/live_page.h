@@ -26,9 +26,11 @@ inline constexpr UINT kStatusShownMs = 3000;
 // given font family: picture or a neutral placeholder, the dark strips, audience, anchor and
 // the platform's tag and icon. pictures[k] belongs to result k + 1. With `tiles` (the live
 // grid's drawer, made on the UI thread), each card's tile is drawn too, so that the grid only
-// copies it when the list arrives.
+// copies it when the list arrives. `scale` is the display's factor: the cards are drawn at
+// device size (text at the scaled size, the picture resampled once) and shown pixel for pixel.
 std::vector<TileItem> draw_live_cards(const LiveResults& results, const std::vector<std::string>& pictures,
-                                      std::string_view font_family, const TileDrawer* tiles = nullptr);
+                                      std::string_view font_family, const TileDrawer* tiles = nullptr,
+                                      float scale = 1);
 
 // The live grid as the live page shows it, made on `window` at its place: the tiles' size and
 // layout, the page's background, white captions outlined in black. The program, its tests and

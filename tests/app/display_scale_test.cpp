@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "app/live_page.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "support/menu_script.h"
+#include "support/pictures.h"
 #include "support/ui_driver.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/list_model.h"
@@ -387,6 +389,88 @@ TEST(DisplayScaleText, TextIsAsSharpAtTwiceTheFactorAsAtOne) {
   share(start);
 }
 
+// --- Sharp cards -------------------------------------------------------------------------------
+
+// Of the pixels light text touches on a dark ground, the share that are in between.
+double intermediateShareOnDark(std::vector<int> grey) {
+  for (int& v : grey) v = 255 - v;
+  return intermediateShare(grey);
+}
+
+// Of the horizontally neighbouring pixels, the share that differ by more than half the range:
+// a picture of one-pixel columns keeps nearly all of them, one stretched from half its size
+// keeps at most every other.
+double sharpStepShare(const std::vector<int>& grey, int width) {
+  int pairs = 0, steps = 0;
+  for (std::size_t i = 0; i + 1 < grey.size(); ++i) {
+    if (static_cast<int>((i + 1) % static_cast<std::size_t>(width)) == 0) continue;
+    ++pairs;
+    if (std::abs(grey[i] - grey[i + 1]) > 128) ++steps;
+  }
+  return pairs ? static_cast<double>(steps) / pairs : 0.0;
+}
+
+// A live card on the live grid at 150 % and 200 %: drawn at device size and shown pixel for
+// pixel, its texts as sharp as at 100 % and its picture's finest detail kept.
+TEST(DisplayScaleCards, CardsAreDrawnAtTheDeviceSizeAndShownPixelForPixel) {
+  test::TestWindow window({.x = 20, .y = 20, .width = 760, .height = 530, .background = rgb(40, 40, 40)});
+  HostWindow& host = window.host();
+  const int start = host.dpi();
+  TileGrid grid;
+  create_live_grid(grid, window.hwnd());
+  LiveResults results;
+  results.picture_urls = {"http://127.0.0.1/p.png"};
+  results.titles = {""};
+  results.links = {"https://www.huya.com/1"};
+  results.sources = {"虎牙直播"};
+  results.anchors = {"主播星河"};
+  results.audiences = {"12.3万"};
+  const auto shown = [&](int dpi) {
+    RECT r{};
+    GetWindowRect(window.hwnd(), &r);
+    const float s = scaleOfDpi(dpi);
+    RECT suggested{r.left, r.top, r.left + static_cast<LONG>(std::lround(760 * s)),
+                   r.top + static_cast<LONG>(std::lround(530 * s))};
+    window.ui().send(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    // A picture of the card's device size in columns of one pixel, alternately black and white.
+    const std::string columns = test::encodedBmp(std::lround(kCardWidth * s), std::lround(kCardHeight * s), [](int x, int) {
+      return x % 2 ? rgb(255, 255, 255) : rgb(0, 0, 0);
+    });
+    std::vector<TileItem> cards = draw_live_cards(results, {columns}, "", nullptr, host.scale());
+    EXPECT_EQ(imageWidth(imageFromBytes(cards.at(0).picture).get()), std::lround(kCardWidth * s));
+    cards[0].text.clear();
+    grid.items(std::move(cards));
+    window.ui().pump();
+    // Without a caption the card sits 4 pixels in from the tile's left and 10 below its top
+    // (centred above the empty caption's gap).
+    const RectF tile = grid.tileRect(1, 1);
+    return RectF{grid.left() + tile.x + 5, grid.top() + tile.y + 11, kCardWidth, kCardHeight};
+  };
+  const auto textShare = [&](const RectF& card, std::vector<int>* pixels = nullptr) {
+    // The audience and the anchor on the dark strip.
+    const RectF strip = host.toDevice({card.x + 16, card.y + 56, 114, 14});
+    const std::vector<int> grey = greyOf(host.compositor().frame(), strip);
+    if (pixels) *pixels = grey;
+    return intermediateShareOnDark(grey);
+  };
+  std::vector<int> at96;
+  const double one = textShare(shown(96), &at96);
+  const double stretched = intermediateShareOnDark(stretchedTwice(at96, 114, 14));
+  for (int dpi : {144, 192}) {
+    SCOPED_TRACE(dpi);
+    const RectF card = shown(dpi);
+    const double share = textShare(card);
+    EXPECT_LE(share, one) << "at " << dpi << " DPI " << share << ", at 96 DPI " << one;
+    if (dpi == 192) {
+      EXPECT_LT(share, stretched) << "no sharper than a stretched card (" << stretched << ")";
+    }
+    const RectF picture = host.toDevice({card.x + 4, card.y + 20, 76, 30});
+    EXPECT_GT(sharpStepShare(greyOf(host.compositor().frame(), picture), static_cast<int>(picture.width)), 0.9)
+        << "the picture's columns were blurred or stretched";
+  }
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
+}
+
 // --- Neighbours --------------------------------------------------------------------------------
 
 // An opaque fill of one colour over its whole surface.
@@ -452,6 +536,36 @@ TEST(DisplayScaleGeometry, NeighboursStillMeetAtEveryFactor) {
     }
     EXPECT_EQ(wrong, 0);
   }
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
+}
+
+// A parent moved by parts of a logical pixel at 125 %: its child, moved with it, comes to cover
+// other device pixels and gets a surface of their size, as if it had been moved itself.
+TEST(DisplayScaleGeometry, AChildMovedWithItsParentGetsTheDeviceSizeOfItsNewPlace) {
+  test::TestWindow window({.x = 40, .y = 40, .width = 200, .height = 120, .background = rgb(0, 0, 0)});
+  HostWindow& host = window.host();
+  const int start = host.dpi();
+  RECT r{};
+  GetWindowRect(window.hwnd(), &r);
+  RECT suggested{r.left, r.top, r.left + 250, r.top + 150};
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+  window.ui().pump();
+  Swatch parent(argb(rgb(255, 0, 0), 255)), child(argb(rgb(0, 255, 0), 255));
+  parent.create(window.hwnd(), rectF(10, 10, 60, 40), kKindPlain);
+  child.create(&parent, rectF(20, 20, 13, 11), kKindPlain);
+  const SIZE first{imageWidth(child.surface()), imageHeight(child.surface())};
+  bool changed = false;
+  for (int step = 1; step <= 8; ++step) {
+    const float shift = 0.2f * static_cast<float>(step);
+    SCOPED_TRACE(shift);
+    parent.move(10 + shift, 10 + shift, std::nullopt, std::nullopt, true);
+    window.ui().pump();
+    const RectF device = host.toDevice(child.bounds());
+    EXPECT_EQ(imageWidth(child.surface()), static_cast<int>(device.width));
+    EXPECT_EQ(imageHeight(child.surface()), static_cast<int>(device.height));
+    changed |= imageWidth(child.surface()) != first.cx || imageHeight(child.surface()) != first.cy;
+  }
+  EXPECT_TRUE(changed) << "no move changed the child's device size: the case shows nothing";
   window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
 }
 

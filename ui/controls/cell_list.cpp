@@ -13,6 +13,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/engine.h"
 #include "ui/host/accessibility.h"
 #include "ui/host/host_window.h"
@@ -44,6 +45,14 @@ BitmapPtr bandOf(GpImage* picture, int top, int bandHeight) {
   return BitmapPtr(band);
 }
 
+// Whether a picture or text drawn into `at` (smoothed edges included) can touch the area.
+bool reaches(const RectF& at, const std::optional<RectF>& area) {
+  if (!area) return true;
+  const RectF grown{at.x - 1, at.y - 1, at.width + 2, at.height + 2};
+  const RectF both = intersectRects(grown, *area);
+  return both.width > 0 && both.height > 0;
+}
+
 // A plain skin: a rounded veil of white at the given alpha.
 BitmapPtr plainSkin(int width, int height, int alpha) {
   BitmapPtr skin = createSurface(width, height);
@@ -52,6 +61,17 @@ BitmapPtr plainSkin(int width, int height, int alpha) {
     fillRoundedRect(g.get(), rectF(0, 0, width, height), 4, argb(0xFFFFFF, alpha));
   }
   return skin;
+}
+
+// A graphics drawing `width` x `height` logical pixels onto all of the device-sized `skin`.
+GraphicsPtr scaledGraphics(GpBitmap* skin, int width, int height) {
+  GraphicsPtr g = graphicsFor(skin);
+  const int w = imageWidth(skin), h = imageHeight(skin);
+  if (g && (w != width || h != height)) {
+    GdipScaleWorldTransform(g.get(), static_cast<float>(w) / static_cast<float>(width),
+                            static_cast<float>(h) / static_cast<float>(height), Gdiplus::MatrixOrderPrepend);
+  }
+  return g;
 }
 
 }  // namespace
@@ -82,27 +102,57 @@ void CellList::onCreated() {
   buttonFormat_.create(kNoWrap);
   buttonFormat_.alignment(Gdiplus::StringAlignmentCenter);
   buttonFormat_.lineAlignment(Gdiplus::StringAlignmentCenter);
-  buildRowSkins();
+  rowSkinScale_.reset();
   embedVerticalBar(
       scrollBar_, *this, 0, 0, [this](int value) { setScroll(value); }, [this](WPARAM wparam) { onWheel(wparam); });
 }
 
 // --- Skins -----------------------------------------------------------------------------------
 
+// At the surface's device size: a skin is then drawn pixel for pixel at any factor.
 void CellList::buildRowSkins() {
   skinsDrawn_ = {};
+  const float sx = surfaceScaleX(), sy = surfaceScaleY();
+  rowSkinScale_ = std::pair{sx, sy};
   const int w = std::max(1, static_cast<int>(width())), h = std::max(1, metrics_.rowHeight);
+  const int dw = std::max(1, toDevicePixels(static_cast<float>(w), sx)),
+            dh = std::max(1, toDevicePixels(static_cast<float>(h), sy));
   OwnedImage picture = imageFromBytes(rowSkinPicture_);
   for (int state = 0; state < 3; ++state) {
     BitmapPtr band = bandOf(picture.get(), state * kRowBand, kRowBand);
-    if (!band) {
-      rowSkins_[state] = plainSkin(w, h, kPlainSkinAlpha[state]);
-      continue;
+    rowSkins_[state] = createSurface(dw, dh);
+    const int alpha = band ? 255 : kPlainSkinAlpha[state];
+    if (alpha == 0) continue;
+    GraphicsPtr g = scaledGraphics(rowSkins_[state].get(), w, h);
+    if (!g) continue;
+    if (band) {
+      drawNineGrid(g.get(), band.get(), rectF(0, 0, w, h), kSkinMargins, 255);
+    } else {
+      fillRoundedRect(g.get(), rectF(0, 0, w, h), 4, argb(0xFFFFFF, alpha));
     }
-    rowSkins_[state] = createSurface(w, h);
-    GraphicsPtr g = graphicsFor(rowSkins_[state].get());
-    drawNineGrid(g.get(), band.get(), rectF(0, 0, w, h), kSkinMargins, 255);
   }
+}
+
+void CellList::drawRowSkin(GpGraphics* g, int skin, const RectF& row, const std::optional<RectF>& area) {
+  if (!rowSkinScale_ || rowSkinScale_->first != surfaceScaleX() || rowSkinScale_->second != surfaceScaleY()) {
+    buildRowSkins();
+  }
+  GpBitmap* picture = rowSkins_[skin].get();
+  if (!picture) return;
+  DrawnOverColours& kept = skinsDrawn_[static_cast<std::size_t>(skin)];
+  if (!deviceScaled()) {
+    if (reaches(rectF(row.x, row.y, imageWidth(picture), imageHeight(picture)), area)) {
+      drawImageNaturalOverColours(g, surface(), picture, row, kept);
+    }
+    return;
+  }
+  if (!reaches(row, area)) return;
+  // In device pixels, where the row starts on a whole one: the skin is not resampled.
+  const std::optional<RectF> at = scaledOnWholePixels({row.x, row.y, 1, 1}, surfaceScaleX(), surfaceScaleY());
+  if (!at) return drawImage(g, picture, {row.x, row.y, width(), static_cast<float>(std::max(1, metrics_.rowHeight))});
+  const DevicePixels device(g);
+  drawImageNaturalOverColours(g, surface(), picture, {at->x, at->y, static_cast<float>(imageWidth(picture)),
+                                                      static_cast<float>(imageHeight(picture))}, kept);
 }
 
 void CellList::cutButtonSkins(std::string_view bytes) {
@@ -442,8 +492,9 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       updateScrollBar();
       break;
     case kEventRebuildSkins:
+      // Built again on the next paint that needs them: a hidden page's list spends nothing.
       painted_.reset();
-      buildRowSkins();
+      rowSkinScale_.reset();
       break;
     case kEventMouseWheel:
       onWheel(wparam);
@@ -511,17 +562,6 @@ void CellList::paintScrolled() {
   painted_ = PaintedView{scrollOffset_, target};
 }
 
-namespace {
-
-// Whether a picture or text drawn into `at` (smoothed edges included) can touch the area.
-bool reaches(const RectF& at, const std::optional<RectF>& area) {
-  if (!area) return true;
-  const RectF grown{at.x - 1, at.y - 1, at.width + 2, at.height + 2};
-  const RectF both = intersectRects(grown, *area);
-  return both.width > 0 && both.height > 0;
-}
-
-}  // namespace
 
 // A paint of part of the list asks the painters only for the rows that meet it: a painter
 // draws its own row, and its fill clipped away still costs as much as one drawn. Cells stay
@@ -534,9 +574,7 @@ void CellList::drawRow(GpGraphics* g, int row, const std::optional<RectF>& area)
       RowBackgroundPainter paint = rowBackgroundPainter_;
       if (paint(*this, row, scrollOffset_, g) == -1) {
         const int skin = row == selectedRowIndex_ ? kSkinSelected : row == hoverRowIndex_ ? kSkinHover : kSkinNormal;
-        GpBitmap* picture = rowSkins_[skin].get();
-        if (picture && reaches(rectF(r.x, r.y, imageWidth(picture), imageHeight(picture)), area))
-          drawImageNaturalOverColours(g, surface(), picture, r, skinsDrawn_[static_cast<std::size_t>(skin)]);
+        drawRowSkin(g, skin, r, area);
       }
     }
     if (rowPainter_) {
@@ -571,6 +609,21 @@ GpImage* CellList::cellPicture(Cell& cell, const RectF& at) {
   return cell.scaled.get();
 }
 
+bool CellList::drawCellPictureInDevicePixels(GpGraphics* g, Cell& cell, const RectF& at) {
+  const std::optional<RectF> device = scaledOnWholePixels(at, surfaceScaleX(), surfaceScaleY());
+  if (!device || device->width < 1 || device->height < 1) return false;
+  GpImage* picture = cellPicture(cell, *device);
+  if (!picture) return false;
+  const DevicePixels pixels(g);
+  const float w = static_cast<float>(imageWidth(surface())), h = static_cast<float>(imageHeight(surface()));
+  const std::optional<RectF> clip = rectangularClip(g, w, h);
+  // An opaque picture is written as it is (GDI+ draws an opaque pixel as it is over anything).
+  if (!clip || !onWholePixels(*clip) || !writeOpaqueImage(surface(), picture, device->x, device->y, *clip)) {
+    drawImageNatural(g, picture, *device, false);
+  }
+  return true;
+}
+
 void CellList::drawCell(GpGraphics* g, Cell& cell, const RectF& at) {
   GpFont* font = engine().defaultFont.get();
   switch (cell.kind) {
@@ -592,6 +645,7 @@ void CellList::drawCell(GpGraphics* g, Cell& cell, const RectF& at) {
         cell.decodeTried = true;
         cell.decoded = imageFromBytes(cell.image);
       }
+      if (deviceScaled() && cell.decoded && drawCellPictureInDevicePixels(g, cell, at)) break;
       if (GpImage* picture = cellPicture(cell, at)) {
         drawImageNatural(g, picture, at, false);
       } else if (cell.decoded) {

@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace xh {
@@ -167,6 +168,9 @@ class CellList : public Control {
 
   void onCreated();
   void buildRowSkins();
+  // The row's skin in its state, the skins built first when they are missing or were built at
+  // another factor.
+  void drawRowSkin(GpGraphics* g, int skin, const RectF& row, const std::optional<RectF>& area);
   void cutButtonSkins(std::string_view picture);
   void updateScrollBar();
   void onMouseMove(LPARAM lparam);
@@ -182,6 +186,9 @@ class CellList : public Control {
   void drawRow(GpGraphics* g, int row, const std::optional<RectF>& area);
   void drawCell(GpGraphics* g, Cell& cell, const RectF& at);
   static GpImage* cellPicture(Cell& cell, const RectF& at);
+  // On a scaled surface: the cell's picture at its device size written or drawn pixel for
+  // pixel at its device place; false when the place is off whole device pixels.
+  bool drawCellPictureInDevicePixels(GpGraphics* g, Cell& cell, const RectF& at);
   POINT localPoint(LPARAM lparam) const;
 
   std::vector<CellRow> rows_;
@@ -192,7 +199,8 @@ class CellList : public Control {
   RowBackgroundPainter rowBackgroundPainter_;
   RowPainter rowPainter_;
   CellClickHandler clickHandler_;
-  std::array<BitmapPtr, 3> rowSkins_;
+  std::array<BitmapPtr, 3> rowSkins_;  // device pixels
+  std::optional<std::pair<float, float>> rowSkinScale_;  // the factor they were built at; none: to build
   // Each skin as GDI+ drew it over the colours of a row's background: most rows are filled alike.
   std::array<DrawnOverColours, 3> skinsDrawn_;
   std::array<BitmapPtr, 3> buttonSkins_;

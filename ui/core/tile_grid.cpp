@@ -15,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/primitives/display_scale.h"
 #include "ui/primitives/engine.h"
 #include "ui/primitives/gdi_handles.h"
 #include "ui/host/accessibility.h"
@@ -57,13 +58,39 @@ GpImage* decodedPicture(const TileItem& item, TileDrawing& d) {
   return d.image.get();
 }
 
+// The surface a tile's picture may be written into straight: its pixels per unit of the
+// graphics drawing on it, and the part (in the graphics' units) that may be written.
+struct StraightTarget {
+  GpBitmap* surface = nullptr;
+  float scaleX = 1, scaleY = 1;
+  RectF clip;
+};
+
+// The opaque picture written into the target pixel for pixel where it has (within half a pixel)
+// the size `at` takes on the target; off a scaled target's whole pixels its place is rounded to
+// the nearest. False when it has to be drawn.
+bool writePictureStraight(GpImage* picture, const RectF& at, const StraightTarget& t) {
+  const float w = static_cast<float>(imageWidth(picture)), h = static_cast<float>(imageHeight(picture));
+  if (std::fabs(w - at.width * t.scaleX) >= 0.5f || std::fabs(h - at.height * t.scaleY) >= 0.5f) return false;
+  float x = at.x * t.scaleX, y = at.y * t.scaleY;
+  if (t.scaleX != 1 || t.scaleY != 1) {
+    x = floorPixel(x + 0.5f);
+    y = floorPixel(y + 0.5f);
+  }
+  const auto nearest = [](float v) { return floorPixel(v + 0.5f); };
+  const RectF clip = rectFromEdges(nearest(t.clip.x * t.scaleX), nearest(t.clip.y * t.scaleY),
+                                   nearest(t.clip.right() * t.scaleX), nearest(t.clip.bottom() * t.scaleY));
+  return writeOpaqueImage(t.surface, picture, x, y, clip);
+}
+
 // Picture and caption of a tile at `tile`, clipped to it, in `look` but with `font` and `format`
 // (the look's own, or copies of them on another thread). `keep` keeps the caption's size and
-// effect in `d`. With the surface `g` draws on (untransformed, no clip of its own), an opaque
-// picture is written into it straight.
+// effect in `d`. With the surface `g` draws on (no clip of its own inside `straight->clip`), an
+// opaque picture is written into it straight.
 void drawContent(GpGraphics* g, const TileItem& item, TileDrawing& d, const RectF& tile, const TileLook& look,
-                 GpFont* font, GpStringFormat* format, bool keep, GpBitmap* ownSurface) {
+                 GpFont* font, GpStringFormat* format, bool keep, const StraightTarget* straight) {
   GpImage* picture = decodedPicture(item, d);
+  const float pictureScale = item.pictureScale > 0 ? item.pictureScale : 1.0f;
   const RectF content{tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2};
   RectF measured{};
   if (!item.text.empty()) {
@@ -80,14 +107,19 @@ void drawContent(GpGraphics* g, const TileItem& item, TileDrawing& d, const Rect
   const IconTextLayout layout{look.layout, static_cast<float>(look.offsetX), static_cast<float>(look.offsetY),
                               static_cast<float>(look.gap)};
   const IconTextPlaces place =
-      placeTileContent(layout, content, static_cast<float>(imageWidth(picture)),
-                       static_cast<float>(imageHeight(picture)), measured.width, measured.height);
+      placeTileContent(layout, content, static_cast<float>(imageWidth(picture)) / pictureScale,
+                       static_cast<float>(imageHeight(picture)) / pictureScale, measured.width, measured.height);
   SavedClip kept(g);
   clipToRect(g, tile, kClipIntersect);
   if (picture) {
-    const RectF at = naturalPlace(picture, place.icon, false);
-    if (!ownSurface || !writeOpaqueImage(ownSurface, picture, at.x, at.y, tile)) {
-      drawImageNatural(g, picture, place.icon, false);
+    const RectF at{place.icon.x, place.icon.y, static_cast<float>(imageWidth(picture)) / pictureScale,
+                   static_cast<float>(imageHeight(picture)) / pictureScale};
+    if (!straight || !writePictureStraight(picture, at, *straight)) {
+      if (pictureScale == 1) {
+        drawImageNatural(g, picture, place.icon, false);
+      } else {
+        drawImage(g, picture, at);
+      }
     }
   }
   if (!item.text.empty()) {
@@ -96,11 +128,18 @@ void drawContent(GpGraphics* g, const TileItem& item, TileDrawing& d, const Rect
   }
 }
 
-// A tile as the cache keeps it: the background's pixel, then picture and caption. Empty when it
-// cannot be drawn.
+// The size in device pixels a tile is kept at.
+SIZE tileDeviceSize(const TileLook& look) {
+  return {std::max(1, toDevicePixels(static_cast<float>(look.width), look.scaleX)),
+          std::max(1, toDevicePixels(static_cast<float>(look.height), look.scaleY))};
+}
+
+// A tile as the cache keeps it, at device size: the background's pixel, then picture and
+// caption (text laid out by the font engine at the scaled size). Empty when it cannot be drawn.
 std::vector<std::uint32_t> drawTilePixels(const TileItem& item, TileDrawing& d, const TileLook& look, GpFont* font,
                                           GpStringFormat* format, std::uint32_t background) {
-  const int w = look.width, h = look.height;
+  const SIZE device = tileDeviceSize(look);
+  const int w = device.cx, h = device.cy;
   BitmapPtr bitmap = createSurface(w, h);
   if (!bitmap) return {};
   {
@@ -110,7 +149,13 @@ std::vector<std::uint32_t> drawTilePixels(const TileItem& item, TileDrawing& d, 
   }
   GraphicsPtr g = graphicsFor(bitmap.get());
   if (!g) return {};
-  drawContent(g.get(), item, d, rectF(0, 0, w, h), look, font, format, true, bitmap.get());
+  StraightTarget straight{bitmap.get(), 1, 1, rectF(0, 0, look.width, look.height)};
+  if (w != look.width || h != look.height) {
+    straight.scaleX = static_cast<float>(w) / static_cast<float>(look.width);
+    straight.scaleY = static_cast<float>(h) / static_cast<float>(look.height);
+    GdipScaleWorldTransform(g.get(), straight.scaleX, straight.scaleY, Gdiplus::MatrixOrderPrepend);
+  }
+  drawContent(g.get(), item, d, rectF(0, 0, look.width, look.height), look, font, format, true, &straight);
   g.reset();
   const LockedPixels pixels(bitmap.get(), 0, 0, w, h, Gdiplus::ImageLockModeRead);
   if (!pixels) return {};
@@ -175,7 +220,8 @@ void TileGrid::items(std::vector<TileItem> list, bool repaint) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (taken[i]) {
       kept[i] = std::move(list[i].drawn->drawing);
-    } else if (i < items_.size() && list[i].picture == items_[i].picture && list[i].text == items_[i].text) {
+    } else if (i < items_.size() && list[i].picture == items_[i].picture && list[i].text == items_[i].text &&
+               list[i].pictureScale == items_[i].pictureScale) {
       kept[i] = std::move(decoded_[i]);
     }
     list[i].drawn.reset();
@@ -198,7 +244,7 @@ int TileGrid::addItem(std::optional<int> position, std::wstring text, std::strin
                       bool repaint) {
   int index = count() + 1;
   if (position && isValidIndex(*position)) index = *position;
-  items_.insert(items_.begin() + (index - 1), TileItem{std::move(picture), std::move(text), data, nullptr});
+  items_.insert(items_.begin() + (index - 1), TileItem{std::move(picture), std::move(text), data});
   decoded_.insert(decoded_.begin() + (index - 1), TileDrawing{});
   if (hoveredItem_ >= index) ++hoveredItem_;
   if (currentItem_ >= index) ++currentItem_;
@@ -613,12 +659,12 @@ void TileGrid::paintAll(GpGraphics* g, const RectF& area) {
       const RectF tile = tileRectOf(index);
       if (!rectsOverlap(tile, area)) continue;
       const bool lit = index == hoveredItem_ || (index == currentItem_ && showsFocusFrame());
-      if (lit || !copyCachedTile(index, intersectRects(tile, area))) drawTile(g, index, lit);
+      if (lit || !copyCachedTile(index, intersectRects(tile, area))) drawTile(g, index, lit, area);
     }
   }
 }
 
-void TileGrid::drawTile(GpGraphics* g, int index, bool lit) {
+void TileGrid::drawTile(GpGraphics* g, int index, bool lit, const RectF& area) {
   const RectF tile = tileRectOf(index);
   if (lit) {
     const ColourWord accent = accentColour() & 0x00FFFFFFu;
@@ -627,15 +673,20 @@ void TileGrid::drawTile(GpGraphics* g, int index, bool lit) {
                     accent | static_cast<ColourWord>(kFillAlpha + kFillAlphaPerPress * press) << 24);
     drawRoundedRect(g, tile, kHighlightDiameter, accent | static_cast<ColourWord>(kOutlineAlpha) << 24);
   }
-  drawTileContent(g, index, tile);
+  drawTileContent(g, index, tile, area);
   if (index == currentItem_ && showsFocusFrame()) {
     drawFrame(g, {tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2}, kFrameDotted);
   }
 }
 
-void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile) {
+void TileGrid::drawTileContent(GpGraphics* g, int index, const RectF& tile, const RectF& area) {
   const TileLook look = tileLook();
-  drawContent(g, items_[index - 1], decoded_[index - 1], tile, look, look.font, look.format, cacheTiles_, nullptr);
+  // On a scaled surface a picture kept at device size is written pixel for pixel; at 1x the
+  // surface's graphics draws it as it always has.
+  std::optional<StraightTarget> straight;
+  if (deviceScaled() && surface()) straight = StraightTarget{surface(), surfaceScaleX(), surfaceScaleY(), area};
+  drawContent(g, items_[index - 1], decoded_[index - 1], tile, look, look.font, look.format, cacheTiles_,
+              straight ? &*straight : nullptr);
 }
 
 void TileGrid::paintHover(int previous) { paintTiles({previous, hoveredItem_}); }
@@ -657,7 +708,7 @@ void TileGrid::paintTiles(std::initializer_list<int> indexes) {
       if (lit || !copyCachedTile(index, tile)) {
         drawBackground(g, tile);
         clipToRect(g, tile);
-        drawTile(g, index, lit);
+        drawTile(g, index, lit, tile);
         resetClip(g);
       }
       changed.push_back(tile);
@@ -676,10 +727,12 @@ void TileGrid::paintTiles(std::initializer_list<int> indexes) {
 // when the area cannot be written that way.
 bool TileGrid::fillBackground(const RectF& area) {
   GpBitmap* target = surface();
-  if (!cacheTiles_ || backgroundImage_ || !target || deviceScaled()) return false;
-  const RectF v = intersectRects(area, rectF(0, 0, imageWidth(target), imageHeight(target)));
+  if (!cacheTiles_ || backgroundImage_ || !target) return false;
+  // In device pixels: the area must land on whole ones.
+  const std::optional<RectF> scaled = scaledOnWholePixels(area, surfaceScaleX(), surfaceScaleY());
+  if (!scaled) return false;
+  const RectF v = intersectRects(*scaled, rectF(0, 0, imageWidth(target), imageHeight(target)));
   if (v.width <= 0 || v.height <= 0) return true;
-  if (!onWholePixels(v)) return false;
   const std::optional<std::uint32_t> pixel = backgroundPixel();
   if (!pixel) return false;
   const LockedPixels out(target, static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
@@ -705,9 +758,10 @@ std::optional<std::uint32_t> TileGrid::backgroundPixel() const {
 }
 
 TileLook TileGrid::tileLook() const {
-  return {metrics_.tileWidth, metrics_.tileHeight, tileLayout_,   itemOffsetX_,
-          itemOffsetY_,       itemGap_,            textEffect_,   textColour_,
-          effectColour_,      backgroundColour_,   engine().defaultFont.get(), format_.nativeFormat()};
+  return {metrics_.tileWidth,         metrics_.tileHeight,    tileLayout_,    itemOffsetX_,
+          itemOffsetY_,               itemGap_,               textEffect_,    surfaceScaleX(),
+          surfaceScaleY(),            textColour_,            effectColour_,  backgroundColour_,
+          engine().defaultFont.get(), format_.nativeFormat()};
 }
 
 void TileGrid::dropTileCache() {
@@ -792,12 +846,18 @@ bool TileGrid::tilesCanBeKept() const {
 bool TileGrid::copyCachedTile(int index, const RectF& part) {
   if (!tilesCanBeKept()) return false;
   GpBitmap* target = surface();
-  if (!target || deviceScaled()) return false;
-  const RectF tile = tileRectOf(index);
-  const RectF v = intersectRects(part, intersectRects(tile, rectF(0, 0, imageWidth(target), imageHeight(target))));
+  if (!target) return false;
+  // Device pixels: the tile and the part must both land on whole ones, and the kept tile must be
+  // as large as the tile on the surface.
+  const float sx = surfaceScaleX(), sy = surfaceScaleY();
+  const std::optional<RectF> tile = scaledOnWholePixels(tileRectOf(index), sx, sy);
+  const std::optional<RectF> wanted = scaledOnWholePixels(part, sx, sy);
+  if (!tile || !wanted) return false;
+  const RectF v = intersectRects(*wanted, intersectRects(*tile, rectF(0, 0, imageWidth(target), imageHeight(target))));
   if (v.width <= 0 || v.height <= 0) return true;
-  if (!onWholePixels(v) || !isWholePixel(tile.x) || !isWholePixel(tile.y)) return false;
   const TileLook look = tileLook();
+  const SIZE kept = tileDeviceSize(look);
+  if (kept.cx != static_cast<int>(tile->width) || kept.cy != static_cast<int>(tile->height)) return false;
   if (!(look == cachedLook_)) {
     dropTileCache();
     cachedLook_ = look;
@@ -809,9 +869,9 @@ bool TileGrid::copyCachedTile(int index, const RectF& part) {
   const LockedPixels out(target, x0, y0, w, h,
                          static_cast<Gdiplus::ImageLockMode>(Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite));
   if (!out) return false;
-  const int stride = metrics_.tileWidth;
-  const std::uint32_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y0 - static_cast<int>(tile.y)) * stride +
-                              (x0 - static_cast<int>(tile.x));
+  const int stride = kept.cx;
+  const std::uint32_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y0 - static_cast<int>(tile->y)) * stride +
+                              (x0 - static_cast<int>(tile->x));
   for (int y = 0; y < h; ++y) {
     std::memcpy(out.row(y), from + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(w) * 4);
   }

@@ -39,6 +39,8 @@ class TileGrid;
 // Everything a kept tile's pixels depend on besides its item.
 struct TileLook {
   int width = 0, height = 0, layout = 0, offsetX = 0, offsetY = 0, gap = 0, effect = 0;
+  // Device pixels per logical pixel of the grid's surface: tiles are kept at device size.
+  float scaleX = 1, scaleY = 1;
   ColourWord text = 0, effectColour = 0, background = 0;
   GpFont* font = nullptr;
   GpStringFormat* format = nullptr;
@@ -49,7 +51,8 @@ struct TileLook {
 struct TileDrawing {
   OwnedImage image;
   bool tried = false;
-  std::vector<std::uint32_t> tile;  // premultiplied BGRA, tileWidth per row; empty: not drawn
+  // Premultiplied BGRA at device size (the look's tile size times its scale); empty: not drawn.
+  std::vector<std::uint32_t> tile;
   TextHalo halo;                    // the caption's effect, for drawing the hovered tile again
   // The caption's measured size, and the box it was measured in.
   struct CaptionSize {
@@ -70,6 +73,9 @@ struct TileItem {
   std::string picture;  // encoded picture bytes; undecodable bytes leave the caption alone
   std::wstring text;
   std::intptr_t data = 0;
+  // The picture's pixels per logical pixel: a picture drawn at device size (2 at 200 %) is
+  // shown at its logical size, pixel for pixel on a surface of that scale.
+  float pictureScale = 1;
   // Drawn ahead (TileDrawer); the first grid to show the item takes it while its look and the
   // item's picture and caption are still the ones it was drawn from, and draws the tile itself
   // otherwise.
@@ -222,9 +228,10 @@ class TileGrid : public Control {
   void applyOptions(const TileGridOptions& options);
   void layoutGrid(float width, float height);
   void drawBackground(GpGraphics* g, const RectF& area);
-  void drawTile(GpGraphics* g, int index, bool hovered);
+  // `area` (surface coordinates) is the part being painted.
+  void drawTile(GpGraphics* g, int index, bool hovered, const RectF& area);
   // Picture and caption of the tile at `tile`, clipped to it.
-  void drawTileContent(GpGraphics* g, int index, const RectF& tile);
+  void drawTileContent(GpGraphics* g, int index, const RectF& tile, const RectF& area);
   bool fillBackground(const RectF& area);
   // The background colour's pixel as the graphics' clear writes it.
   std::optional<std::uint32_t> backgroundPixel() const;

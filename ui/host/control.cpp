@@ -266,7 +266,23 @@ void Control::shiftDescendants(float dx, float dy) {
     c->rect_.x += dx;
     c->rect_.y += dy;
     c->shiftDescendants(dx, dy);
+    // Moved with its parent, a child can come to cover other device pixels too.
+    if (c->surfaceOffDevicePixels()) c->remakeSurface();
   }
+}
+
+bool Control::surfaceOffDevicePixels() const {
+  if (kind_ == kKindNoSurface || !deviceScaled() || !surface_) return false;
+  const SIZE device = deviceExtent(rect_);
+  return device.cx != imageWidth(surface_.get()) || device.cy != imageHeight(surface_.get());
+}
+
+void Control::remakeSurface() {
+  makeSurface();
+  const auto w = static_cast<WPARAM>(surfaceExtent(rect_.width));
+  const auto h = static_cast<LPARAM>(surfaceExtent(rect_.height));
+  sendEvent(kEventResized, w, h);
+  sendEvent(kEventPaint, w, h);
 }
 
 void Control::move(std::optional<float> x, std::optional<float> y, std::optional<float> width,
@@ -281,16 +297,7 @@ void Control::move(std::optional<float> x, std::optional<float> y, std::optional
   rect_ = next;
   shiftDescendants(next.x - previousRect_.x, next.y - previousRect_.y);
   // At a factor other than 1 a move alone can change the device pixels the control covers.
-  const bool deviceChanged = kind_ != kKindNoSurface && deviceScaled() && surface_ &&
-                             (deviceExtent(rect_).cx != imageWidth(surface_.get()) ||
-                              deviceExtent(rect_).cy != imageHeight(surface_.get()));
-  if (widthChanged || (heightChanged && kind_ != kKindNoSurface) || deviceChanged) {
-    makeSurface();
-    const auto w = static_cast<WPARAM>(surfaceExtent(rect_.width));
-    const auto h = static_cast<LPARAM>(surfaceExtent(rect_.height));
-    sendEvent(kEventResized, w, h);
-    sendEvent(kEventPaint, w, h);
-  }
+  if (widthChanged || (heightChanged && kind_ != kKindNoSurface) || surfaceOffDevicePixels()) remakeSurface();
   // While the host is suspended it answers 0 and recomposes both rectangles when the
   // suspension ends; waiting here would never end on the host's own thread.
   SendMessageW(hostWindow_, kMsgControlMoved, reinterpret_cast<WPARAM>(this),

@@ -274,6 +274,9 @@ class Control {
   // at a factor other than 1 the surface's graphics draws through a scaling world transform.
   RectF surfaceBounds() const;
   bool deviceScaled() const { return surfaceScaleX_ != 1 || surfaceScaleY_ != 1; }
+  // Device pixels of the surface per logical pixel, across and down.
+  float surfaceScaleX() const { return surfaceScaleX_; }
+  float surfaceScaleY() const { return surfaceScaleY_; }
   // The host's factor changed: a surface of the new device size, painted again, for the
   // control and its descendants.
   void scaleChanged();
@@ -319,6 +322,10 @@ class Control {
   Control* createOn(HWND hostWindow, HostWindow* host, Control* parent, const RectF& rect, int kind,
                     const ControlOptions& options);
   void makeSurface();
+  // Whether the surface no longer has the device size of the rectangle (a move at a factor
+  // other than 1); then a new surface, resized and painted.
+  bool surfaceOffDevicePixels() const;
+  void remakeSurface();
   // The surface's size in device pixels for a rectangle: each edge rounded on its own, so
   // that the surface fills the device pixels the host composes it into.
   SIZE deviceExtent(const RectF& rect) const;

@@ -38,6 +38,22 @@ GdipPtr<GpPen> pen(ColourWord colour, float width, Unit unit) {
 void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour) {
   auto brush = solidBrush(colour);
   if (!g || !brush) return;
+  // On whole logical pixels through a scale that puts an edge inside a device pixel (125 %,
+  // 175 %), each edge goes to the nearest device pixel: fills that meet in logical pixels then
+  // meet in device pixels, with no blended seam between them.
+  if (onWholePixels(rect) && !identityTransform(g)) {
+    if (const std::optional<AxisScale> s = pureScale(g)) {
+      const RectF covered{rect.x, rect.y, rect.width - 1, rect.height - 1};
+      const auto nearest = [](float v) { return floorPixel(v + 0.5f); };
+      const float l = nearest(covered.x * s->x), t = nearest(covered.y * s->y);
+      const float r = nearest(covered.right() * s->x), b = nearest(covered.bottom() * s->y);
+      if (!scaledOnWholePixels(covered, s->x, s->y) && r > l && b > t) {
+        const DevicePixels device(g);
+        GdipFillRectangle(g, brush.get(), l, t, r - l, b - t);
+        return;
+      }
+    }
+  }
   GdipFillRectangle(g, brush.get(), rect.x, rect.y, rect.width - 1, rect.height - 1);
 }
 
@@ -57,30 +73,60 @@ bool fillClearBox(GpGraphics* g, GpBitmap* surface, int x, int y, int width, int
   return true;
 }
 
+// The device pixels fillRect covers for `rect` (one pixel less each way) and whether `g` scales:
+// none when `g` turns, shears or moves, or the pixels are not whole.
+struct FilledPixels {
+  RectF box;
+  bool scaled = false;
+};
+std::optional<FilledPixels> filledPixels(GpGraphics* g, const RectF& rect) {
+  const RectF covered{rect.x, rect.y, rect.width - 1, rect.height - 1};
+  if (identityTransform(g)) {
+    if (!onWholePixels(rect)) return std::nullopt;
+    return FilledPixels{covered, false};
+  }
+  const std::optional<AxisScale> s = pureScale(g);
+  if (!s) return std::nullopt;
+  const std::optional<RectF> box = scaledOnWholePixels(covered, s->x, s->y);
+  if (!box) return std::nullopt;
+  return FilledPixels{*box, true};
+}
+
 }  // namespace
 
 void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
+  const std::optional<FilledPixels> filled = g && surface ? filledPixels(g, rect) : std::nullopt;
   const int w = imageWidth(surface), h = imageHeight(surface);
-  // fillRect covers one pixel less each way: these are the pixels it fills.
-  const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
-  const int right = static_cast<int>(rect.x + rect.width) - 1, bottom = static_cast<int>(rect.y + rect.height) - 1;
-  if (!g || !surface || !onWholePixels(rect) || x < 0 || y < 0 || right > w || bottom > h || right - x < 1 ||
-      bottom - y < 1 || !identityTransform(g)) {
+  if (!filled || filled->box.x < 0 || filled->box.y < 0 || filled->box.right() > static_cast<float>(w) ||
+      filled->box.bottom() > static_cast<float>(h) || filled->box.width < 1 || filled->box.height < 1) {
     fillRect(g, rect, colour);
     return;
   }
-  // The colour is whatever GDI+ makes of the brush over nothing.
-  if (!fillClearBox(g, surface, x, y, right - x, bottom - y, colour)) fillRect(g, rect, colour);
+  const RectF& box = filled->box;
+  bool done = false;
+  {
+    // A scaled graphics fills its one pixel in device pixels too.
+    std::optional<DevicePixels> device;
+    if (filled->scaled) device.emplace(g);
+    // The colour is whatever GDI+ makes of the brush over nothing.
+    done = fillClearBox(g, surface, static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.width),
+                        static_cast<int>(box.height), colour);
+  }
+  if (!done) fillRect(g, rect, colour);
 }
 
 void fillRectInSurface(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour) {
-  if (!g || !surface || !onWholePixels(rect) || !identityTransform(g)) return fillRect(g, rect, colour);
+  const std::optional<FilledPixels> filled = g && surface ? filledPixels(g, rect) : std::nullopt;
+  if (!filled) return fillRect(g, rect, colour);
+  std::optional<DevicePixels> device;
+  if (filled->scaled) device.emplace(g);
   const float w = static_cast<float>(imageWidth(surface)), h = static_cast<float>(imageHeight(surface));
   const std::optional<RectF> clip = rectangularClip(g, w, h);
-  if (!clip || !onWholePixels(*clip)) return fillRect(g, rect, colour);
-  // fillRect covers one pixel less each way.
-  const RectF r = intersectRects(intersectRects(rectF(rect.x, rect.y, rect.width - 1, rect.height - 1), *clip),
-                                 rectF(0, 0, w, h));
+  if (!clip || !onWholePixels(*clip)) {
+    device.reset();
+    return fillRect(g, rect, colour);
+  }
+  const RectF r = intersectRects(intersectRects(filled->box, *clip), rectF(0, 0, w, h));
   if (r.width <= 0 || r.height <= 0) return;
   const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
   const int width = static_cast<int>(r.width), height = static_cast<int>(r.height);
@@ -91,7 +137,10 @@ void fillRectInSurface(GpGraphics* g, GpBitmap* surface, const RectF& rect, Colo
       clear = std::all_of(pixels.row(row), pixels.row(row) + width, [](std::uint32_t p) { return p == 0; });
     }
   }
-  if (!clear || !fillClearBox(g, surface, x, y, width, height, colour)) fillRect(g, rect, colour);
+  if (!clear || !fillClearBox(g, surface, x, y, width, height, colour)) {
+    device.reset();
+    fillRect(g, rect, colour);
+  }
 }
 
 void fillGradient(GpGraphics* g, const RectF& rect, ColourWord from, ColourWord to, int mode) {
@@ -519,6 +568,29 @@ bool identityTransform(GpGraphics* g) {
   const GdipPtr<GpMatrix> owned(matrix);
   BOOL identity = FALSE;
   return GdipGetWorldTransform(g, matrix) == Ok && GdipIsMatrixIdentity(matrix, &identity) == Ok && identity;
+}
+
+std::optional<AxisScale> pureScale(GpGraphics* g) {
+  GpMatrix* matrix = nullptr;
+  if (!g || GdipCreateMatrix(&matrix) != Ok) return std::nullopt;
+  const GdipPtr<GpMatrix> owned(matrix);
+  REAL m[6] = {1, 0, 0, 1, 0, 0};
+  if (GdipGetWorldTransform(g, matrix) != Ok || GdipGetMatrixElements(matrix, m) != Ok) return std::nullopt;
+  if (m[1] != 0 || m[2] != 0 || m[4] != 0 || m[5] != 0 || m[0] <= 0 || m[3] <= 0) return std::nullopt;
+  return AxisScale{m[0], m[3]};
+}
+
+DevicePixels::DevicePixels(GpGraphics* g) {
+  GpMatrix* matrix = nullptr;
+  if (!g || GdipCreateMatrix(&matrix) != Ok) return;
+  saved_.reset(matrix);
+  if (GdipGetWorldTransform(g, matrix) != Ok) return;
+  g_ = g;
+  GdipResetWorldTransform(g);
+}
+
+DevicePixels::~DevicePixels() {
+  if (g_) GdipSetWorldTransform(g_, saved_.get());
 }
 
 RectF visibleClipBounds(GpGraphics* g) {

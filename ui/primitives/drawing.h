@@ -16,7 +16,7 @@
 //                     measureText, measureCharRange, drawText
 //   Darkness ........ luminance, isDarkColour, pictureDarkUnder
 //   Clipping ........ clipToRect, clipToRegion, clipToPath, resetClip, visibleClipBounds,
-//                     rectangularClip, identityTransform, SavedClip
+//                     rectangularClip, identityTransform, SavedClip, DevicePixels
 //   Surfaces ........ createSurface, graphicsFor
 #include "ui/primitives/gdi_handles.h"
 #include "ui/primitives/geometry.h"
@@ -38,11 +38,13 @@ GdipPtr<GpBrush> solidBrush(ColourWord colour);
 GdipPtr<GpPen> pen(ColourWord colour, float width = 1.0f, Gdiplus::Unit unit = Gdiplus::UnitWorld);
 // Fills width - 1 by height - 1: the engine's rectangles include their far edge.
 void fillRect(GpGraphics* g, const RectF& rect, ColourWord colour);
-// fillRect into a surface that is transparent under the rectangle, drawn on without a clip or
-// transform: GDI+ fills one pixel and the rest are written as that one came out.
+// fillRect into a surface that is transparent under the rectangle, drawn on without a clip and
+// without a transform or one that only scales to whole device pixels: GDI+ fills one pixel and
+// the rest are written as that one came out.
 void fillRectOnClear(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour);
-// fillRect where `g` draws into `surface`. Where the rectangle is on whole pixels, `g` has no
-// transform, its clip is one rectangle on whole pixels and every pixel to fill is clear, GDI+
+// fillRect where `g` draws into `surface`. Where the rectangle is on whole (device) pixels, `g`
+// has no transform or one that only scales, its clip is one rectangle on whole pixels and every
+// pixel to fill is clear, GDI+
 // fills one pixel and the rest are written as that one came out (GDI+ fills a bitmap a pixel
 // at a time under Wine). Anything else is drawn by fillRect.
 void fillRectInSurface(GpGraphics* g, GpBitmap* surface, const RectF& rect, ColourWord colour);
@@ -140,6 +142,14 @@ struct DrawnPicture {
 DrawnPicture pictureForFactor(GpImage* image, float factor);
 // The factor `g` draws at: the scale of its world transform (1 without one).
 float drawingFactor(GpGraphics* g);
+// Where the picture at `at` (the picture's own size) lands through `g`'s transform when it only
+// scales, the picture has a larger drawing of exactly that size and the place is on whole device
+// pixels: that drawing and its device rectangle, to draw pixel for pixel. None otherwise.
+struct DevicePlace {
+  GpImage* image = nullptr;
+  RectF at;
+};
+std::optional<DevicePlace> devicePlace(GpGraphics* g, GpImage* image, const RectF& at);
 
 int imageWidth(GpImage* image);
 int imageHeight(GpImage* image);
@@ -157,7 +167,9 @@ void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool cen
 RectF naturalPlace(GpImage* image, const RectF& rect, bool centred);
 // The picture at its own size at (x, y) of a surface that is transparent there and drawn on
 // without a clip or transform: written straight, each pixel as GDI+ draws it over nothing
-// (GDI+ draws a table of every alpha and value once).
+// (GDI+ draws a table of every alpha and value once). Under a transform that only scales, the
+// same for the picture's larger drawing of exactly that factor (addLargerDrawings) where the
+// place lands on whole device pixels.
 void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y);
 
 // The picture at its own size at (x, y) of a surface, inside `clip` (surface pixels), written
@@ -316,6 +328,12 @@ RectF visibleClipBounds(GpGraphics* g);
 std::optional<RectF> rectangularClip(GpGraphics* g, float width, float height);
 // Whether `g` draws without a world transform.
 bool identityTransform(GpGraphics* g);
+// The factors across and down of `g`'s world transform when it only scales (no turn, shear or
+// move); none otherwise.
+struct AxisScale {
+  float x = 1, y = 1;
+};
+std::optional<AxisScale> pureScale(GpGraphics* g);
 // Puts the graphics' clip back as it was when this was made, so a step that narrows the clip
 // keeps the clip its caller drew under.
 class SavedClip {
@@ -328,6 +346,21 @@ class SavedClip {
  private:
   GpGraphics* g_ = nullptr;
   RegionPtr region_;
+};
+
+// Draws in the surface's own pixels for a while: the graphics' world transform is taken away
+// and put back when this goes (the clip stays on the same pixels). A picture kept at device
+// size is then drawn pixel for pixel instead of resampled.
+class DevicePixels {
+ public:
+  explicit DevicePixels(GpGraphics* g);
+  ~DevicePixels();
+  DevicePixels(const DevicePixels&) = delete;
+  DevicePixels& operator=(const DevicePixels&) = delete;
+
+ private:
+  GpGraphics* g_ = nullptr;
+  GdipPtr<Gdiplus::GpMatrix> saved_;
 };
 
 // --- Surfaces --------------------------------------------------------------------------------

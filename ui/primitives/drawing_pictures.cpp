@@ -419,26 +419,32 @@ void drawImage(GpGraphics* g, GpImage* image, const RectF& rect) {
 
 namespace {
 
-// What GDI+ makes of a straight-alpha pixel drawn at its size over nothing: for each alpha, the
-// premultiplied value of every colour channel value, and the alpha it keeps. Drawn by GDI+
-// itself once, as a 256 x 256 picture of every alpha and value.
+// What GDI+ makes of a pixel of a picture in `format` (straight or premultiplied alpha) drawn at
+// its size over nothing: for each alpha, the premultiplied value of every colour channel value,
+// and the alpha it keeps. Drawn by GDI+ itself once, as a 256 x 256 picture of every alpha and
+// value (premultiplied values above their alpha are not pixels and stand in as the alpha).
 struct DrawnOverNothing {
   std::vector<std::uint8_t> channel;  // [alpha * 256 + value]
   std::uint8_t alpha[256] = {};
   bool valid = false;
 
-  DrawnOverNothing() : channel(65536) {
+  explicit DrawnOverNothing(PixelFormat format) : channel(65536) {
+    const bool premultiplied = format == PixelFormat32bppPARGB;
     BitmapPtr table;
-    if (GpBitmap* made = nullptr; GdipCreateBitmapFromScan0(256, 256, 0, PixelFormat32bppARGB, nullptr, &made) == Ok) {
+    if (GpBitmap* made = nullptr; GdipCreateBitmapFromScan0(256, 256, 0, format, nullptr, &made) == Ok) {
       table.reset(made);
     }
     BitmapPtr drawn = createSurface(256, 256);
     if (!table || !drawn) return;
     {
-      const LockedPixels pixels(table.get(), 0, 0, 256, 256, ImageLockModeWrite, PixelFormat32bppARGB);
+      const LockedPixels pixels(table.get(), 0, 0, 256, 256, ImageLockModeWrite, format);
       if (!pixels) return;
-      for (std::uint32_t a = 0; a < 256; ++a)
-        for (std::uint32_t v = 0; v < 256; ++v) pixels.row(static_cast<int>(a))[v] = (a << 24) | (v << 16) | (v << 8) | v;
+      for (std::uint32_t a = 0; a < 256; ++a) {
+        for (std::uint32_t v = 0; v < 256; ++v) {
+          const std::uint32_t c = premultiplied ? std::min(v, a) : v;
+          pixels.row(static_cast<int>(a))[v] = (a << 24) | (c << 16) | (c << 8) | c;
+        }
+      }
     }
     if (GraphicsPtr g = graphicsFor(drawn.get())) GdipDrawImageRect(g.get(), table.get(), 0, 0, 256, 256);
     const LockedPixels result(drawn.get(), 0, 0, 256, 256, ImageLockModeRead);
@@ -459,25 +465,28 @@ struct DrawnOverNothing {
 
 }  // namespace
 
-void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y) {
-  if (!g || !image) return;
+namespace {
+
+// The picture written at (x, y) of the surface through the table, read in its own form when
+// `premultiplied` (false, writing nothing, when a value is above its alpha) and as straight
+// alpha otherwise; false when it cannot be locked.
+bool writeDrawnOverNothing(const DrawnOverNothing& drawn, GpBitmap* surface, GpBitmap* image, int x, int y,
+                           bool premultiplied) {
   const int w = imageWidth(image), h = imageHeight(image);
-  if (!identityTransform(g)) return drawImageNatural(g, image, {x, y, static_cast<float>(w), static_cast<float>(h)}, false);
-  PixelFormat format = 0;
-  GdipGetImagePixelFormat(image, &format);
-  static const DrawnOverNothing drawn;
-  const bool fits = surface && drawn.valid && isWholePixel(x) && isWholePixel(y) && x >= 0 && y >= 0 &&
-                    static_cast<int>(x) + w <= imageWidth(surface) && static_cast<int>(y) + h <= imageHeight(surface);
-  if (!fits || (format != PixelFormat32bppARGB && format != PixelFormat24bppRGB)) {
-    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
-    return;
+  const LockedPixels source(image, 0, 0, w, h, ImageLockModeRead,
+                            premultiplied ? PixelFormat32bppPARGB : PixelFormat32bppARGB);
+  if (!source) return false;
+  if (premultiplied) {
+    for (int row = 0; row < h; ++row) {
+      const std::uint32_t* from = source.row(row);
+      for (int col = 0; col < w; ++col) {
+        const std::uint32_t p = from[col], a = p >> 24;
+        if (((p >> 16) & 255) > a || ((p >> 8) & 255) > a || (p & 255) > a) return false;
+      }
+    }
   }
-  const LockedPixels source(static_cast<GpBitmap*>(image), 0, 0, w, h, ImageLockModeRead, PixelFormat32bppARGB);
-  const LockedPixels target(surface, static_cast<int>(x), static_cast<int>(y), w, h, ImageLockModeWrite);
-  if (!source || !target) {
-    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
-    return;
-  }
+  const LockedPixels target(surface, x, y, w, h, ImageLockModeWrite);
+  if (!target) return false;
   for (int row = 0; row < h; ++row) {
     const std::uint32_t* from = source.row(row);
     std::uint32_t* to = target.row(row);
@@ -487,6 +496,53 @@ void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x,
       to[col] = (static_cast<std::uint32_t>(drawn.alpha[a]) << 24) | (std::uint32_t{values[(p >> 16) & 255]} << 16) |
                 (std::uint32_t{values[(p >> 8) & 255]} << 8) | values[p & 255];
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<DevicePlace> devicePlace(GpGraphics* g, GpImage* image, const RectF& at) {
+  const std::optional<AxisScale> s = pureScale(g);
+  if (!s) return std::nullopt;
+  const DrawnPicture picked = pictureForFactor(image, s->x);
+  const std::optional<RectF> place = scaledOnWholePixels(at, s->x, s->y);
+  if (!picked.image || picked.image == image || !place || static_cast<int>(place->width) != imageWidth(picked.image) ||
+      static_cast<int>(place->height) != imageHeight(picked.image)) {
+    return std::nullopt;
+  }
+  return DevicePlace{picked.image, *place};
+}
+
+void drawImageOnClear(GpGraphics* g, GpBitmap* surface, GpImage* image, float x, float y) {
+  if (!g || !image) return;
+  const int w = imageWidth(image), h = imageHeight(image);
+  if (!identityTransform(g)) {
+    // Scaled: the larger drawing made for exactly this factor lands pixel for pixel.
+    if (const std::optional<DevicePlace> place = devicePlace(g, image, {x, y, static_cast<float>(w), static_cast<float>(h)})) {
+      const DevicePixels device(g);
+      return drawImageOnClear(g, surface, place->image, place->at.x, place->at.y);
+    }
+    return drawImageNatural(g, image, {x, y, static_cast<float>(w), static_cast<float>(h)}, false);
+  }
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(image, &format);
+  static const DrawnOverNothing drawn(PixelFormat32bppARGB);
+  const bool fits = surface && drawn.valid && isWholePixel(x) && isWholePixel(y) && x >= 0 && y >= 0 &&
+                    static_cast<int>(x) + w <= imageWidth(surface) && static_cast<int>(y) + h <= imageHeight(surface);
+  static const DrawnOverNothing drawnPremultiplied(PixelFormat32bppPARGB);
+  if (fits && format == PixelFormat32bppPARGB && drawnPremultiplied.valid &&
+      writeDrawnOverNothing(drawnPremultiplied, surface, static_cast<GpBitmap*>(image), static_cast<int>(x),
+                            static_cast<int>(y), true)) {
+    return;
+  }
+  if (!fits || (format != PixelFormat32bppARGB && format != PixelFormat24bppRGB)) {
+    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
+    return;
+  }
+  if (!writeDrawnOverNothing(drawn, surface, static_cast<GpBitmap*>(image), static_cast<int>(x), static_cast<int>(y),
+                             false)) {
+    GdipDrawImageRect(g, image, x, y, static_cast<float>(w), static_cast<float>(h));
   }
 }
 
@@ -553,7 +609,15 @@ RectF naturalPlace(GpImage* image, const RectF& rect, bool centred) {
 void drawImageNatural(GpGraphics* g, GpImage* image, const RectF& rect, bool centred) {
   if (!g || !image) return;
   const RectF at = naturalPlace(image, rect, centred);
-  if (drawingFactor(g) != 1.0f) return drawImage(g, image, at);
+  if (drawingFactor(g) != 1.0f) {
+    // The larger drawing of exactly the factor, on whole device pixels, is drawn unscaled.
+    if (const std::optional<DevicePlace> place = devicePlace(g, image, at)) {
+      const DevicePixels device(g);
+      GdipDrawImageRect(g, place->image, place->at.x, place->at.y, place->at.width, place->at.height);
+      return;
+    }
+    return drawImage(g, image, at);
+  }
   GdipDrawImageRect(g, image, at.x, at.y, at.width, at.height);
 }
 

@@ -77,6 +77,18 @@ inline bool onWholePixels(const RectF& r) {
   return isWholePixel(r.x) && isWholePixel(r.y) && isWholePixel(r.width) && isWholePixel(r.height);
 }
 
+// The rectangle scaled by sx and sy when every edge then lands on a whole pixel (within float
+// error, snapped): such a part of a scaled surface can be written pixel for pixel.
+inline std::optional<RectF> scaledOnWholePixels(const RectF& r, float sx, float sy) {
+  const float edges[4] = {r.x * sx, r.y * sy, r.right() * sx, r.bottom() * sy};
+  float whole[4];
+  for (int i = 0; i < 4; ++i) {
+    whole[i] = floorPixel(edges[i] + 0.5f);
+    if (std::fabs(whole[i] - edges[i]) > 1e-3f) return std::nullopt;
+  }
+  return RectF{whole[0], whole[1], whole[2] - whole[0], whole[3] - whole[1]};
+}
+
 // The intersection, or an empty rectangle at (0, 0) when there is none.
 constexpr RectF intersectRects(const RectF& a, const RectF& b) {
   float l = a.x > b.x ? a.x : b.x;

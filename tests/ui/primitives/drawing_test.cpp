@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -53,19 +54,51 @@ TEST(Fills, FillRectCoversOnePixelLessEachWay) {
   EXPECT_EQ(c.countWhere(opaqueRed), 81);
 }
 
+// Fills that meet on a logical edge meet on a device edge at every factor: no device pixel is
+// left blended between them or uncovered.
+TEST(Fills, FillsMeetingInLogicalPixelsMeetInDevicePixelsAtEveryFactor) {
+  const ColourWord left = 0xFFFF0000u, right = 0xFF0000FFu;
+  for (const float factor : {1.25f, 1.5f, 1.75f, 2.0f}) {
+    SCOPED_TRACE(factor);
+    const int w = static_cast<int>(std::ceil(31 * factor)), h = static_cast<int>(std::ceil(20 * factor));
+    Canvas c(w, h);
+    Gdiplus::DllExports::GdipScaleWorldTransform(c.g.get(), factor, factor, Gdiplus::MatrixOrderPrepend);
+    // fillRect covers one pixel less each way: [3, 14) and [14, 28) across, [1, 18) down.
+    fillRect(c.g.get(), rectF(3, 1, 12, 18), left);
+    fillRect(c.g.get(), rectF(14, 1, 15, 18), right);
+    EXPECT_FLOAT_EQ(drawingFactor(c.g.get()), factor);
+    const int x0 = static_cast<int>(std::lround(3 * factor)), x1 = static_cast<int>(std::lround(28 * factor));
+    const int y0 = static_cast<int>(std::lround(1 * factor)), y1 = static_cast<int>(std::lround(18 * factor));
+    int mixed = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) mixed += c.at(x, y) != left && c.at(x, y) != right;
+    EXPECT_EQ(mixed, 0);
+  }
+}
+
 TEST(Fills, FillingAClearSurfaceWritesWhatGdiPlusFills) {
+  // Untransformed, and through a scaling transform (a display factor) on a device-sized
+  // surface, where rectangles land on whole device pixels at 200 % but not all at 150 %.
   const ColourWord colours[] = {argb(rgb(53, 137, 221), 50), argb(rgb(200, 40, 30)), argb(rgb(17, 19, 48), 102),
                                 argb(rgb(255, 255, 255), 1), 0xFFFFFFFFu};
   const RectF rects[] = {rectF(0, 0, 40, 30), rectF(3, 2, 20, 11), rectF(38, 28, 2, 2), rectF(2.5f, 1, 10, 10),
                          rectF(30, 20, 20, 20)};
-  for (const ColourWord colour : colours) {
-    for (const RectF& r : rects) {
-      SCOPED_TRACE(::testing::Message() << std::hex << colour << std::dec << " over " << r.x << "," << r.y << " "
-                                        << r.width << "x" << r.height);
-      Canvas written(40, 30), filled(40, 30);
-      fillRectOnClear(written.g.get(), written.bitmap.get(), r, colour);
-      fillRect(filled.g.get(), r, colour);
-      EXPECT_EQ(differingPixels(written.bitmap.get(), filled.bitmap.get()), 0);
+  for (const float factor : {1.0f, 2.0f, 1.5f}) {
+    for (const ColourWord colour : colours) {
+      for (const RectF& r : rects) {
+        SCOPED_TRACE(::testing::Message() << "at " << factor << " " << std::hex << colour << std::dec << " over " << r.x
+                                          << "," << r.y << " " << r.width << "x" << r.height);
+        const int w = static_cast<int>(40 * factor), h = static_cast<int>(30 * factor);
+        Canvas written(w, h), filled(w, h);
+        for (Canvas* c : {&written, &filled}) {
+          if (factor != 1) Gdiplus::DllExports::GdipScaleWorldTransform(c->g.get(), factor, factor, Gdiplus::MatrixOrderPrepend);
+        }
+        fillRectOnClear(written.g.get(), written.bitmap.get(), r, colour);
+        fillRect(filled.g.get(), r, colour);
+        EXPECT_EQ(differingPixels(written.bitmap.get(), filled.bitmap.get()), 0);
+        // The graphics keeps its transform.
+        EXPECT_FLOAT_EQ(drawingFactor(written.g.get()), factor);
+      }
     }
   }
 }
@@ -78,13 +111,17 @@ TEST(Fills, FillingInASurfaceIsWhatGdiPlusFillsWhateverTheClipTransformAndPixels
   struct Setting {
     const char* name;
     Clip clip;
-    bool shifted;      // a world transform
+    bool shifted;      // a world transform that moves
     bool drawnPixel;   // one pixel under the fill already drawn
+    bool scaled = false;  // a world transform that doubles (a display factor of 2)
   };
   const Setting settings[] = {{"no clip", kNoClip, false, false},      {"clip", kWholeClip, false, false},
                               {"clip off pixels", kHalfPixelClip, false, false},
                               {"two-part clip", kTwoRectClip, false, false}, {"transform", kWholeClip, true, false},
-                              {"drawn pixel", kWholeClip, false, true}};
+                              {"drawn pixel", kWholeClip, false, true},
+                              {"scaled, clip", kWholeClip, false, false, true},
+                              {"scaled, drawn pixel", kWholeClip, false, true, true},
+                              {"scaled and moved", kNoClip, true, false, true}};
   const ColourWord colours[] = {argb(rgb(239, 244, 250), 255), 0xFF4980CAu, argb(rgb(17, 19, 48), 102),
                                 argb(rgb(255, 255, 255), 1)};
   const RectF rects[] = {rectF(0, 0, 40, 30), rectF(3, 2, 20, 11), rectF(-5, 20, 30, 20), rectF(2.5f, 1, 10, 10),
@@ -107,6 +144,7 @@ TEST(Fills, FillingInASurfaceIsWhatGdiPlusFillsWhateverTheClipTransformAndPixels
               break;
             default: break;
           }
+          if (setting.scaled) Gdiplus::DllExports::GdipScaleWorldTransform(g, 2, 2, Gdiplus::MatrixOrderPrepend);
           if (setting.shifted) Gdiplus::DllExports::GdipTranslateWorldTransform(g, 3, 1, Gdiplus::MatrixOrderAppend);
         }
         fillRectInSurface(written.g.get(), written.bitmap.get(), r, colour);
@@ -287,6 +325,13 @@ TEST(Pictures, APictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
   }
   OwnedImage opaque = imageFromBytes(test::encodedBmp(30, 20, [&](int, int) { return next() & 0xFFFFFFu; }), false, true);
   ASSERT_TRUE(opaque);
+  // The same every-alpha picture premultiplied, as a decoded copy holds it.
+  BitmapPtr premultiplied = createSurface(64, 48);
+  ASSERT_TRUE(premultiplied);
+  if (GraphicsPtr g = graphicsFor(premultiplied.get())) {
+    Gdiplus::DllExports::GdipSetCompositingMode(g.get(), Gdiplus::CompositingModeSourceCopy);
+    Gdiplus::DllExports::GdipDrawImageRect(g.get(), straight.get(), 0, 0, 64, 48);
+  }
   struct Case {
     const char* name;
     GpImage* picture;
@@ -296,7 +341,9 @@ TEST(Pictures, APictureWrittenAtItsSizeIsWhatGdiPlusDraws) {
                         {"straight alpha, at the corner", straight.get(), 0, 0},
                         {"straight alpha, off whole pixels", straight.get(), 5.5f, 7},
                         {"straight alpha, past the edge", straight.get(), 40, 40},
-                        {"24-bit", opaque.get(), 11, 3}};
+                        {"24-bit", opaque.get(), 11, 3},
+                        {"premultiplied", premultiplied.get(), 5, 7},
+                        {"premultiplied, off whole pixels", premultiplied.get(), 5, 7.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas written(80, 60), drawn(80, 60);

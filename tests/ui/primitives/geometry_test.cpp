@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace xh {
@@ -66,6 +67,30 @@ TEST(RectGeometry, PixelRoundingIsTheLibrarys) {
   EXPECT_TRUE(std::isnan(floorPixel(nan)));
   EXPECT_TRUE(std::isnan(ceilPixel(nan)));
   EXPECT_FALSE(isWholePixel(nan));
+}
+
+TEST(RectGeometry, ScaledOnWholePixelsOnlyWhereEveryEdgeLandsOnOne) {
+  const struct {
+    RectF rect;
+    float sx, sy;
+    std::optional<RectF> device;
+  } cases[] = {
+      {{3, 2, 130, 70}, 2, 2, RectF{6, 4, 260, 140}},
+      {{144, 42, 138, 96}, 1.5f, 1.5f, RectF{216, 63, 207, 144}},
+      {{1, 0, 138, 96}, 1.5f, 1.5f, std::nullopt},  // the left edge at 1.5
+      {{4, 4, 10, 10}, 1.25f, 1.25f, std::nullopt},  // the far edges at 17.5
+      {{4, 4, 12, 8}, 1.25f, 1.25f, RectF{5, 5, 15, 10}},
+      {{0, 0, 597, 470}, 1194.0f / 597, 2, RectF{0, 0, 1194, 940}},
+      {{2.5f, 1, 10, 10}, 2, 2, RectF{5, 2, 20, 20}},  // off whole logical pixels, on whole device ones
+      {{2.25f, 1, 10, 10}, 2, 2, std::nullopt},
+      {{-5, -3, 4, 2}, 2, 3, RectF{-10, -9, 8, 6}},
+      {{0.1f * 3, 0, 0.7f, 1}, 10, 1, RectF{3, 0, 7, 1}},  // float error is snapped
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height
+                                      << " at " << c.sx << " x " << c.sy);
+    EXPECT_EQ(scaledOnWholePixels(c.rect, c.sx, c.sy), c.device);
+  }
 }
 
 TEST(RectGeometry, MouseWordsAreSigned) {

@@ -223,6 +223,49 @@ TEST_F(PictureScales, AScaledPictureWithoutLargerDrawingsStaysOpaqueToItsEdges) 
   }
 }
 
+// Written straight onto a clear surface, or drawn at its size, through a doubling transform, a
+// picture with a drawing of exactly twice its size shows that drawing as GDI+ draws it
+// untransformed at the device place; a place off whole device pixels leaves it to GDI+'s scaling.
+TEST_F(PictureScales, APictureAtItsSizeOnAScaledSurfaceIsItsLargerDrawingPixelForPixel) {
+  const std::string small = test::encodedBmp(8, 6, [](int x, int) { return x < 4 ? kRed : kBlue; });
+  const std::string big = test::encodedBmp(16, 12, [](int x, int y) { return (x + y) % 2 ? kGreen : kYellow; });
+  larger(small, {{2.0f, big}});
+  const OwnedImage picture = imageFromBytes(small);
+  const OwnedImage drawing = imageFromBytes(big);
+  ASSERT_TRUE(picture && drawing);
+  const struct {
+    const char* name;
+    float x, y;
+  } places[] = {{"whole", 3, 2}, {"half a logical pixel", 3.5f, 2}, {"a quarter", 3.25f, 2}};
+  for (const bool onClear : {true, false}) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(::testing::Message() << place.name << (onClear ? ", on clear" : ", natural"));
+      ScaledCanvas written(20, 12, 2), drawn(20, 12, 2);
+      if (onClear) {
+        drawImageOnClear(written.g.get(), written.bitmap.get(), picture.get(), place.x, place.y);
+      } else {
+        drawImageNatural(written.g.get(), picture.get(), {place.x, place.y, 8, 6}, false);
+      }
+      if (isWholePixel(place.x * 2)) {
+        Gdiplus::DllExports::GdipResetWorldTransform(drawn.g.get());
+        Gdiplus::DllExports::GdipDrawImageRect(drawn.g.get(), drawing.get(), place.x * 2, place.y * 2, 16, 12);
+      } else {
+        drawImageNatural(drawn.g.get(), picture.get(), {place.x, place.y, 8, 6}, false);
+      }
+      int differing = 0;
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x) differing += written.at(x, y) != drawn.at(x, y);
+      EXPECT_EQ(differing, 0);
+      EXPECT_FLOAT_EQ(drawingFactor(written.g.get()), 2.0f);
+    }
+  }
+  // The checks of one-pixel columns come through unblurred.
+  ScaledCanvas c(20, 12, 2);
+  drawImageOnClear(c.g.get(), c.bitmap.get(), picture.get(), 3, 2);
+  EXPECT_EQ(c.at(6, 4), kOpaqueYellow);
+  EXPECT_EQ(c.at(7, 4), kOpaqueGreen);
+}
+
 TEST_F(PictureScales, TheFactorIsTheWorldTransformsScale) {
   for (const float factor : {1.0f, 1.25f, 1.5f, 2.0f}) {
     ScaledCanvas canvas(4, 4, factor);
