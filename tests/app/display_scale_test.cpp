@@ -21,6 +21,8 @@
 #include "support/menu_script.h"
 #include "support/pictures.h"
 #include "support/ui_driver.h"
+#include "assets/picture_ids.h"
+#include "ui/controls/cell_list.h"
 #include "ui/controls/menu_item_control.h"
 #include "ui/controls/list_model.h"
 #include "ui/primitives/display_scale.h"
@@ -467,6 +469,56 @@ TEST(DisplayScaleCards, CardsAreDrawnAtTheDeviceSizeAndShownPixelForPixel) {
     const RectF picture = host.toDevice({card.x + 4, card.y + 20, 76, 30});
     EXPECT_GT(sharpStepShare(greyOf(host.compositor().frame(), picture), static_cast<int>(picture.width)), 0.9)
         << "the picture's columns were blurred or stretched";
+  }
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
+}
+
+// The activity page's rows at 125, 150 and 175 %, where every other row starts between two device
+// pixels: each row still shows its skin pixel for pixel, on whole device pixels, so the rows look
+// alike down to their edges (resampled, a row's edge line came out lighter or darker than its
+// neighbour's).
+TEST(DisplayScaleRows, EveryRowShowsItsSkinPixelForPixel) {
+  test::TestWindow window({.x = 20, .y = 20, .width = 480, .height = 480, .background = rgb(40, 40, 40)});
+  HostWindow& host = window.host();
+  const int start = host.dpi();
+  CellList list;
+  CellListOptions o;
+  o.rowHeight = 55;
+  o.rowSkinPicture = resourceBytes(IDR_ROW_SKIN);
+  o.buttonSkinPicture = resourceBytes(IDR_BUTTON_SKIN);
+  ASSERT_TRUE(list.create(window.hwnd(), 20, 20, 400, 440, o));
+  list.setRowBackgroundPainter([](CellList&, int, int, GpGraphics*) { return -1; });
+  for (int i = 0; i < 6; ++i) list.addRow(0);
+  list.repaint();
+  SetCursorPos(0, 0);  // no row under the mouse: every row shows its normal skin
+  window.ui().leave();
+  for (int dpi : {120, 144, 168}) {
+    SCOPED_TRACE(dpi);
+    RECT r{};
+    GetWindowRect(window.hwnd(), &r);
+    const float s = scaleOfDpi(dpi);
+    RECT suggested{r.left, r.top, r.left + static_cast<LONG>(std::lround(480 * s)),
+                   r.top + static_cast<LONG>(std::lround(480 * s))};
+    window.ui().send(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    window.ui().pump();
+    // One column of device pixels down the middle of the list, cut at each row's device top.
+    const float x = std::round(220 * s);
+    const auto top = [&](int row) { return static_cast<int>(std::round(20 * s) + std::round(55.0f * (row - 1) * s)); };
+    std::vector<std::vector<int>> rows;
+    for (int row = 1; row <= 5; ++row) {
+      rows.push_back(greyOf(host.compositor().frame(), {x, static_cast<float>(top(row)), 1,
+                                                         static_cast<float>(top(row + 1) - top(row))}));
+    }
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      const std::size_t shortest = std::min(rows[0].size(), rows[k].size());
+      ASSERT_GT(shortest, 40u);
+      // The top of the skin, then its bottom edge, pixel for pixel like the first row's.
+      for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(rows[k][i], rows[0][i]) << "pixel " << i << " from the top";
+      for (std::size_t i = 1; i <= 4; ++i) {
+        EXPECT_EQ(rows[k][rows[k].size() - i], rows[0][rows[0].size() - i]) << "pixel " << i << " from the bottom";
+      }
+    }
   }
   window.ui().send(WM_DPICHANGED, MAKEWPARAM(start, start), 0);
 }

@@ -64,12 +64,11 @@ BitmapPtr plainSkin(int width, int height, int alpha) {
 }
 
 // A graphics drawing `width` x `height` logical pixels onto all of the device-sized `skin`.
-GraphicsPtr scaledGraphics(GpBitmap* skin, int width, int height) {
+GraphicsPtr scaledGraphics(GpBitmap* skin, float width, float height) {
   GraphicsPtr g = graphicsFor(skin);
-  const int w = imageWidth(skin), h = imageHeight(skin);
+  const auto w = static_cast<float>(imageWidth(skin)), h = static_cast<float>(imageHeight(skin));
   if (g && (w != width || h != height)) {
-    GdipScaleWorldTransform(g.get(), static_cast<float>(w) / static_cast<float>(width),
-                            static_cast<float>(h) / static_cast<float>(height), Gdiplus::MatrixOrderPrepend);
+    GdipScaleWorldTransform(g.get(), w / width, h / height, Gdiplus::MatrixOrderPrepend);
   }
   return g;
 }
@@ -110,49 +109,67 @@ void CellList::onCreated() {
 // --- Skins -----------------------------------------------------------------------------------
 
 // At the surface's device size: a skin is then drawn pixel for pixel at any factor.
-void CellList::buildRowSkins() {
-  skinsDrawn_ = {};
-  const float sx = surfaceScaleX(), sy = surfaceScaleY();
-  rowSkinScale_ = std::pair{sx, sy};
-  const int w = std::max(1, static_cast<int>(width())), h = std::max(1, metrics_.rowHeight);
-  const int dw = std::max(1, toDevicePixels(static_cast<float>(w), sx)),
-            dh = std::max(1, toDevicePixels(static_cast<float>(h), sy));
+void CellList::buildRowSkins(RowSkinSet& set, int deviceHeight) {
+  set = RowSkinSet{};
+  set.height = deviceHeight;
+  const float sx = surfaceScaleX();
+  const int w = std::max(1, static_cast<int>(width()));
+  const int dw = std::max(1, toDevicePixels(static_cast<float>(w), sx));
+  // The skin's nine-grid laid out in the logical size this height stands for.
+  const float h = static_cast<float>(deviceHeight) / surfaceScaleY();
   OwnedImage picture = imageFromBytes(rowSkinPicture_);
   for (int state = 0; state < 3; ++state) {
     BitmapPtr band = bandOf(picture.get(), state * kRowBand, kRowBand);
-    rowSkins_[state] = createSurface(dw, dh);
+    set.skins[state] = createSurface(dw, deviceHeight);
     const int alpha = band ? 255 : kPlainSkinAlpha[state];
     if (alpha == 0) continue;
-    GraphicsPtr g = scaledGraphics(rowSkins_[state].get(), w, h);
+    GraphicsPtr g = scaledGraphics(set.skins[state].get(), static_cast<float>(w), h);
     if (!g) continue;
     if (band) {
-      drawNineGrid(g.get(), band.get(), rectF(0, 0, w, h), kSkinMargins, 255);
+      drawNineGrid(g.get(), band.get(), {0, 0, static_cast<float>(w), h}, kSkinMargins, 255);
     } else {
-      fillRoundedRect(g.get(), rectF(0, 0, w, h), 4, argb(0xFFFFFF, alpha));
+      fillRoundedRect(g.get(), {0, 0, static_cast<float>(w), h}, 4, argb(0xFFFFFF, alpha));
     }
   }
 }
 
-void CellList::drawRowSkin(GpGraphics* g, int skin, const RectF& row, const std::optional<RectF>& area) {
+CellList::RowSkinSet& CellList::rowSkinsOfHeight(int deviceHeight) {
   if (!rowSkinScale_ || rowSkinScale_->first != surfaceScaleX() || rowSkinScale_->second != surfaceScaleY()) {
-    buildRowSkins();
+    for (RowSkinSet& set : rowSkins_) set = RowSkinSet{};
+    rowSkinScale_ = std::pair{surfaceScaleX(), surfaceScaleY()};
   }
-  GpBitmap* picture = rowSkins_[skin].get();
-  if (!picture) return;
-  DrawnOverColours& kept = skinsDrawn_[static_cast<std::size_t>(skin)];
+  for (std::size_t i = 0; i < rowSkins_.size(); ++i) {
+    if (rowSkins_[i].height == deviceHeight) return rowSkins_[lastRowSkinSet_ = i];
+  }
+  lastRowSkinSet_ = (lastRowSkinSet_ + 1) % rowSkins_.size();
+  buildRowSkins(rowSkins_[lastRowSkinSet_], deviceHeight);
+  return rowSkins_[lastRowSkinSet_];
+}
+
+void CellList::drawRowSkin(GpGraphics* g, int skin, const RectF& row, const std::optional<RectF>& area) {
+  const int rowHeight = std::max(1, metrics_.rowHeight);
   if (!deviceScaled()) {
-    if (reaches(rectF(row.x, row.y, imageWidth(picture), imageHeight(picture)), area)) {
-      drawImageNaturalOverColours(g, surface(), picture, row, kept);
+    RowSkinSet& set = rowSkinsOfHeight(rowHeight);
+    GpBitmap* picture = set.skins[skin].get();
+    if (picture && reaches(rectF(row.x, row.y, imageWidth(picture), imageHeight(picture)), area)) {
+      drawImageNaturalOverColours(g, surface(), picture, row, set.drawn[static_cast<std::size_t>(skin)]);
     }
     return;
   }
   if (!reaches(row, area)) return;
-  // In device pixels, where the row starts on a whole one: the skin is not resampled.
-  const std::optional<RectF> at = scaledOnWholePixels({row.x, row.y, 1, 1}, surfaceScaleX(), surfaceScaleY());
-  if (!at) return drawImage(g, picture, {row.x, row.y, width(), static_cast<float>(std::max(1, metrics_.rowHeight))});
+  // In device pixels, each edge on the nearest whole one, so that rows meet and every row shows
+  // its skin pixel for pixel, never resampled.
+  const float sx = surfaceScaleX(), sy = surfaceScaleY();
+  const float left = std::round(row.x * sx), top = std::round(row.y * sy);
+  const float bottom = std::round((row.y + static_cast<float>(rowHeight)) * sy);
+  if (bottom <= top) return;
+  RowSkinSet& set = rowSkinsOfHeight(static_cast<int>(bottom - top));
+  GpBitmap* picture = set.skins[skin].get();
+  if (!picture) return;
   const DevicePixels device(g);
-  drawImageNaturalOverColours(g, surface(), picture, {at->x, at->y, static_cast<float>(imageWidth(picture)),
-                                                      static_cast<float>(imageHeight(picture))}, kept);
+  drawImageNaturalOverColours(g, surface(), picture,
+                              {left, top, static_cast<float>(imageWidth(picture)), bottom - top},
+                              set.drawn[static_cast<std::size_t>(skin)]);
 }
 
 void CellList::cutButtonSkins(std::string_view bytes) {
@@ -443,8 +460,7 @@ LRESULT CellList::handleEvent(int event, WPARAM wparam, LPARAM lparam) {
       onCreated();
       break;
     case kEventDestroying:
-      for (auto& skin : rowSkins_) skin.reset();
-      skinsDrawn_ = {};
+      for (RowSkinSet& set : rowSkins_) set = RowSkinSet{};
       for (auto& skin : buttonSkins_) skin.reset();
       buttonFormat_.release();
       rows_.clear();

@@ -167,7 +167,15 @@ class CellList : public Control {
   enum SkinState { kSkinNormal = 0, kSkinHover = 1, kSkinSelected = 2 };
 
   void onCreated();
-  void buildRowSkins();
+  // The row skins at one device height, and each as GDI+ drew it over the colours of a row's
+  // background (most rows are filled alike). Rows that start between device pixels are put on
+  // whole ones, so at 125, 150 or 175 % rows are one of two heights: two sets.
+  struct RowSkinSet {
+    int height = 0;  // device pixels; 0: not built
+    std::array<BitmapPtr, 3> skins;
+    std::array<DrawnOverColours, 3> drawn;
+  };
+  void buildRowSkins(RowSkinSet& set, int deviceHeight);
   // The row's skin in its state, the skins built first when they are missing or were built at
   // another factor.
   void drawRowSkin(GpGraphics* g, int skin, const RectF& row, const std::optional<RectF>& area);
@@ -199,10 +207,10 @@ class CellList : public Control {
   RowBackgroundPainter rowBackgroundPainter_;
   RowPainter rowPainter_;
   CellClickHandler clickHandler_;
-  std::array<BitmapPtr, 3> rowSkins_;  // device pixels
+  std::array<RowSkinSet, 2> rowSkins_;
+  std::size_t lastRowSkinSet_ = 0;
   std::optional<std::pair<float, float>> rowSkinScale_;  // the factor they were built at; none: to build
-  // Each skin as GDI+ drew it over the colours of a row's background: most rows are filled alike.
-  std::array<DrawnOverColours, 3> skinsDrawn_;
+  RowSkinSet& rowSkinsOfHeight(int deviceHeight);
   std::array<BitmapPtr, 3> buttonSkins_;
   Margins buttonMargins_{3, 3, 3, 3};
   TextFormat buttonFormat_;
