@@ -412,6 +412,18 @@ double sharpStepShare(const std::vector<int>& grey, int width) {
   return pairs ? static_cast<double>(steps) / pairs : 0.0;
 }
 
+// The window told it moved to a monitor of `dpi`, with the rectangle of its logical size there;
+// the factor.
+float moveToDpi(test::TestWindow& window, int dpi, int width, int height) {
+  RECT r{};
+  GetWindowRect(window.hwnd(), &r);
+  const float s = scaleOfDpi(dpi);
+  RECT suggested{r.left, r.top, r.left + static_cast<LONG>(std::lround(width * s)),
+                 r.top + static_cast<LONG>(std::lround(height * s))};
+  window.ui().send(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  return s;
+}
+
 // A live card on the live grid at 150 % and 200 %: drawn at device size and shown pixel for
 // pixel, its texts as sharp as at 100 % and its picture's finest detail kept.
 TEST(DisplayScaleCards, CardsAreDrawnAtTheDeviceSizeAndShownPixelForPixel) {
@@ -428,12 +440,7 @@ TEST(DisplayScaleCards, CardsAreDrawnAtTheDeviceSizeAndShownPixelForPixel) {
   results.anchors = {"主播星河"};
   results.audiences = {"12.3万"};
   const auto shown = [&](int dpi) {
-    RECT r{};
-    GetWindowRect(window.hwnd(), &r);
-    const float s = scaleOfDpi(dpi);
-    RECT suggested{r.left, r.top, r.left + static_cast<LONG>(std::lround(760 * s)),
-                   r.top + static_cast<LONG>(std::lround(530 * s))};
-    window.ui().send(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    const float s = moveToDpi(window, dpi, 760, 530);
     // A picture of the card's device size in columns of one pixel, alternately black and white.
     const std::string columns = test::encodedBmp(std::lround(kCardWidth * s), std::lround(kCardHeight * s), [](int x, int) {
       return x % 2 ? rgb(255, 255, 255) : rgb(0, 0, 0);
@@ -494,12 +501,7 @@ TEST(DisplayScaleRows, EveryRowShowsItsSkinPixelForPixel) {
   window.ui().leave();
   for (int dpi : {120, 144, 168}) {
     SCOPED_TRACE(dpi);
-    RECT r{};
-    GetWindowRect(window.hwnd(), &r);
-    const float s = scaleOfDpi(dpi);
-    RECT suggested{r.left, r.top, r.left + static_cast<LONG>(std::lround(480 * s)),
-                   r.top + static_cast<LONG>(std::lround(480 * s))};
-    window.ui().send(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    const float s = moveToDpi(window, dpi, 480, 480);
     window.ui().pump();
     // One column of device pixels down the middle of the list, cut at each row's device top.
     const float x = std::round(220 * s);

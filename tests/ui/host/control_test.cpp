@@ -659,6 +659,35 @@ class Speckled : public Control {
   }
 };
 
+// An 80 x 40 speckled control with a transition of four frames over an opaque one, in a plain
+// window, or in the top-left corner of a rounded one.
+struct TransitionScene {
+  EventLog log;
+  TestWindow w;
+  RectF rect;
+  RecordingControl under{log, solid(0xFF4080C0)};
+  Speckled a;
+  TransitionScene(bool rounded, Speckles kind, int direction)
+      : w(hostFor(rounded)), rect(rounded ? rectF(0, 0, 80, 40) : rectF(100, 90, 80, 40)) {
+    under.create(w.hwnd(), rectF(rect.x, rect.y, 200, 120), kKindPlain);
+    a.kind = kind;
+    a.create(w.hwnd(), rect, kKindPlain, withTransition(direction, 4));
+  }
+  static HostOptions hostFor(bool rounded) {
+    HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
+    if (rounded) options.cornerStyle = kCornerRounded;
+    return options;
+  }
+};
+
+// The frame's pixels of an 80 x 40 rectangle, row by row.
+std::vector<ColourWord> frameLook(TestWindow& w, const RectF& rect) {
+  std::vector<ColourWord> pixels;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 80; ++x) pixels.push_back(w.framePixel(static_cast<int>(rect.x) + x, static_cast<int>(rect.y) + y));
+  return pixels;
+}
+
 TEST(ControlTransition, ASlideFrameIsPiecesOfTheTwoStillLooks) {
   // Each slide frame shows the old and the new picture at their offsets, clipped to the
   // control (and to a rounded window's outline), over what lies below, each pixel exactly as the
@@ -679,24 +708,12 @@ TEST(ControlTransition, ASlideFrameIsPiecesOfTheTwoStillLooks) {
   for (const Case& c : cases) {
     for (const int direction : {kSlideDown, kSlideUp, kSlideRight, kSlideLeft}) {
       SCOPED_TRACE(std::string(c.name) + ", direction " + std::to_string(direction));
-      EventLog log;
-      HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
-      if (c.rounded) options.cornerStyle = kCornerRounded;
-      TestWindow w(options);
-      const RectF rect = c.rounded ? rectF(0, 0, 80, 40) : rectF(100, 90, 80, 40);
-      RecordingControl under(log, solid(0xFF4080C0));
-      under.create(w.hwnd(), rectF(rect.x, rect.y, 200, 120), kKindPlain);
-      Speckled a;
-      a.kind = c.before;
-      a.create(w.hwnd(), rect, kKindPlain, withTransition(direction, 4));
+      TransitionScene scene(c.rounded, c.before, direction);
+      TestWindow& w = scene.w;
+      const RectF rect = scene.rect;
+      Speckled& a = scene.a;
       ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
-      const auto look = [&] {
-        std::vector<ColourWord> pixels;
-        for (int y = 0; y < 40; ++y)
-          for (int x = 0; x < 80; ++x)
-            pixels.push_back(w.framePixel(static_cast<int>(rect.x) + x, static_cast<int>(rect.y) + y));
-        return pixels;
-      };
+      const auto look = [&] { return frameLook(w, rect); };
       const std::vector<ColourWord> before = look();
       a.seed = 2;
       a.kind = c.after;
@@ -771,24 +788,13 @@ TEST(ControlTransition, ACrossFadeFrameMixesTheTwoStillLooksByTheFramesShare) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EventLog log;
-    HostOptions options = TestWindow::plainHost(rgb(24, 28, 40));
-    if (c.rounded) options.cornerStyle = kCornerRounded;
-    TestWindow w(options);
-    const RectF rect = c.rounded ? rectF(0, 0, 80, 40) : rectF(100, 90, 80, 40);
-    RecordingControl under(log, solid(0xFF4080C0));
-    under.create(w.hwnd(), rectF(rect.x, rect.y, 200, 120), kKindPlain);
-    Speckled a;
-    a.kind = c.kind;
-    a.create(w.hwnd(), rect, kKindPlain, withTransition(kCrossFade, 4));
+    TransitionScene scene(c.rounded, c.kind, kCrossFade);
+    TestWindow& w = scene.w;
+    const RectF rect = scene.rect;
+    Speckled& a = scene.a;
     a.alpha(c.alpha);
     ASSERT_TRUE(w.ui().pumpUntil([&] { return !a.inTransition(); }));
-    const auto look = [&] {
-      std::vector<ColourWord> pixels;
-      for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 80; ++x) pixels.push_back(w.framePixel(static_cast<int>(rect.x) + x, static_cast<int>(rect.y) + y));
-      return pixels;
-    };
+    const auto look = [&] { return frameLook(w, rect); };
     const std::vector<ColourWord> still = look();
     a.seed = 2;
     a.repaint();
